@@ -1,0 +1,74 @@
+#pragma once
+// Fixed-width text as the data files and queues hold it: exactly N bytes of UTF-8, padded with
+// blanks, no terminator. Assignment cuts to the width without splitting a multi-byte character;
+// comparisons ignore trailing blanks. The byte layout is the record layout, so the type is
+// trivially copyable and standard-layout.
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace kvt {
+
+// Length of the longest prefix of `s` that fits in `width` bytes without cutting a UTF-8
+// sequence.
+inline std::size_t utf8FitLength(std::string_view s, std::size_t width)
+{
+    if (s.size() <= width) return s.size();
+    std::size_t n = width;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    return n;
+}
+
+inline std::string_view rtrimBlanks(std::string_view s)
+{
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return s.substr(0, n);
+}
+
+template <std::size_t N>
+struct FixedString {
+    static_assert(N > 0);
+    char bytes[N];
+
+    FixedString() { std::memset(bytes, ' ', N); }
+    FixedString(std::string_view s) { assign(s); }
+    FixedString(const char* s) { assign(std::string_view(s)); }
+    FixedString(const std::string& s) { assign(std::string_view(s)); }
+
+    static constexpr std::size_t width() { return N; }
+
+    void assign(std::string_view s)
+    {
+        std::size_t n = utf8FitLength(s, N);
+        std::memcpy(bytes, s.data(), n);
+        std::memset(bytes + n, ' ', N - n);
+        // A cut multi-byte character leaves blanks, never a broken sequence.
+    }
+    FixedString& operator=(std::string_view s) { assign(s); return *this; }
+    FixedString& operator=(const char* s) { assign(std::string_view(s)); return *this; }
+    FixedString& operator=(const std::string& s) { assign(std::string_view(s)); return *this; }
+    template <std::size_t M>
+    FixedString& operator=(const FixedString<M>& o) { assign(o.view()); return *this; }
+
+    void clear() { std::memset(bytes, ' ', N); }
+
+    // All N bytes, trailing blanks included.
+    std::string_view view() const { return std::string_view(bytes, N); }
+    std::string str() const { return std::string(bytes, N); }
+    // Without trailing blanks (the runtime's CLIP).
+    std::string_view clipped() const { return rtrimBlanks(view()); }
+    std::string clip() const { return std::string(clipped()); }
+    bool blank() const { return clipped().empty(); }
+
+    friend bool operator==(const FixedString& a, std::string_view b) { return a.clipped() == rtrimBlanks(b); }
+    friend bool operator==(const FixedString& a, const char* b) { return a == std::string_view(b); }
+    template <std::size_t M>
+    friend bool operator==(const FixedString& a, const FixedString<M>& b) { return a.clipped() == b.clipped(); }
+    template <std::size_t M>
+    friend auto operator<=>(const FixedString& a, const FixedString<M>& b) { return a.clipped() <=> b.clipped(); }
+};
+
+} // namespace kvt
