@@ -1,0 +1,159 @@
+#include "platform/fs/Paths.h"
+
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace kvt {
+namespace {
+
+namespace stdfs = std::filesystem;
+using namespace std::string_literals;
+
+// A fresh folder holding   Data/Sub/File.TXT   Data/Settings.Ini   run/kvtapp.ini
+// with the test running inside run/, the way the program runs beside its data.
+class PathsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kvt-paths-XXXXXX";
+        root_ = mkdtemp(pattern);
+        stdfs::create_directories(root_ / "Data" / "Sub");
+        stdfs::create_directories(root_ / "run");
+        touch(root_ / "Data" / "Sub" / "File.TXT");
+        touch(root_ / "Data" / "Settings.Ini");
+        touch(root_ / "run" / "kvtapp.ini");
+        oldCwd_ = stdfs::current_path();
+        stdfs::current_path(root_ / "run");
+    }
+    void TearDown() override
+    {
+        stdfs::current_path(oldCwd_);
+        stdfs::remove_all(root_);
+    }
+    static void touch(const stdfs::path& p) { std::ofstream(p) << "x"; }
+    // The temp root written Windows-style, with a drive in front.
+    std::string windowsRoot() const
+    {
+        std::string s = "C:" + root_.string();
+        for (char& c : s)
+            if (c == '/')
+                c = '\\';
+        return s;
+    }
+
+    stdfs::path root_;
+    stdfs::path oldCwd_;
+};
+
+TEST_F(PathsTest, ExistingComponentsMatchWithoutRegardToCase)
+{
+    const stdfs::path file = root_ / "Data" / "Sub" / "File.TXT";
+    for (const char* tail : {"\\Data\\Sub\\File.TXT", "\\data\\sub\\file.txt",
+                             "\\DATA\\SUB\\FILE.TXT", "/dAtA/Sub\\fILE.txt"}) {
+        EXPECT_EQ(mapPath(windowsRoot() + tail), file) << tail;
+    }
+    EXPECT_EQ(mapPath(root_.string() + "/data/sub"), root_ / "Data" / "Sub");
+}
+
+TEST_F(PathsTest, RelativePathsStartAtTheCurrentFolder)
+{
+    const stdfs::path settings = root_ / "Data" / "Settings.Ini";
+    EXPECT_EQ(mapPath("..\\Data\\Settings.Ini"), settings);
+    EXPECT_EQ(mapPath("..\\data\\SETTINGS.INI"), settings);
+    EXPECT_EQ(mapPath(".\\KVTAPP.INI"), root_ / "run" / "kvtapp.ini");
+    EXPECT_EQ(mapPath("KVTAPP.INI"), root_ / "run" / "kvtapp.ini");
+    EXPECT_EQ(mapPath("C:KVTAPP.INI"), root_ / "run" / "kvtapp.ini");
+    EXPECT_EQ(mapPath("..\\data\\"), root_ / "Data");
+}
+
+TEST_F(PathsTest, MissingComponentsKeepTheirSpelling)
+{
+    EXPECT_EQ(mapPath("..\\data\\NewFile.Ini"), root_ / "Data" / "NewFile.Ini");
+    EXPECT_EQ(mapPath("..\\data\\New\\SUB\\x.TXT"), root_ / "Data" / "New" / "SUB" / "x.TXT");
+    EXPECT_EQ(mapPath("..\\PDF\\PSum_12_.PDF"), root_ / "PDF" / "PSum_12_.PDF");
+    // Nothing can lie under a file.
+    EXPECT_EQ(mapPath("..\\data\\settings.ini\\sub"), root_ / "Data" / "Settings.Ini" / "sub");
+}
+
+TEST_F(PathsTest, DotsSeparatorsAndTrailingBlanks)
+{
+    EXPECT_EQ(mapPath("..\\data\\.\\sub\\..\\SUB\\\\file.txt"), root_ / "Data" / "Sub" / "File.TXT");
+    EXPECT_EQ(mapPath("..\\new\\..\\data\\settings.ini"), root_ / "Data" / "Settings.Ini");
+    EXPECT_EQ(mapPath("..\\data\\settings.ini    "), root_ / "Data" / "Settings.Ini");
+    EXPECT_EQ(mapPath("..\\data\\settings.ini."), root_ / "Data" / "Settings.Ini");
+    EXPECT_EQ(mapPath("..\\data\\settings.ini\0garbage"s),
+              root_ / "Data" / "Settings.Ini");
+}
+
+TEST_F(PathsTest, DriveRootAndClimbingAboveIt)
+{
+    EXPECT_EQ(mapPath("C:\\"), stdfs::path("/"));
+    EXPECT_EQ(mapPath("c:\\..\\..\\TMP"), stdfs::path("/tmp"));
+    EXPECT_EQ(mapPath("\\\\server\\share"), stdfs::path("/server/share"));
+    EXPECT_EQ(mapPath(""), stdfs::path());
+}
+
+TEST_F(PathsTest, SeveralSpellingsOnDiskPreferExactThenNameOrder)
+{
+    stdfs::create_directories(root_ / "run" / "data");
+    stdfs::create_directories(root_ / "run" / "DATA");
+    EXPECT_EQ(mapPath("data"), root_ / "run" / "data");
+    EXPECT_EQ(mapPath("DATA"), root_ / "run" / "DATA");
+    EXPECT_EQ(mapPath("Data"), root_ / "run" / "DATA");
+}
+
+TEST(TableAddress, SplitsAtTheTableMark)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* table;
+    };
+    const Case cases[] = {
+        {"C:\\Pay\\ACME.TPS\\!Employee", "C:\\Pay\\ACME.TPS", "Employee"},
+        {"C:\\Pay\\ACME.TPS\\!PaysFile      ", "C:\\Pay\\ACME.TPS", "PaysFile"},
+        {"C:\\!Odd\\ACME.TPS\\!Employee", "C:\\!Odd\\ACME.TPS", "Employee"},
+        {"C:\\Pay\\QCompany.TPS", "C:\\Pay\\QCompany.TPS", ""},
+        {"C:\\Pay\\QCompany.TPS   ", "C:\\Pay\\QCompany.TPS", ""},
+        {"RETP", "RETP", ""},
+        {"Data!Table", "Data!Table", ""},
+        {"\\!Employee", "", "Employee"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        const TableAddress a = splitTableAddress(c.name);
+        EXPECT_EQ(a.file, c.file) << c.name;
+        EXPECT_EQ(a.table, c.table) << c.name;
+    }
+}
+
+TEST(SafeFileNamePart, RemovesEverythingThatCouldLeaveTheFolder)
+{
+    struct Case {
+        std::string text;
+        std::string safe;
+    };
+    const Case cases[] = {
+        {"Smith, John", "Smith, John"},
+        {"12", "12"},
+        {"O'Brien-Müller", "O'Brien-Müller"},
+        {"..\\..\\Windows\\win.ini", "Windowswin.ini"},
+        {"../../etc/passwd", "etcpasswd"},
+        {"C:\\boot", "Cboot"},
+        {"a.../b", "a.b"},
+        {".\\./.", "."},
+        {"a./.b", "ab"},
+        {"tab\there\nnul\0x\x7f"s, "tabherenulx"},
+        {"v1.2", "v1.2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(safeFileNamePart(c.text), c.safe) << c.text;
+        EXPECT_EQ(safeFileNamePart(c.text).find(".."), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace kvt
