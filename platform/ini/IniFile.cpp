@@ -1,0 +1,313 @@
+#include "platform/ini/IniFile.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/fs/Paths.h"
+
+namespace kvt {
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view trim(std::string_view s)
+{
+    const std::size_t first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// One line of the file: its text and the line ending that followed it ("" for a last line
+// without one).
+struct Line {
+    std::string text;
+    std::string ending;
+};
+
+struct IniText {
+    std::vector<Line> lines;
+    std::string newline = "\r\n";  // for lines this program adds
+};
+
+IniText splitLines(const std::string& bytes)
+{
+    IniText ini;
+    bool endingSeen = false;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t lf = bytes.find('\n', start);
+        if (lf == std::string::npos) {
+            ini.lines.push_back({bytes.substr(start), ""});
+            break;
+        }
+        const bool crlf = lf > start && bytes[lf - 1] == '\r';
+        const std::size_t textEnd = crlf ? lf - 1 : lf;
+        ini.lines.push_back({bytes.substr(start, textEnd - start), crlf ? "\r\n" : "\n"});
+        if (!endingSeen) {
+            ini.newline = ini.lines.back().ending;
+            endingSeen = true;
+        }
+        start = lf + 1;
+    }
+    return ini;
+}
+
+std::string_view withoutByteOrderMark(std::string_view text, std::size_t lineIndex)
+{
+    if (lineIndex == 0 && text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+    return text;
+}
+
+// The name of a section header line, or nothing when the line is not one.
+std::optional<std::string_view> sectionName(std::string_view line)
+{
+    line = trim(line);
+    if (line.empty() || line.front() != '[')
+        return std::nullopt;
+    const std::size_t close = line.find(']');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return trim(line.substr(1, close - 1));
+}
+
+struct EntryLine {
+    std::string_view name;
+    std::string_view value;
+};
+
+std::optional<EntryLine> entryOf(std::string_view line)
+{
+    const std::string_view trimmed = trim(line);
+    if (trimmed.empty() || trimmed.front() == ';')
+        return std::nullopt;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return std::nullopt;
+    return EntryLine{trim(line.substr(0, eq)), trim(line.substr(eq + 1))};
+}
+
+// Where a section and an entry in it lie in the file.
+struct Location {
+    std::optional<std::size_t> sectionLine;
+    std::optional<std::size_t> entryLine;
+    std::size_t lastContentLine = 0;  // the section's last non-blank line
+};
+
+Location locate(const IniText& ini, std::string_view section, std::string_view entry)
+{
+    Location at;
+    const std::string_view wantSection = trim(section);
+    const std::string_view wantEntry = trim(entry);
+    for (std::size_t i = 0; i < ini.lines.size(); ++i) {
+        const std::string_view text = withoutByteOrderMark(ini.lines[i].text, i);
+        if (const auto name = sectionName(text)) {
+            if (at.sectionLine)
+                break;  // the end of the wanted section
+            if (equalIgnoringCase(*name, wantSection)) {
+                at.sectionLine = i;
+                at.lastContentLine = i;
+            }
+            continue;
+        }
+        if (!at.sectionLine)
+            continue;
+        if (!trim(text).empty())
+            at.lastContentLine = i;
+        const auto found = entryOf(text);
+        if (found && equalIgnoringCase(found->name, wantEntry)) {
+            at.entryLine = i;
+            break;
+        }
+    }
+    return at;
+}
+
+std::optional<std::string> readFile(const stdfs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+// Writes beside the file and renames over it, so a failed write never leaves half a file.
+bool writeFile(const stdfs::path& path, const std::string& bytes)
+{
+    // A link stays a link: the file it names is the one rewritten.
+    std::error_code ec;
+    stdfs::path target = path;
+    if (stdfs::is_symlink(stdfs::symlink_status(path, ec))) {
+        target = stdfs::weakly_canonical(path, ec);
+        if (ec)
+            return false;
+    }
+    std::string tempName = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX"))
+                               .string();
+    const int fd = mkstemp(tempName.data());
+    if (fd < 0)
+        return false;
+    close(fd);
+    const stdfs::path temp = tempName;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        out.flush();
+        if (!out) {
+            stdfs::remove(temp, ec);
+            return false;
+        }
+    }
+    const stdfs::file_status old = stdfs::status(target, ec);
+    const stdfs::perms perms = stdfs::exists(old)
+        ? old.permissions()
+        : stdfs::perms::owner_read | stdfs::perms::owner_write | stdfs::perms::group_read
+            | stdfs::perms::others_read;
+    stdfs::permissions(temp, perms, ec);
+    stdfs::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        stdfs::remove(temp, ignored);
+        return false;
+    }
+    return true;
+}
+
+std::string joinLines(const IniText& ini)
+{
+    std::string bytes;
+    for (const Line& line : ini.lines) {
+        bytes += line.text;
+        bytes += line.ending;
+    }
+    return bytes;
+}
+
+bool hasLineBreak(std::string_view s)
+{
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+std::string oneLine(std::string_view value)
+{
+    std::string line(value);
+    for (char& c : line)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return line;
+}
+
+std::string unquoted(std::string_view value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
+        && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return std::string(value);
+}
+
+} // namespace
+
+IniFile::IniFile(std::string windowsPath) : windowsPath_(std::move(windowsPath)) {}
+
+std::string IniFile::get(std::string_view section, std::string_view entry,
+                         std::string_view defaultValue) const
+{
+    if (trim(section).empty() || trim(entry).empty())
+        return std::string(defaultValue);
+    const auto bytes = readFile(mapPath(windowsPath_));
+    if (!bytes)
+        return std::string(defaultValue);
+    const IniText ini = splitLines(*bytes);
+    const Location at = locate(ini, section, entry);
+    if (!at.entryLine)
+        return std::string(defaultValue);
+    return unquoted(entryOf(withoutByteOrderMark(ini.lines[*at.entryLine].text, *at.entryLine))
+                        ->value);
+}
+
+bool IniFile::put(std::string_view section, std::string_view entry, std::string_view value)
+{
+    const std::string_view sectionTrimmed = trim(section);
+    const std::string_view entryTrimmed = trim(entry);
+    if (sectionTrimmed.empty() || entryTrimmed.empty() || hasLineBreak(section)
+        || hasLineBreak(entry) || sectionTrimmed.find(']') != std::string_view::npos
+        || entryTrimmed.find('=') != std::string_view::npos || entryTrimmed.front() == ';'
+        || entryTrimmed.front() == '[')
+        return false;
+
+    const stdfs::path path = mapPath(windowsPath_);
+    std::error_code ec;
+    std::optional<std::string> bytes;
+    if (stdfs::exists(path, ec)) {
+        bytes = readFile(path);
+        if (!bytes)
+            return false;
+    }
+    IniText ini = splitLines(bytes.value_or(std::string()));
+    const Location at = locate(ini, section, entry);
+    const std::string valueLine = oneLine(value);
+
+    if (at.entryLine) {
+        Line& line = ini.lines[*at.entryLine];
+        const auto old = entryOf(withoutByteOrderMark(line.text, *at.entryLine));
+        const std::size_t nameEnd = std::size_t(old->name.data() - line.text.data())
+            + old->name.size();
+        line.text = line.text.substr(0, nameEnd) + "=" + valueLine;
+    } else {
+        std::vector<Line> added;
+        std::size_t insertAt;
+        if (at.sectionLine) {
+            insertAt = at.lastContentLine + 1;
+        } else {
+            insertAt = ini.lines.size();
+            if (!ini.lines.empty() && !trim(ini.lines.back().text).empty())
+                added.push_back({"", ini.newline});
+            added.push_back({"[" + std::string(sectionTrimmed) + "]", ini.newline});
+        }
+        added.push_back({std::string(entryTrimmed) + "=" + valueLine, ini.newline});
+        // The line before the new ones needs an ending of its own.
+        if (insertAt > 0 && ini.lines[insertAt - 1].ending.empty())
+            ini.lines[insertAt - 1].ending = ini.newline;
+        ini.lines.insert(ini.lines.begin() + std::ptrdiff_t(insertAt), added.begin(),
+                         added.end());
+    }
+    return writeFile(path, joinLines(ini));
+}
+
+std::string iniGet(std::string_view windowsPath, std::string_view section, std::string_view entry,
+                   std::string_view defaultValue)
+{
+    return IniFile(std::string(windowsPath)).get(section, entry, defaultValue);
+}
+
+bool iniPut(std::string_view windowsPath, std::string_view section, std::string_view entry,
+            std::string_view value)
+{
+    return IniFile(std::string(windowsPath)).put(section, entry, value);
+}
+
+} // namespace kvt
