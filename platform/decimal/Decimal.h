@@ -2,6 +2,11 @@
 // Exact decimal numbers for money and pay figures: a signed 128-bit count of units at a scale
 // of 0..30 decimal places (at least 31 significant digits). No binary floating point is used in
 // any arithmetic; doubles only come in through fromDouble, which names its rounding.
+//
+// Results are exact whenever they fit. A result that needs more than 128 bits (or more than 30
+// decimals) keeps fewer decimals, rounded half away from zero in one step; a whole part that
+// cannot fit even with no decimals saturates to +/-(2^127 - 1). The unit range is kept
+// symmetric, so negation and abs never overflow.
 #include <compare>
 #include <cstdint>
 #include <optional>

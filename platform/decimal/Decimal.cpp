@@ -1,0 +1,340 @@
+#include "platform/decimal/Decimal.h"
+
+#include "platform/decimal/WideUnsigned.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace kvt {
+
+namespace {
+
+using Units = Decimal::Units;
+using U128 = unsigned __int128;
+
+constexpr Units kMaxUnits = static_cast<Units>((static_cast<U128>(1) << 127) - 1);
+// More integer digits than this can never fit in 127 bits.
+constexpr int kMaxIntegerDigits = 39;
+
+constexpr U128 pow10u(int n)
+{
+    U128 r = 1;
+    for (int i = 0; i < n; ++i) r *= 10;
+    return r;
+}
+
+U128 magnitude(Units u)
+{
+    return u < 0 ? static_cast<U128>(-(u + 1)) + 1 : static_cast<U128>(u);
+}
+
+// Units rescaled to a larger scale, or false when that leaves 128 bits.
+bool scaleUnits(Units u, int from, int to, Units& out)
+{
+    if (to - from > 38) return u == 0 ? (out = 0, true) : false;
+    Units r;
+    if (__builtin_mul_overflow(u, static_cast<Units>(pow10u(to - from)), &r)) return false;
+    out = r;
+    return r != -kMaxUnits - 1;
+}
+
+Decimal saturated(bool negative)
+{
+    return Decimal::fromUnits(negative ? -kMaxUnits : kMaxUnits, 0);
+}
+
+Decimal signedUnits(U128 mag, bool negative, int scale)
+{
+    Units u = static_cast<Units>(mag);
+    return Decimal::fromUnits(negative ? -u : u, scale);
+}
+
+// The exact value mag * 10^-scale brought into 128 bits: decimals beyond kMaxScale, and then as
+// many more as needed to fit, are rounded off half away from zero in a single step; a whole part
+// too large for 127 bits saturates.
+Decimal fitWide(const WideUnsigned& mag, bool negative, int scale)
+{
+    for (int k = std::max(0, scale - Decimal::kMaxScale); scale - k >= 0; ++k) {
+        WideUnsigned q = k == 0 ? mag : WideUnsigned::divideRounded(mag, WideUnsigned::pow10(k));
+        if (q.fitsSigned128()) return signedUnits(q.low128(), negative, scale - k);
+    }
+    return saturated(negative);
+}
+
+WideUnsigned wideAtScale(const Decimal& d, int scale)
+{
+    WideUnsigned w(magnitude(d.units()));
+    return w * WideUnsigned::pow10(scale - d.scale());
+}
+
+Decimal addSlow(const Decimal& a, const Decimal& b)
+{
+    int s = std::max(a.scale(), b.scale());
+    WideUnsigned ma = wideAtScale(a, s);
+    WideUnsigned mb = wideAtScale(b, s);
+    bool na = a.units() < 0;
+    bool nb = b.units() < 0;
+    if (na == nb) return fitWide(ma + mb, na, s);
+    if (ma >= mb) return fitWide(ma - mb, na, s);
+    return fitWide(mb - ma, nb, s);
+}
+
+Decimal withoutTrailingZeros(Decimal d)
+{
+    Units u = d.units();
+    int s = d.scale();
+    while (s > 0 && u % 10 == 0) {
+        u /= 10;
+        --s;
+    }
+    return Decimal::fromUnits(u, s);
+}
+
+std::string digitsOf(U128 v)
+{
+    std::string s;
+    do {
+        s.push_back(static_cast<char>('0' + static_cast<int>(v % 10)));
+        v /= 10;
+    } while (v != 0);
+    std::reverse(s.begin(), s.end());
+    return s;
+}
+
+std::string_view trimBlanks(std::string_view t)
+{
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+Decimal Decimal::fromUnits(Units units, int scale)
+{
+    if (scale >= 0 && scale <= kMaxScale && units != -kMaxUnits - 1) {
+        Decimal d;
+        d.units_ = units;
+        d.scale_ = scale;
+        return d;
+    }
+    bool negative = units < 0;
+    WideUnsigned mag(magnitude(units));
+    if (scale < 0) {
+        if (-scale > kMaxIntegerDigits) return units == 0 ? Decimal() : saturated(negative);
+        return fitWide(mag * WideUnsigned::pow10(-scale), negative, 0);
+    }
+    return fitWide(mag, negative, scale);
+}
+
+std::optional<Decimal> Decimal::parse(std::string_view text)
+{
+    std::string_view t = trimBlanks(text);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+
+    std::string digits; // significant digits, leading zeros dropped
+    long long fractionDigits = 0;
+    bool anyDigit = false;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        char c = t[i];
+        if (isDigit(c)) {
+            anyDigit = true;
+            if (!digits.empty() || c != '0') digits.push_back(c);
+            if (point) ++fractionDigits;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit) return std::nullopt;
+
+    long long exponent = 0;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) negativeExponent = t[i++] == '-';
+        if (i == t.size() || !isDigit(t[i])) return std::nullopt;
+        for (; i < t.size() && isDigit(t[i]); ++i)
+            exponent = std::min(exponent * 10 + (t[i] - '0'), 1000000LL);
+        if (negativeExponent) exponent = -exponent;
+    }
+    if (i != t.size()) return std::nullopt;
+    if (digits.empty()) return Decimal();
+
+    // value = digits * 10^-scale. One digit beyond kMaxScale is enough to round half away from
+    // zero; the rest cannot change the result.
+    long long scale = fractionDigits - exponent;
+    if (scale > kMaxScale + 1) {
+        long long drop = scale - (kMaxScale + 1);
+        if (drop >= static_cast<long long>(digits.size())) return Decimal();
+        digits.resize(digits.size() - static_cast<std::size_t>(drop));
+        scale -= drop;
+    }
+    if (static_cast<long long>(digits.size()) - scale > kMaxIntegerDigits) return saturated(negative);
+    if (scale < 0) {
+        digits.append(static_cast<std::size_t>(-scale), '0');
+        scale = 0;
+    }
+    WideUnsigned mag;
+    for (char c : digits) mag.mulSmall(10).addSmall(static_cast<std::uint64_t>(c - '0'));
+    return fitWide(mag, negative, static_cast<int>(scale));
+}
+
+Decimal Decimal::fromText(std::string_view text)
+{
+    return parse(text).value_or(Decimal());
+}
+
+Decimal Decimal::fromDouble(double v, int places)
+{
+    if (!std::isfinite(v)) return Decimal();
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v); // shortest text that reads back as v
+    return fromText(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf))).rounded(places);
+}
+
+std::string Decimal::toString() const
+{
+    std::string digits = digitsOf(magnitude(units_));
+    if (digits.size() <= static_cast<std::size_t>(scale_))
+        digits.insert(0, static_cast<std::size_t>(scale_) + 1 - digits.size(), '0');
+    std::string whole = digits.substr(0, digits.size() - static_cast<std::size_t>(scale_));
+    std::string fraction = digits.substr(whole.size());
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    std::string out = units_ < 0 ? "-" : "";
+    out += whole;
+    if (!fraction.empty()) out += "." + fraction;
+    return out;
+}
+
+std::string Decimal::toFixed(int places) const
+{
+    places = std::clamp(places, 0, kMaxScale);
+    Decimal r = rounded(places);
+    std::string digits = digitsOf(magnitude(r.units_));
+    int pad = places - r.scale_;
+    digits.append(static_cast<std::size_t>(pad), '0');
+    if (digits.size() <= static_cast<std::size_t>(places))
+        digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
+    std::string out = r.units_ < 0 ? "-" : "";
+    out += digits.substr(0, digits.size() - static_cast<std::size_t>(places));
+    if (places > 0) out += "." + digits.substr(digits.size() - static_cast<std::size_t>(places));
+    return out;
+}
+
+double Decimal::toDouble() const
+{
+    std::string s = toString();
+    double v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+long long Decimal::toLong() const
+{
+    Units whole = units_ / static_cast<Units>(pow10u(scale_));
+    if (whole > std::numeric_limits<long long>::max()) return std::numeric_limits<long long>::max();
+    if (whole < std::numeric_limits<long long>::min()) return std::numeric_limits<long long>::min();
+    return static_cast<long long>(whole);
+}
+
+Decimal Decimal::rounded(int places, Rounding mode) const
+{
+    places = std::max(places, 0);
+    if (scale_ <= places) return *this;
+    U128 divisor = pow10u(scale_ - places);
+    U128 mag = magnitude(units_);
+    U128 q = mag / divisor;
+    U128 rest = mag % divisor;
+    if (mode == Rounding::HalfAwayFromZero && rest >= divisor - rest) ++q;
+    return signedUnits(q, units_ < 0, places);
+}
+
+Decimal Decimal::abs() const
+{
+    return units_ < 0 ? -*this : *this;
+}
+
+Decimal Decimal::operator-() const
+{
+    // The unit range is symmetric (the most negative __int128 is never held), so this is safe.
+    return fromUnits(-units_, scale_);
+}
+
+Decimal operator+(const Decimal& a, const Decimal& b)
+{
+    int s = std::max(a.scale_, b.scale_);
+    Decimal::Units x, y, r;
+    if (scaleUnits(a.units_, a.scale_, s, x) && scaleUnits(b.units_, b.scale_, s, y)
+        && !__builtin_add_overflow(x, y, &r) && r != -kMaxUnits - 1)
+        return Decimal::fromUnits(r, s);
+    return addSlow(a, b);
+}
+
+Decimal operator-(const Decimal& a, const Decimal& b)
+{
+    return a + (-b);
+}
+
+Decimal operator*(const Decimal& a, const Decimal& b)
+{
+    int s = a.scale_ + b.scale_;
+    Decimal::Units r;
+    if (s <= Decimal::kMaxScale && !__builtin_mul_overflow(a.units_, b.units_, &r) && r != -kMaxUnits - 1)
+        return Decimal::fromUnits(r, s);
+    bool negative = (a.units_ < 0) != (b.units_ < 0);
+    return fitWide(WideUnsigned(magnitude(a.units_)) * WideUnsigned(magnitude(b.units_)), negative, s);
+}
+
+Decimal operator/(const Decimal& a, const Decimal& b)
+{
+    if (b.units_ == 0 || a.units_ == 0) return Decimal();
+    bool negative = (a.units_ < 0) != (b.units_ < 0);
+    U128 ma = magnitude(a.units_);
+    U128 mb = magnitude(b.units_);
+    int target = std::min(Decimal::kMaxScale, std::max({Decimal::kDivisionScale, a.scale_, b.scale_}));
+    // A quotient too large for 128 bits at the target scale keeps fewer decimals.
+    for (int s = target; s >= 0; --s) {
+        int e = s - a.scale_ + b.scale_; // quotient units = ma * 10^e / mb
+        U128 num;
+        if (e >= 0 && e <= 38 && !__builtin_mul_overflow(ma, pow10u(e), &num)) {
+            U128 q = num / mb;
+            U128 rest = num % mb;
+            if (rest >= mb - rest) ++q;
+            if (q <= static_cast<U128>(kMaxUnits))
+                return withoutTrailingZeros(signedUnits(q, negative, s));
+            continue;
+        }
+        WideUnsigned n = WideUnsigned(ma) * WideUnsigned::pow10(std::max(e, 0));
+        WideUnsigned d = WideUnsigned(mb) * WideUnsigned::pow10(std::max(-e, 0));
+        WideUnsigned q = WideUnsigned::divideRounded(n, d);
+        if (q.fitsSigned128()) return withoutTrailingZeros(signedUnits(q.low128(), negative, s));
+    }
+    return saturated(negative);
+}
+
+bool operator==(const Decimal& a, const Decimal& b)
+{
+    return (a <=> b) == std::strong_ordering::equal;
+}
+
+std::strong_ordering operator<=>(const Decimal& a, const Decimal& b)
+{
+    if (a.sign() != b.sign()) return a.sign() <=> b.sign();
+    int s = std::max(a.scale_, b.scale_);
+    Decimal::Units x, y;
+    if (scaleUnits(a.units_, a.scale_, s, x) && scaleUnits(b.units_, b.scale_, s, y)) return x <=> y;
+    std::strong_ordering byMagnitude = wideAtScale(a, s) <=> wideAtScale(b, s);
+    if (a.sign() >= 0) return byMagnitude;
+    return 0 <=> byMagnitude;
+}
+
+} // namespace kvt
