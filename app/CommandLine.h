@@ -1,0 +1,27 @@
+#pragma once
+// The command line as the launcher reads it: the program's arguments as one text, its first word,
+// and its comma-separated fields with double-quote quoting.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvt {
+
+// The arguments joined by blanks, blanks before the first character removed and one blank put in
+// front; empty when there are no arguments (or only blanks).
+std::string commandLineText(const std::vector<std::string>& args);
+
+// Words are separated by commas or blanks; a word in double quotes keeps its commas and blanks
+// (the quotes themselves are not part of the word).
+std::vector<std::string> commandLineWords(std::string_view text);
+std::string firstWord(std::string_view text);
+
+// The text without trailing blanks, followed by twelve commas, split at every comma outside
+// double quotes. The quotes are removed; fields are neither trimmed nor shifted. Field 1 is
+// element 0.
+std::vector<std::string> commandLineFields(std::string_view text);
+
+// True when any word equals `word` without regard to letter case.
+bool hasSwitch(std::string_view text, std::string_view word);
+
+} // namespace kvt

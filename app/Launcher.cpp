@@ -1,0 +1,174 @@
+#include "app/Launcher.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/LauncherJobs.h"
+#include "data/FileNames.h"
+#include "data/Globals.h"
+#include "platform/dates/Dates.h"
+#include "platform/decimal/Decimal.h"
+#include "platform/ini/IniFile.h"
+
+namespace kvt {
+
+namespace {
+
+struct FileNameRule {
+    std::string* variable;
+    bool companyTable;   // a table of the company file, else a separate file in its folder
+    const char* name;
+};
+
+const std::vector<FileNameRule>& fileNameRules()
+{
+    static const std::vector<FileNameRule> rules{
+        {&EmployeeFileName, true, "Employee"},
+        {&PaysFileName, true, "PaysFile"},
+        {&CompanyFileName, false, "QCompany.TPS"},
+        {&DedNamesFileName, true, "DedNames"},
+        {&AllNamesFileName, true, "AllNames"},
+        {&PayNamesFileName, true, "PayNames"},
+        {&SunNamesFileName, true, "SunNames"},
+        {&PayAllowanceFileName, true, "PayAllowance"},
+        {&AmendPaySumFileName, true, "AmendPaySum"},
+        {&PayDeductionFileName, true, "PayDeduction"},
+        {&PayRatesFileName, true, "PayRates"},
+        {&CompoFileName, true, "Compo"},
+        {&PaySundriesFileName, true, "PaySundries"},
+        {&DepartmentsFileName, true, "Departments"},
+        {&EmpDeductionFileName, true, "EmpDeduction"},
+        {&EmpRatesFileName, true, "EmpRates"},
+        {&EMPAllowanceFileName, true, "EmpAllowance"},
+        {&PayCommissionFileName, true, "PayCommission"},
+        {&EmpBanksFileName, true, "EmpBanks"},
+        {&TrackingFileName, true, "Tracking"},
+        {&PayBanksFileName, true, "PayBanks"},
+        {&SuperFundsFileName, true, "SuperFunds"},
+        {&TimesheetFileName, true, "TimeSheet"},
+        {&PreferencesFileName, true, "Preferences"},
+        {&BanCodesFileName, false, "QBanCode.TPS"},
+        {&EmpLeaveFileName, true, "EmpLeave"},
+        {&PayLeaveFileName, true, "PayLeave"},
+        {&AwardsFileName, true, "Awards"},
+        {&TSAwardFileName, true, "TSAward"},
+        {&AwardItemsFileName, true, "AwardIte"},
+        {&AAllowanceFileName, true, "AAllowan"},
+        {&ALeaveFileName, true, "ALeave"},
+        {&EmpSuperFileName, true, "EmpSuper"},
+        {&PaySuperFileName, true, "PaySuper"},
+        {&ClassListFileName, true, "ClassList"},
+        {&FBTFileName, true, "FBT"},
+        {&EmailPrefsFileName, true, "EmailPrefs"},
+        {&StpPayRunFileName, true, "StpPayRun"},
+        {&StpPayRunParentFileName, true, "StpPayRunParent"},
+        {&StpPayRunParent_EFYFileName, true, "StpPayRunParentEFY"},
+        {&StpPayRun_EFYFileName, true, "StpPayRunEFY"},
+    };
+    return rules;
+}
+
+template <std::size_t N>
+std::int32_t numberOf(const FixedString<N>& s)
+{
+    return static_cast<std::int32_t>(Decimal::fromText(s.view()).toLong());
+}
+
+} // namespace
+
+Job selectEarlyJob(std::string_view text)
+{
+    if (rtrimBlanks(text).empty()) return Job::None;
+    std::string word = firstWord(text);
+    if (word == "EmailAddress") return Job::AddressBook;
+    if (word == "SuperLinkLookup") return Job::SuperLinkLookup;
+    return Job::None;
+}
+
+Job selectJob()
+{
+    if (EmployeeSelection == "STP") return Job::Stp;
+    if (ActionName == "SendEmail") return Job::SendEmail;
+    if (GLO.REPORTNAME == "RESC") return Job::Resc;
+    if (GLO.REPORTNAME == "SUPERLINK") return Job::SuperLink;
+    if (GLO.REPORTNAME == "SUPERSQUIRT") return Job::SuperSquirt;
+    if (GLO.REPORTNAME == "ETP2007" || GLO.REPORTNAME == "Payment Summary -ETP") return Job::Etp;
+    return Job::PaymentSummary;
+}
+
+void applyCommandLine(std::string_view text)
+{
+    std::vector<std::string> fields = commandLineFields(text);
+    CompanyFilePath = fields[1];
+    PeriodName = fields[2];
+    EmployeeSelection = fields[3];
+    GLO.STARTDATE = fields[4];
+    GLO.ENDDATE = fields[5];
+    GLO.REPORTNAME = fields[7];
+    ActionName = fields[8];
+
+    ActionNumber = static_cast<std::int32_t>(Decimal::fromText(fields[8]).toLong());
+    if (ActionNumber > 0) ActionNumber2 = numberOf(GLO.ENDDATE);
+
+    DefaultDateFrom = dates::dayFromMdy(1, 1, 1980);
+
+    if (numberOf(GLO.STARTDATE) == 0) GLO.STARTDATE = std::to_string(DefaultDateFrom);
+    if (numberOf(GLO.ENDDATE) == 0) GLO.ENDDATE = "99999";
+    if (EmployeeSelection.blank()) EmployeeSelection = "ALL";
+
+    if (GLO.REPORTNAME == "Payment Summary -LabourHire-VA" || GLO.REPORTNAME == "Payment Summary -Labour" ||
+        GLO.REPORTNAME == "Payment Summary -Voluntary")
+        GLO.REPORTNAME = "Payment Summary -Labour Hire-VA";
+
+    // A company path without a folder part lies in the current folder; "\" alone would put the
+    // separate files at the root of the file system.
+    std::string_view path = CompanyFilePath.clipped();
+    std::size_t cut = path.rfind('\\');
+    if (cut == std::string_view::npos) cut = path.rfind('/');
+    DataFolder = cut == std::string_view::npos ? std::string(".\\") : std::string(path.substr(0, cut)) + "\\";
+
+    composeFileNames();
+    setSuperTypeNames();
+}
+
+void composeFileNames()
+{
+    std::string company(CompanyFilePath.clipped());
+    std::string folder(DataFolder.clipped());
+    for (const auto& rule : fileNameRules())
+        *rule.variable = rule.companyTable ? company + "\\!" + rule.name : folder + rule.name;
+}
+
+void setSuperTypeNames()
+{
+    static const std::array<const char*, 11> names{
+        "Statutory Super (SA)", "Employer Additional (EA)", "Spouse Deduction (SP)",
+        "Salary Sacrifice (SS)", "Employer Negative (SA)",  "Employee Negative (MV)",
+        "Member Voluntary (MV)", "Co-Contribution (CC)",     "Productivity (PR)",
+        "Redundancy (RC)",       "Super Guarantee Act (SA)"};
+    for (std::size_t i = 0; i < names.size(); ++i) SuperTypeNames[i] = names[i];
+}
+
+void Dispatch_CommandLine(std::string_view text)
+{
+    VerIniFileName = iniGet("..\\Data\\Settings.Ini", "Version", "VerIniFileName", "");
+
+    switch (selectEarlyJob(text)) {
+    case Job::AddressBook:
+        runKeywordJob(Job::AddressBook);
+        return;
+    case Job::SuperLinkLookup:
+        runKeywordJob(Job::SuperLinkLookup);
+        return;
+    default:
+        break;
+    }
+    if (rtrimBlanks(text).empty()) return;
+
+    applyCommandLine(text);
+    runDispatch(selectJob());
+}
+
+} // namespace kvt

@@ -1,0 +1,48 @@
+#include "app/ProgramMain.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
+
+#include "app/Launcher.h"
+#include "app/NetLogging.h"
+#include "data/Globals.h"
+#include "data/ProgramSettings.h"
+#include "platform/ui/ProgramErrors.h"
+
+namespace kvt {
+
+namespace {
+
+// The desktop session may always end; nothing needs saving when it does.
+void installEndSessionAnswers()
+{
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager&) {});
+        QObject::connect(app, &QGuiApplication::saveStateRequest, app, [](QSessionManager&) {});
+    }
+}
+
+} // namespace
+
+void ProgramMain(std::string_view commandLineText)
+{
+    HelpFileName = "kvtguide.chm";
+    ProgramErrors.status().reset();
+    ProgramSettings.open(".\\KVTAPP.INI");
+    // The data dictionary of this thread is built here once the data files have objects.
+
+    const bool netLog = netLoggingOn(commandLineText);
+    if (netLog) writeNetStartBanner();
+
+    // The file-upgrade registration and the bad-file check of the data-file manager go here,
+    // before the job runs, when the data-file manager is built.
+
+    installEndSessionAnswers();
+
+    Dispatch_CommandLine(commandLineText);
+
+    if (netLog) writeNetClosingBanner();
+    ProgramSettings.close();
+}
+
+} // namespace kvt

@@ -1,0 +1,7 @@
+#include "data/ProgramSettings.h"
+
+namespace kvt {
+
+SettingsFile ProgramSettings;
+
+} // namespace kvt
