@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     const std::string text = kvt::commandLineText(args);
 
     QApplication app(argc, argv);
-    kvt::installUiFromEnvironment();
+    kvt::UiSetup uiSetup;
     kvt::ProgramMain(text);
     return 0;
 }

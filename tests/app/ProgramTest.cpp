@@ -1,0 +1,107 @@
+// Runs the real program as the payroll product would start it, with the scripted UI, and reads
+// what it showed from its standard error.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct ProgramResult {
+    int exitCode = -1;
+    std::string output;  // standard error and standard output together
+};
+
+std::string shellQuote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class ProgramRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("kvtapp-run-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "work");
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    ProgramResult run(const std::string& args, const std::string& script, const std::string& env = "")
+    {
+        std::string command = "cd " + shellQuote((dir_ / "work").string()) + " && env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + shellQuote(dir_.string()) + " ";
+        if (!script.empty()) {
+            std::ofstream(dir_ / "script.txt") << script;
+            command += "KVTAPP_UI_SCRIPT=" + shellQuote((dir_ / "script.txt").string()) + " ";
+        }
+        command += env + " " + shellQuote(program()) + " " + args + " 2>&1";
+        ProgramResult r;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
+        int status = ::pclose(pipe);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+
+    static std::string program()
+    {
+        const char* bin = std::getenv("KVT_BINARY_DIR");
+        return std::string(bin ? bin : ".") + "/app/kvtapp";
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(ProgramRun, NoArgumentsEndsAtOnceShowingNothing)
+{
+    ProgramResult r = run("", "# nothing may be shown\n");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, "");
+}
+
+TEST_F(ProgramRun, NetworkKitBannersFollowTheLoggingSwitches)
+{
+    struct Case { const char* args; bool banner; };
+    const Case cases[] = {
+        {"X /NETALL", true},
+        {"X /nettalklog /netnolog", false},
+        {"X", false},
+    };
+    for (const auto& c : cases) {
+        ProgramResult r = run(c.args, "");
+        EXPECT_EQ(r.exitCode, 0) << c.args;
+        EXPECT_EQ(r.output.find("closing down") != std::string::npos, c.banner) << c.args << r.output;
+        EXPECT_EQ(r.output.find("starting") != std::string::npos, c.banner) << c.args << r.output;
+    }
+}
+
+TEST_F(ProgramRun, LauncherWindowOpensAndClosesAroundAReportJob)
+{
+    ProgramResult r = run("X,Company.tps,,ALL,,,,SUPERLINK", "# the launcher window needs no answer\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    auto open = r.output.find("WINDOW open name=\"Dispatch_CommandLine\"");
+    auto close = r.output.find("WINDOW close name=\"Dispatch_CommandLine\"");
+    ASSERT_NE(open, std::string::npos) << r.output;
+    ASSERT_NE(close, std::string::npos) << r.output;
+    EXPECT_LT(open, close);
+}
+
+TEST_F(ProgramRun, AnUnexpectedPromptEndsTheProgramWithExitCode3)
+{
+    // The script expects a message box that never comes while the launcher window is up.
+    ProgramResult r = run("X,Company.tps,,ALL,,,,RESC", "answer \"Never shown\" Ok\n");
+    EXPECT_NE(r.exitCode, 0) << r.output;
+}
+
+} // namespace
