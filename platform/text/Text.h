@@ -1,0 +1,32 @@
+#pragma once
+// The runtime's string helpers over UTF-8 text held in std::string. Positions and widths count
+// bytes, as the runtime's fixed-width strings do; cutting never splits a multi-byte character.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/decimal/Decimal.h"
+
+namespace kvt {
+
+// ASCII letters upper-cased; every other byte (UTF-8 sequences included) left alone.
+std::string upper(std::string_view s);
+// Without trailing blanks.
+std::string clip(std::string_view s);
+// Without leading blanks. Assigning the result to a fixed-width field pads it again on the right.
+std::string leftTrim(std::string_view s);
+// The runtime's sub-string: `length` bytes from the 1-based position `start`. The part of that
+// range that lies outside the text is left out, so an out-of-range request gives what exists
+// (possibly nothing).
+std::string sub(std::string_view s, long long start, long long length);
+// Blank-padded or cut to exactly `width` bytes; a cut that would split a character leaves
+// blanks in its place.
+std::string fitWidth(std::string_view s, std::size_t width);
+
+// "The number of a text": leading and trailing blanks are allowed; blank or non-numeric text
+// (a thousands separator included) counts as 0.
+Decimal numberOfText(std::string_view s);
+// True when the text (blanks aside) is a plain number.
+bool isNumericText(std::string_view s);
+
+} // namespace kvt

@@ -1,0 +1,56 @@
+#include "platform/text/FixedString.h"
+
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+namespace {
+
+using kvt::FixedString;
+
+static_assert(std::is_trivially_copyable_v<FixedString<7>>);
+static_assert(std::is_standard_layout_v<FixedString<7>>);
+static_assert(sizeof(FixedString<7>) == 7);
+
+TEST(FixedString, PadsWithBlanksAndCutsAtCharacterBoundaries)
+{
+    struct Case { const char* in; const char* stored; } cases[] = {
+        {"abc", "abc  "},
+        {"abcdefg", "abcde"},
+        {"ab\xC3\xA9\xC3\xA9", "ab\xC3\xA9 "},     // "abéé": the second é would be split
+        {"abcd\xE2\x82\xAC", "abcd "},             // "abcd€": € needs three bytes
+        {"\xE2\x82\xAC\xE2\x82\xAC", "\xE2\x82\xAC  "}, // "€€"
+        {"", "     "},
+    };
+    for (const auto& c : cases) {
+        FixedString<5> f = c.in;
+        EXPECT_EQ(f.str(), c.stored) << c.in;
+        EXPECT_EQ(f.view().size(), 5U);
+    }
+    FixedString<2> narrow = "\xE2\x82\xAC";
+    EXPECT_EQ(narrow.str(), "  ");
+
+    FixedString<3> shorter;
+    shorter = FixedString<6>("abcdef");
+    EXPECT_EQ(shorter.str(), "abc");
+}
+
+TEST(FixedString, ComparesWithoutTrailingBlanks)
+{
+    FixedString<5> ab = "ab";
+    EXPECT_EQ(ab, "ab");
+    EXPECT_EQ(ab, "ab      ");
+    EXPECT_EQ(ab, FixedString<9>("ab"));
+    EXPECT_FALSE(ab == " ab");
+    EXPECT_FALSE(ab == "Ab");     // case counts
+    EXPECT_FALSE(ab == "ab c");
+    EXPECT_LT(ab, FixedString<3>("abc"));
+    EXPECT_GT(FixedString<3>("b"), FixedString<8>("abcdefgh"));
+    EXPECT_EQ(ab.clip(), "ab");
+    EXPECT_TRUE(FixedString<4>().blank());
+    EXPECT_FALSE(ab.blank());
+    ab.clear();
+    EXPECT_TRUE(ab.blank());
+}
+
+} // namespace

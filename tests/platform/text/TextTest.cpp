@@ -1,0 +1,58 @@
+#include "platform/text/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+TEST(Text, UpperTouchesOnlyAsciiLetters)
+{
+    EXPECT_EQ(kvt::upper("back pay > 12mths"), "BACK PAY > 12MTHS");
+    EXPECT_EQ(kvt::upper("a\xC3\xB1z"), "A\xC3\xB1Z"); // "añz": ñ keeps its bytes
+}
+
+TEST(Text, ClipAndLeftTrimRemoveBlanksOnTheirSideOnly)
+{
+    EXPECT_EQ(kvt::clip(" a b  "), " a b");
+    EXPECT_EQ(kvt::clip("    "), "");
+    EXPECT_EQ(kvt::clip("a\t"), "a\t");
+    EXPECT_EQ(kvt::leftTrim("  a b  "), "a b  ");
+    EXPECT_EQ(kvt::leftTrim("   "), "");
+}
+
+TEST(Text, SubGivesWhatExistsOfTheRange)
+{
+    constexpr long long kMax = std::numeric_limits<long long>::max();
+    constexpr long long kMin = std::numeric_limits<long long>::min();
+    struct Case { long long start, length; const char* expected; } cases[] = {
+        {2, 3, "bcd"}, {1, 6, "abcdef"}, {5, 10, "ef"}, {6, 1, "f"}, {7, 1, ""},
+        {0, 3, "ab"},  {-2, 4, "a"},     {-2, 3, ""},   {1, 0, ""},   {3, -1, ""},
+        {2, kMax, "bcdef"}, {kMax, kMax, ""}, {kMin, kMax, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kvt::sub("abcdef", c.start, c.length), c.expected) << c.start << "," << c.length;
+}
+
+TEST(Text, FitWidthPadsOrCutsWholeCharacters)
+{
+    EXPECT_EQ(kvt::fitWidth("abc", 5), "abc  ");
+    EXPECT_EQ(kvt::fitWidth("abcdef", 3), "abc");
+    EXPECT_EQ(kvt::fitWidth("a\xC3\xA9", 2), "a ");
+    EXPECT_EQ(kvt::fitWidth("abc", 0), "");
+}
+
+TEST(Text, NumberOfTextIsZeroForBlankOrNonNumeric)
+{
+    struct Case { const char* text; const char* number; bool numeric; } cases[] = {
+        {" 12.50 ", "12.5", true}, {"-3", "-3", true},   {"0", "0", true},
+        {"", "0", false},          {"   ", "0", false}, {"1,000", "0", false},
+        {"abc", "0", false},       {"12abc", "0", false}, {"$5", "0", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kvt::numberOfText(c.text).toString(), c.number) << '"' << c.text << '"';
+        EXPECT_EQ(kvt::isNumericText(c.text), c.numeric) << '"' << c.text << '"';
+    }
+}
+
+} // namespace
