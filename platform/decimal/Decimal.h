@@ -29,6 +29,7 @@ public:
     constexpr Decimal(long v) : units_(v) {}
     constexpr Decimal(long long v) : units_(v) {}
 
+    // units * 10^-scale; a scale outside 0..kMaxScale is brought into range as described above.
     static Decimal fromUnits(Units units, int scale);
     // The runtime's plain number text: optional blanks, optional sign, digits with an optional
     // point (".5", "5.", "-0.25"); an exponent ("1e3") is accepted too. Nothing else.
