@@ -1,0 +1,256 @@
+#include "platform/ui/ScriptDriver.h"
+
+#include "platform/ui/PostedEvents.h"
+#include "platform/ui/ScriptedUi.h"
+#include "platform/ui/WindowBase.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace kvt {
+namespace {
+
+const QEvent::Type kStepEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+QWidget* topWindow()
+{
+    if (WindowBase* window = WindowBase::active())
+        return window;
+    return QApplication::activeModalWidget();
+}
+
+std::string windowName(QWidget* window)
+{
+    if (auto* base = dynamic_cast<WindowBase*>(window))
+        return base->procedureName();
+    return window->objectName().isEmpty() ? window->windowTitle().toStdString()
+                                          : window->objectName().toStdString();
+}
+
+std::string pressButton(QWidget* control)
+{
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (!button)
+        return "not a button";
+    if (!button->isEnabled())
+        return "the button is disabled";
+    // click() works on hidden buttons too: the program presses those through the script.
+    button->click();
+    return {};
+}
+
+std::string selectRow(QWidget* control, int row)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(control);
+    if (!view || !view->model())
+        return "not a list";
+    if (!view->isEnabled())
+        return "the list is disabled";
+    const int rows = view->model()->rowCount(view->rootIndex());
+    if (row > rows)
+        return "the list has " + std::to_string(rows) + " rows";
+    const QModelIndex index = view->model()->index(row - 1, 0, view->rootIndex());
+    view->setCurrentIndex(index);
+    view->scrollTo(index);
+    return {};
+}
+
+std::string setChecked(QWidget* control, bool checked)
+{
+    auto* box = qobject_cast<QAbstractButton*>(control);
+    if (!box || !box->isCheckable())
+        return "not a check box";
+    if (!box->isEnabled())
+        return "the check box is disabled";
+    if (box->isChecked() != checked)
+        box->click();
+    if (box->isChecked() != checked)
+        return "the control did not change";
+    return {};
+}
+
+std::string chooseEntry(QWidget* control, const std::string& text)
+{
+    auto* combo = qobject_cast<QComboBox*>(control);
+    if (!combo)
+        return "not a drop list";
+    if (!combo->isEnabled())
+        return "the drop list is disabled";
+    const QString wanted = QString::fromStdString(text);
+    int index = combo->findText(wanted, Qt::MatchExactly);
+    // Entries compare space-padded, as everywhere in the program.
+    for (int i = 0; index < 0 && i < combo->count(); ++i) {
+        QString entry = combo->itemText(i);
+        while (entry.endsWith(' '))
+            entry.chop(1);
+        QString want = wanted;
+        while (want.endsWith(' '))
+            want.chop(1);
+        if (entry == want)
+            index = i;
+    }
+    if (index < 0)
+        return "no entry " + quoteText(text);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    emit combo->textActivated(combo->itemText(index));
+    return {};
+}
+
+std::string typeText(QWidget* control, const std::string& text)
+{
+    const QString value = QString::fromStdString(text);
+    if (!control->isEnabled())
+        return "the control is disabled";
+    QLineEdit* line = qobject_cast<QLineEdit*>(control);
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->isEditable())
+        line = combo->lineEdit();
+    if (line) {
+        if (line->isReadOnly())
+            return "the entry is read-only";
+        line->setText(value);
+        emit line->textEdited(value);
+        emit line->editingFinished();
+        return {};
+    }
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(control); edit && !edit->isReadOnly()) {
+        edit->setPlainText(value);
+        return {};
+    }
+    if (auto* edit = qobject_cast<QTextEdit*>(control); edit && !edit->isReadOnly()) {
+        edit->setPlainText(value);
+        return {};
+    }
+    return "not a text entry";
+}
+
+} // namespace
+
+ScriptDriver::ScriptDriver(ScriptedUi& script, QObject* parent) : QObject(parent), script_(script)
+{
+    idle_.setSingleShot(true);
+    idle_.setInterval(kDefaultIdleLimit);
+    connect(&idle_, &QTimer::timeout, this, [this] { idleTimeout(); });
+    script_.setActivityListener([this] { schedule(); });
+    schedule();
+}
+
+ScriptDriver::~ScriptDriver()
+{
+    script_.setActivityListener({});
+}
+
+void ScriptDriver::setIdleLimit(std::chrono::milliseconds limit)
+{
+    idle_.setInterval(limit);
+}
+
+void ScriptDriver::schedule()
+{
+    if (scheduled_)
+        return;
+    scheduled_ = true;
+    // Low priority: the program's own posted work, even work posted after this, runs first.
+    QCoreApplication::postEvent(this, new QEvent(kStepEvent), Qt::LowEventPriority);
+}
+
+bool ScriptDriver::event(QEvent* event)
+{
+    if (event->type() != kStepEvent)
+        return QObject::event(event);
+    scheduled_ = false;
+    step();
+    return true;
+}
+
+void ScriptDriver::step()
+{
+    QWidget* window = topWindow();
+    if (script_.failure()) {
+        idle_.stop();
+        closeAfterFailure(window);
+        return;
+    }
+    if (pendingPostedEvents() > 0) {
+        schedule();
+        return;
+    }
+    if (!window) {
+        idle_.stop();
+        return;
+    }
+    const ScriptStep* next = script_.peek();
+    if (!next || next->answersPrompt()) {
+        idle_.start();
+        return;
+    }
+    idle_.stop();
+    const ScriptStep action = script_.take();
+    script_.recordAction(action);
+    const std::string why = perform(action, window);
+    if (!why.empty())
+        script_.fail("KVTAPP_UI_SCRIPT: unexpected " + action.source + " (script line " +
+                     std::to_string(action.lineNumber) + ": " + why + " in window " +
+                     quoteText(windowName(window)) + ")");
+}
+
+void ScriptDriver::idleTimeout()
+{
+    QWidget* window = topWindow();
+    if (!window || script_.failure())
+        return;
+    const ScriptStep* next = script_.peek();
+    if (next && !next->answersPrompt()) {
+        schedule();
+        return;
+    }
+    std::string line = "KVTAPP_UI_SCRIPT: unexpected WINDOW waiting name=" +
+                       quoteText(windowName(window));
+    if (next)
+        line += " (script line " + std::to_string(next->lineNumber) +
+                " expects a prompt: " + next->source + ")";
+    else
+        line += " (the script has ended)";
+    script_.fail(line);
+}
+
+void ScriptDriver::closeAfterFailure(QWidget* window)
+{
+    // Only when a failure handler let the program go on (tests): close what is open, as the
+    // user would, so that nothing waits for input that will never come.
+    if (!window || window == lastClosed_)
+        return;
+    lastClosed_ = window;
+    window->close();
+    schedule();
+}
+
+std::string ScriptDriver::perform(const ScriptStep& step, QWidget* window)
+{
+    using Kind = ScriptStep::Kind;
+    if (step.kind == Kind::Close) {
+        window->close();
+        return {};
+    }
+    const QString name = QString::fromStdString(step.control);
+    QWidget* control = window->findChild<QWidget*>(name);
+    if (!control)
+        return "no control " + quoteText(step.control);
+    switch (step.kind) {
+    case Kind::Press: return pressButton(control);
+    case Kind::Select: return selectRow(control, step.row);
+    case Kind::Check: return setChecked(control, true);
+    case Kind::Uncheck: return setChecked(control, false);
+    case Kind::Choose: return chooseEntry(control, step.text);
+    case Kind::Type: return typeText(control, step.text);
+    default: return "not a window action";
+    }
+}
+
+} // namespace kvt

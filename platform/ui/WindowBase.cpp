@@ -1,0 +1,174 @@
+#include "platform/ui/WindowBase.h"
+
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/PostedEvents.h"
+#include "platform/ui/ProgramErrors.h"
+#include "platform/ui/UiService.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace kvt {
+namespace {
+
+std::vector<WindowBase*> openStack;
+
+constexpr int kCommonAlertKeys[] = {
+    KeyCode::F10,
+    KeyCode::Shift + KeyCode::F10,
+    KeyCode::Ctrl + KeyCode::F10,
+    KeyCode::Ctrl + KeyCode::Shift + KeyCode::F10,
+    KeyCode::Alt,
+    KeyCode::Alt + KeyCode::Space,
+};
+
+// The lowest position that keeps [pos, pos + size) inside [first, first + room).
+int fitInside(int pos, int size, int first, int room)
+{
+    if (pos + size > first + room)
+        pos = first + room - size;
+    return std::max(pos, first);
+}
+
+} // namespace
+
+WindowBase::WindowBase(std::string procedureName, QWidget* parent)
+    : QDialog(parent), procedureName_(std::move(procedureName))
+{
+    ProgramErrors.pushProcedure(procedureName_);
+    for (int code : kCommonAlertKeys)
+        alertKeys_.insert(code);
+}
+
+WindowBase::~WindowBase()
+{
+    if (state_ == State::Open) {
+        result_ = Result::Cancelled;
+        markClosed();
+    }
+    ProgramErrors.popProcedure();
+}
+
+WindowBase* WindowBase::active()
+{
+    return openStack.empty() ? nullptr : openStack.back();
+}
+
+const std::vector<WindowBase*>& WindowBase::openWindows()
+{
+    return openStack;
+}
+
+WindowBase::Result WindowBase::runModal()
+{
+    if (state_ == State::NotOpened)
+        exec();
+    return result_;
+}
+
+void WindowBase::closeWindow(Result result)
+{
+    if (state_ != State::Open)
+        return;
+    requested_ = result == Result::None ? Result::Completed : result;
+    done(requested_ == Result::Cancelled ? QDialog::Rejected : QDialog::Accepted);
+}
+
+void WindowBase::postCloseWindow(Result result)
+{
+    postEvent(this, [this, result] { closeWindow(result); });
+}
+
+void WindowBase::postUserEvent(int id)
+{
+    postEvent(this, [this, id] { userEvent(id); });
+}
+
+void WindowBase::userEvent(int id)
+{
+    if (id == kMoveOnScreenEvent)
+        moveOnScreen();
+}
+
+void WindowBase::moveOnScreen()
+{
+    const QRect frame = frameGeometry();
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = this->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const int x = fitInside(frame.x(), frame.width(), area.x(), area.width());
+    const int y = fitInside(frame.y(), frame.height(), area.y(), area.height());
+    if (x != frame.x() || y != frame.y())
+        move(x, y);
+}
+
+void WindowBase::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (state_ == State::NotOpened)
+        markOpen();
+}
+
+void WindowBase::markOpen()
+{
+    state_ = State::Open;
+    openStack.push_back(this);
+    qApp->installEventFilter(this);
+    postUserEvent(kMoveOnScreenEvent);
+    ui().windowOpened(procedureName_, windowTitle().toStdString());
+    wakePostedEvents();
+}
+
+void WindowBase::markClosed()
+{
+    state_ = State::Closed;
+    openStack.erase(std::remove(openStack.begin(), openStack.end(), this), openStack.end());
+    if (qApp)
+        qApp->removeEventFilter(this);
+    ui().windowClosed(procedureName_);
+    wakePostedEvents();
+}
+
+void WindowBase::done(int code)
+{
+    if (state_ == State::Open) {
+        if (requested_ != Result::None)
+            result_ = requested_;
+        else
+            result_ = code == QDialog::Accepted ? Result::Completed : Result::Cancelled;
+        markClosed();
+    }
+    QDialog::done(code);
+}
+
+void WindowBase::closeEvent(QCloseEvent* event)
+{
+    // Only closes the program did not ask for arrive here: closeWindow goes through done().
+    closeWindow(Result::Cancelled);
+    event->accept();
+}
+
+bool WindowBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || this != active())
+        return QDialog::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return QDialog::eventFilter(watched, event);
+    const int code = runtimeKeyCode(*static_cast<QKeyEvent*>(event));
+    if (!alertKeys_.count(code))
+        return QDialog::eventFilter(watched, event);
+    alertKey(code);
+    return true;
+}
+
+} // namespace kvt

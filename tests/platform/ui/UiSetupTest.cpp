@@ -1,0 +1,93 @@
+#include "UiTestSupport.h"
+
+#include "platform/ui/QtUi.h"
+#include "platform/ui/UiSetup.h"
+#include "platform/ui/WindowBase.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace kvt {
+namespace {
+
+std::string writeScript(const char* name, const char* text)
+{
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+class ButtonWindow : public WindowBase {
+public:
+    ButtonWindow() : WindowBase("ButtonWindow")
+    {
+        auto* button = new QPushButton("Ask", this);
+        button->setObjectName("?ASK");
+        connect(button, &QPushButton::clicked, this,
+                [] { ui().message("Really?", "Ask", Icon::Question, Button::Yes | Button::No); });
+    }
+};
+
+TEST(UiSetup, WithoutAScriptTheQtDialogsAreInstalled)
+{
+    unsetenv(UiSetup::kScriptVariable);
+    UiService* before = &ui();
+    {
+        UiSetup setup;
+        EXPECT_EQ(setup.script(), nullptr);
+        EXPECT_NE(dynamic_cast<QtUi*>(&ui()), nullptr);
+    }
+    EXPECT_EQ(&ui(), before);
+}
+
+TEST(UiSetupDeathTest, ScriptedRunEndsWithCode3WhenTheWindowWaitsAfterTheScript)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = writeScript("h3-setup-waiting.txt", "press ?ASK\nanswer \"Ask\" Yes\n");
+    EXPECT_EXIT(
+        {
+            setenv(UiSetup::kScriptVariable, path.c_str(), 1);
+            UiSetup setup;
+            setup.driver()->setIdleLimit(std::chrono::milliseconds(100));
+            ButtonWindow window;
+            window.runModal();
+        },
+        ::testing::ExitedWithCode(3),
+        "DO press \\?ASK\nMESSAGE caption=\"Ask\".*\nKVTAPP_UI_SCRIPT: unexpected WINDOW waiting "
+        "name=\"ButtonWindow\" \\(the script has ended\\)");
+}
+
+TEST(UiSetupDeathTest, ScriptedRunEndsWithCode3WhenScriptLinesAreLeftOver)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = writeScript("h3-setup-unused.txt", "press ?ASK\nanswer \"Ask\" Yes\nclose\nanswer \"Done\" Ok\n");
+    EXPECT_EXIT(
+        {
+            setenv(UiSetup::kScriptVariable, path.c_str(), 1);
+            {
+                UiSetup setup;
+                ButtonWindow window;
+                window.runModal();
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3), "unused script line 4: answer \"Done\" Ok");
+}
+
+TEST(UiSetupDeathTest, UnreadableScriptEndsTheRunAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv(UiSetup::kScriptVariable, "/nonexistent/h3-script", 1);
+            UiSetup setup;
+        },
+        ::testing::ExitedWithCode(3), "cannot read script /nonexistent/h3-script");
+}
+
+} // namespace
+} // namespace kvt
