@@ -64,7 +64,7 @@ TEST_P(BadLine, IsRejectedWithItsNumber)
     EXPECT_EQ(parsed.error, std::string("bad script line 2: ") + GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadLine,
+INSTANTIATE_TEST_SUITE_P(Script, BadLine,
                          ::testing::Values("answer Warning Ok",          // caption not quoted
                                            "answer \"Warning\"",         // no button
                                            "answer \"Warning\" Ok Yes",  // trailing word

@@ -88,6 +88,7 @@ struct UnexpectedCase {
     const char* name;
     const char* script;
     const char* reason;
+    friend void PrintTo(const UnexpectedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class UnexpectedPrompt : public ::testing::TestWithParam<UnexpectedCase> {};
@@ -110,7 +111,7 @@ TEST_P(UnexpectedPrompt, IsReportedOnceAndAnsweredAsClosed)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UnexpectedPrompt,
+    Message, UnexpectedPrompt,
     ::testing::Values(
         UnexpectedCase{"ScriptEnded", "", "(the script has ended)"},
         UnexpectedCase{"WrongKind", "folder /tmp", "script line 1 expects a folder dialog"},

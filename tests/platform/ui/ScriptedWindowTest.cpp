@@ -140,6 +140,7 @@ struct StuckCase {
     const char* name;
     const char* script;
     const char* failure;
+    friend void PrintTo(const StuckCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StuckScript : public ::testing::TestWithParam<StuckCase> {};
@@ -155,7 +156,7 @@ TEST_P(StuckScript, IsReportedAndTheWindowClosed)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, StuckScript,
+    Window, StuckScript,
     ::testing::Values(
         StuckCase{"ScriptEnds", "check ?LOC:UPDATEEVENT\n",
                   R"(KVTAPP_UI_SCRIPT: unexpected WINDOW waiting name="PayeeWindow" (the script has ended))"},
