@@ -56,8 +56,7 @@ protected:
 
     static std::string program()
     {
-        const char* bin = std::getenv("KVT_BINARY_DIR");
-        return std::string(bin ? bin : ".") + "/app/kvtapp";
+        return std::string(KVT_BINARY_DIR) + "/app/kvtapp";
     }
 
     std::filesystem::path dir_;
