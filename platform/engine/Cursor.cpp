@@ -1,0 +1,251 @@
+#include "platform/engine/Cursor.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "platform/engine/RecordCodec.h"
+
+namespace kvt {
+
+namespace {
+
+constexpr std::size_t kFirstBatch = 8;
+constexpr std::size_t kLargestBatch = 256;
+
+bool isBlank(const Cell& c)
+{
+    switch (c.type()) {
+    case Cell::Type::Null: return true;
+    case Cell::Type::Integer: return c.asInteger() == 0;
+    case Cell::Type::Real: return c.asReal() == 0;
+    default: return c.asText().empty();
+    }
+}
+
+} // namespace
+
+void Cursor::attach(const TableSchema* schema, sqlite3* db, std::size_t recordSize, std::size_t memoCount)
+{
+    detach();
+    schema_ = schema;
+    db_ = db;
+    recordSize_ = recordSize;
+    memoCount_ = memoCount;
+    statements_.clear();
+    statements_.resize(std::size_t(schema->keyCount() + 1));
+}
+
+void Cursor::detach()
+{
+    stop();
+    statements_.clear();
+    schema_ = nullptr;
+    db_ = nullptr;
+}
+
+void Cursor::start(int key, std::vector<Cell> values)
+{
+    stop();
+    active_ = true;
+    key_ = key;
+    start_ = Position{};
+    if (!values.empty()) {
+        start_.bounded = true;
+        start_.values = std::move(values);
+        start_.edgeRowid = true;
+    }
+    position_ = start_;
+}
+
+void Cursor::stop()
+{
+    active_ = false;
+    key_ = -1;
+    haveRead_ = false;
+    direction_ = 0;
+    skip_.clear();
+    batchValid_ = false;
+    batchCount_ = batchNext_ = 0;
+    batchSize_ = kFirstBatch;
+}
+
+int Cursor::componentCount() const
+{
+    return key_ < 0 ? 0 : int(schema_->key(key_).columns.size());
+}
+
+Statement& Cursor::levelStatement(bool forward, int level)
+{
+    int n = componentCount();
+    auto& perLevel = statements_[std::size_t(key_ + 1)][forward ? 0 : 1];
+    if (perLevel.empty()) perLevel.resize(std::size_t(n + 2));
+    Statement& st = perLevel[std::size_t(level)];
+    if (st.ready()) return st;
+
+    std::vector<std::string> conds;
+    if (key_ >= 0 && schema_->key(key_).optional) conds.push_back(schema_->optionalFilter(key_));
+    auto param = [](int i) { return " ?" + std::to_string(i); };
+    int equal = level == n + 1 ? n : std::max(level - 1, 0);
+    for (int i = 0; i < equal; ++i) conds.push_back(schema_->term(key_, i) + " =" + param(i + 1));
+    if (level >= 1 && level <= n) {
+        bool ascending = schema_->key(key_).descending[std::size_t(level - 1)] != forward;
+        conds.push_back(schema_->term(key_, level - 1) + (ascending ? " >" : " <") + param(level));
+    } else if (level == n + 1) {
+        conds.push_back(std::string("rowid ") + (forward ? ">" : "<") + param(n + 1));
+    }
+    std::string sql = "SELECT " + schema_->selectList() + " FROM " + schema_->quotedTable();
+    for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : " WHERE ") + conds[i];
+    sql += " ORDER BY " + schema_->orderBy(key_, forward) + " LIMIT" + param(n + 2);
+    st.prepare(db_, sql);
+    return st;
+}
+
+int Cursor::fill(bool forward, const Position& from)
+{
+    int n = componentCount();
+    batchCount_ = batchNext_ = 0;
+    images_.resize(batchSize_ * recordSize_);
+    batchMemos_.resize(batchSize_ * memoCount_);
+    rowids_.resize(batchSize_);
+    batchCells_.resize(batchSize_ * std::size_t(n));
+
+    std::vector<int> levels;
+    if (!from.bounded) levels.push_back(0);
+    else for (int level = n + 1; level >= 1; --level) levels.push_back(level);
+
+    std::size_t fetched = 0;
+    std::int64_t lastRowid = 0;
+    std::vector<Cell> cells(static_cast<std::size_t>(n));
+    std::vector<std::string> memos(memoCount_);
+    const KeyPlan* plan = key_ >= 0 ? &schema_->key(key_) : nullptr;
+    for (int level : levels) {
+        if (fetched == batchSize_) break;
+        Statement& st = levelStatement(forward, level);
+        if (!st.ready()) return sqlite3_errcode(db_);
+        sqlite3_stmt* s = st.get();
+        for (int i = 0; i < n && from.bounded; ++i) from.values[std::size_t(i)].bind(s, i + 1);
+        std::int64_t edge = forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+        sqlite3_bind_int64(s, n + 1, from.edgeRowid ? edge : from.rowid);
+        sqlite3_bind_int64(s, n + 2, std::int64_t(batchSize_ - fetched));
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            ++fetched;
+            std::int64_t rowid = sqlite3_column_int64(s, 0);
+            for (int i = 0; i < n; ++i) {
+                int col = plan->columns[std::size_t(i)];
+                const Column& c = schema_->columns()[std::size_t(col)];
+                cells[std::size_t(i)] = c.exists ? Cell::fromColumn(s, col + 1) : (c.isText() ? Cell::text("") : Cell::integer(0));
+            }
+            lastRowid = rowid;
+            if (!skip_.empty() && skip_.count(rowid)) continue;
+            std::size_t slot = batchCount_++;
+            decodeRow(*schema_, s, &images_[slot * recordSize_], memos);
+            std::move(memos.begin(), memos.end(), batchMemos_.begin() + std::ptrdiff_t(slot * memoCount_));
+            memos.assign(memoCount_, std::string());
+            rowids_[slot] = rowid;
+            std::copy(cells.begin(), cells.end(), batchCells_.begin() + std::ptrdiff_t(slot * std::size_t(n)));
+        }
+        st.reset();
+        if (rc != SQLITE_DONE) return rc;
+    }
+    if (fetched == 0) {
+        batchEnd_ = from;
+        return SQLITE_DONE;
+    }
+    batchEnd_.bounded = true;
+    batchEnd_.values = std::move(cells);
+    batchEnd_.rowid = lastRowid;
+    batchEnd_.edgeRowid = false;
+    return SQLITE_OK;
+}
+
+int Cursor::read(bool forward, Database& db, const TableState& table, void* record, std::vector<std::string>& memos,
+                 std::int64_t& rowid)
+{
+    if (!active_) return SQLITE_MISUSE;
+    int dir = forward ? 1 : -1;
+    if (direction_ != 0 && dir != direction_) {
+        // Turning round: go on from the record read last, towards the other end.
+        batchValid_ = false;
+        skip_.clear();
+        start_ = position_;
+    }
+    direction_ = dir;
+    for (;;) {
+        bool current = batchValid_ && batchGeneration_ == table.generation.load();
+        if (current && batchNext_ < batchCount_) break;
+        Position from;
+        if (current) {
+            from = batchEnd_;
+            batchSize_ = std::min(batchSize_ * 2, kLargestBatch);
+        } else {
+            from = position_;
+            batchSize_ = kFirstBatch;
+        }
+        db.noticeOtherWriters();
+        std::uint64_t generation = table.generation.load();
+        int rc = fill(forward, from);
+        if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+            batchValid_ = false;
+            return rc;
+        }
+        batchValid_ = true;
+        batchGeneration_ = generation;
+        if (rc == SQLITE_DONE) return SQLITE_DONE;
+        // A batch of nothing but records read before: go on after them.
+    }
+    std::size_t i = batchNext_++;
+    std::memcpy(record, &images_[i * recordSize_], recordSize_);
+    for (std::size_t m = 0; m < memoCount_; ++m) memos[m] = std::move(batchMemos_[i * memoCount_ + m]);
+    rowid = rowids_[i];
+    std::size_t n = std::size_t(componentCount());
+    position_.bounded = true;
+    position_.values.assign(std::make_move_iterator(batchCells_.begin() + std::ptrdiff_t(i * n)),
+                            std::make_move_iterator(batchCells_.begin() + std::ptrdiff_t((i + 1) * n)));
+    position_.rowid = rowid;
+    position_.edgeRowid = false;
+    haveRead_ = true;
+    return SQLITE_ROW;
+}
+
+int Cursor::compareToPosition(const std::vector<Cell>& cells, std::int64_t rowid, const Position& p, bool forward) const
+{
+    const KeyPlan& plan = schema_->key(key_);
+    for (std::size_t i = 0; i < plan.columns.size(); ++i) {
+        bool text = schema_->columns()[std::size_t(plan.columns[i])].isText();
+        int c = Cell::compare(cells[i], p.values[i], text);
+        if (plan.descending[i]) c = -c;
+        if (c != 0) return forward ? c : -c;
+    }
+    std::int64_t other = p.edgeRowid ? (forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max()) : p.rowid;
+    int c = rowid == other ? 0 : (rowid < other ? -1 : 1);
+    return forward ? c : -c;
+}
+
+bool Cursor::needsKeyCellsFor(std::int64_t rowid) const
+{
+    return active_ && haveRead_ && key_ >= 0 && position_.rowid != rowid;
+}
+
+bool Cursor::hasRead(std::int64_t rowid, const std::vector<Cell>& storedKeyCells) const
+{
+    if (!active_ || !haveRead_ || key_ < 0) return false;
+    if (position_.rowid == rowid) return true;
+    if (schema_->key(key_).optional &&
+        std::all_of(storedKeyCells.begin(), storedKeyCells.end(), [](const Cell& c) { return isBlank(c); }))
+        return false;
+    bool forward = direction_ > 0;
+    if (compareToPosition(storedKeyCells, rowid, position_, forward) > 0) return false;
+    if (start_.bounded && compareToPosition(storedKeyCells, rowid, start_, forward) < 0) return false;
+    return true;
+}
+
+void Cursor::keepBatchAfterOwnWrite(std::int64_t rowid, std::uint64_t before, std::uint64_t after)
+{
+    if (batchValid_ && batchGeneration_ == before && haveRead_ && position_.rowid == rowid) batchGeneration_ = after;
+}
+
+} // namespace kvt

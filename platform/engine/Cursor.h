@@ -1,0 +1,97 @@
+#pragma once
+// The sequence a data file reads with next() and previous(): a key (or record order), where it
+// started, and the last record it handed out.
+//
+// The position is the stored key values and rowid of the last record read, not a live SQLite
+// cursor, so anything may happen to the table between two reads: each read asks for the records
+// after that position in key order, as a few index range scans. A record whose key fields are
+// rewritten after it was read is remembered and not read a second time when its new key lies
+// ahead, so a sequence visits every record once while records are rewritten, added and deleted
+// around it.
+//
+// Records are read ahead in batches (growing from 8 to 256) and served from memory; a batch is
+// dropped as soon as the table's change counter moves, except after a rewrite or delete of the
+// record just read by the same file, which cannot touch the records ahead.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/engine/Cell.h"
+#include "platform/engine/Database.h"
+#include "platform/engine/Statement.h"
+#include "platform/engine/TableSchema.h"
+
+namespace kvt {
+
+class Cursor {
+public:
+    void attach(const TableSchema* schema, sqlite3* db, std::size_t recordSize, std::size_t memoCount);
+    void detach();
+
+    // A new sequence along `key` (-1: record order). With `values`, it starts at those key
+    // values: next() reads the first record at or after them, previous() the last at or before.
+    // Without, it starts at the edge: next() reads the first record, previous() the last.
+    void start(int key, std::vector<Cell> values);
+    void stop();
+    bool active() const { return active_; }
+    int key() const { return key_; }
+
+    // Reads the following record in the given direction into the buffers. Returns an SQLite
+    // result code (SQLITE_ROW when a record was read, SQLITE_DONE at the end). The table's
+    // change counter tells whether the read-ahead is still good.
+    int read(bool forward, Database& db, const TableState& table, void* record, std::vector<std::string>& memos,
+             std::int64_t& rowid);
+
+    // Whether this sequence has already read the record that is about to be rewritten. The
+    // record's current key values are asked for only when they are needed.
+    bool hasRead(std::int64_t rowid, const std::vector<Cell>& storedKeyCells) const;
+    bool lastReadIs(std::int64_t rowid) const { return haveRead_ && position_.rowid == rowid; }
+    bool needsKeyCellsFor(std::int64_t rowid) const;
+    void skipFromNowOn(std::int64_t rowid) { skip_.insert(rowid); }
+    // After this file rewrote or deleted the record it read last: the read-ahead stays good.
+    void keepBatchAfterOwnWrite(std::int64_t rowid, std::uint64_t before, std::uint64_t after);
+
+private:
+    struct Position {
+        bool bounded = false;
+        std::vector<Cell> values;
+        std::int64_t rowid = 0;
+        bool edgeRowid = false;  // a start at key values: before (or after) every equal record
+    };
+
+    int fill(bool forward, const Position& from);
+    Statement& levelStatement(bool forward, int level);
+    int compareToPosition(const std::vector<Cell>& cells, std::int64_t rowid, const Position& p, bool forward) const;
+    int componentCount() const;
+
+    const TableSchema* schema_ = nullptr;
+    sqlite3* db_ = nullptr;
+    std::size_t recordSize_ = 0;
+    std::size_t memoCount_ = 0;
+
+    bool active_ = false;
+    int key_ = -1;
+    Position start_;
+    Position position_;    // the last record read, or the start
+    Position batchEnd_;    // the last record the batch read from the table
+    bool haveRead_ = false;
+    int direction_ = 0;    // +1 forward, -1 backward, 0 nothing read yet
+    std::unordered_set<std::int64_t> skip_;
+
+    std::vector<unsigned char> images_;
+    std::vector<std::string> batchMemos_;
+    std::vector<std::int64_t> rowids_;
+    std::vector<Cell> batchCells_;
+    std::size_t batchNext_ = 0;
+    std::size_t batchCount_ = 0;
+    std::uint64_t batchGeneration_ = 0;
+    bool batchValid_ = false;
+    std::size_t batchSize_ = 8;
+
+    // Prepared statements by [key + 1][direction][level].
+    std::vector<std::array<std::vector<Statement>, 2>> statements_;
+};
+
+} // namespace kvt

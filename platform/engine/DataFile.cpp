@@ -1,0 +1,264 @@
+// Opening, creating and closing data files, and bringing the tables they find to the declared
+// layout.
+#include "platform/engine/DataFile.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "platform/engine/FieldAccess.h"
+#include "platform/fs/Paths.h"
+#include "platform/text/FixedString.h"
+
+namespace kvt {
+
+namespace {
+
+std::string upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return s;
+}
+
+// The columns a table has, upper case; empty when there is no such table.
+int tableColumns(Database& db, const std::string& table, std::vector<std::string>& names)
+{
+    names.clear();
+    Statement st;
+    int rc = st.prepare(db.handle(), "PRAGMA table_info(" + quoteIdentifier(table) + ")");
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+        names.push_back(upper(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1))));
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string indexDefinition(Database& db, const std::string& index)
+{
+    Statement st;
+    if (st.prepare(db.handle(), "SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1 COLLATE NOCASE") != SQLITE_OK)
+        return "";
+    sqlite3_bind_text(st.get(), 1, index.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st.get()) != SQLITE_ROW || sqlite3_column_type(st.get(), 0) == SQLITE_NULL) return "";
+    return reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+}
+
+} // namespace
+
+DataFile::DataFile(const FileDecl& declaration, void* record)
+    : decl_(declaration), record_(static_cast<unsigned char*>(record)), memos_(declaration.memos.size())
+{
+}
+
+DataFile::~DataFile() { close(); }
+
+void DataFile::checkRecordSize(std::size_t size) const
+{
+    if (size != decl_.layout->structSize)
+        throw std::invalid_argument("record buffer of " + decl_.label + " does not match its declaration");
+}
+
+int DataFile::finish(int code, int sqliteResult, std::string message)
+{
+    if (!open_) name_ = decl_.storageName();
+    error_.code = code;
+    error_.file = name_;
+    error_.fileErrorCode = sqliteResult;
+    error_.fileError = std::move(message);
+    setLastEngineError(error_);
+    return code;
+}
+
+int DataFile::finishSqlite(int sqliteResult, const Database& db)
+{
+    return finish(engineCodeFor(sqliteResult), sqliteResult, db.lastMessage());
+}
+
+int DataFile::finishSqlite(int sqliteResult)
+{
+    if (!db_) return finish(engineCodeFor(sqliteResult), sqliteResult, sqlite3_errstr(sqliteResult));
+    return finishSqlite(sqliteResult, *db_);
+}
+
+int DataFile::locate(std::shared_ptr<Database>& db, std::string& table, bool createDatabase)
+{
+    name_ = decl_.storageName();
+    std::string_view name = rtrimBlanks(name_);
+    if (decl_.driver == Driver::Memory) {
+        db = decl_.perThread ? Database::threadMemory() : Database::sharedMemory();
+        table = name.empty() ? decl_.label : std::string(name);
+        return kNoError;
+    }
+    if (name.empty()) return finish(kFileNotFound);
+    TableAddress address = splitTableAddress(name);
+    bool inCompanyFile = !address.table.empty();
+    table = inCompanyFile ? address.table : decl_.label;
+    EngineError error;
+    db = Database::openFile(mapPath(address.file), createDatabase && !inCompanyFile, error);
+    if (!db) return finish(error.code, error.fileErrorCode, error.fileError);
+    return kNoError;
+}
+
+int DataFile::prepareTable(Database& db, const std::string& table, bool createTable, std::unique_ptr<TableSchema>& schema)
+{
+    std::vector<std::string> columns;
+    int rc = tableColumns(db, table, columns);
+    if (rc != SQLITE_OK) return finishSqlite(rc, db);
+    schema = std::make_unique<TableSchema>(decl_, table);
+    if (columns.empty()) {
+        if (!createTable) return finish(kFileNotFound);
+        if (db.readOnly()) return finish(kAccessDenied);
+        rc = db.exec(schema->createTableSql());
+        if (rc != SQLITE_OK) return finishSqlite(rc, db);
+        rc = tableColumns(db, table, columns);
+        if (rc != SQLITE_OK) return finishSqlite(rc, db);
+    }
+    schema->applyExisting(columns);
+    // A database we may not write is read as it is: missing columns as blanks, missing
+    // indexes by sorting.
+    if (db.readOnly()) return kNoError;
+    return ensureSchema(db, *schema);
+}
+
+int DataFile::ensureSchema(Database& db, TableSchema& schema)
+{
+    std::vector<int> missing = schema.missingColumns();
+    std::vector<int> rebuild;
+    for (int k = 0; k < schema.keyCount(); ++k)
+        if (schema.key(k).usable && indexDefinition(db, schema.indexName(k)) != schema.indexSql(k, schema.key(k).unique))
+            rebuild.push_back(k);
+    if (missing.empty() && rebuild.empty()) return kNoError;
+
+    int rc = db.begin();
+    if (rc != SQLITE_OK) return finishSqlite(rc, db);
+    auto fail = [&](int result) {
+        int code = finishSqlite(result, db);
+        db.rollback();
+        return code;
+    };
+    for (int column : missing)
+        if ((rc = db.exec(schema.addColumnSql(column))) != SQLITE_OK) return fail(rc);
+    std::vector<std::string> all;
+    for (const Column& c : schema.columns()) all.push_back(upper(c.name));
+    schema.applyExisting(all);
+    for (int k : rebuild) {
+        if ((rc = db.exec("DROP INDEX IF EXISTS " + quoteIdentifier(schema.indexName(k)))) != SQLITE_OK) return fail(rc);
+        for (const std::string& sql : schema.normaliseKeySql(k))
+            if ((rc = db.exec(sql)) != SQLITE_OK) return fail(rc);
+        rc = db.exec(schema.indexSql(k, schema.key(k).unique));
+        // A hand-made table may already hold duplicates of a unique key: it stays readable
+        // under a plain index, and add and put still refuse new duplicates.
+        if ((rc & 0xff) == SQLITE_CONSTRAINT && schema.key(k).unique) rc = db.exec(schema.indexSql(k, false));
+        if (rc != SQLITE_OK) return fail(rc);
+    }
+    rc = db.commit();
+    if (rc != SQLITE_OK) return fail(rc);
+    return kNoError;
+}
+
+int DataFile::open(OpenMode mode)
+{
+    if (open_) return finish(kFileAlreadyOpen);
+    std::shared_ptr<Database> db;
+    std::string table;
+    if (int rc = locate(db, table, false)) return rc;
+    std::unique_ptr<TableSchema> schema;
+    if (int rc = prepareTable(*db, table, decl_.driver == Driver::Memory, schema)) return rc;
+    if (mode.access == OpenAccess::ReadWrite && db->readOnly()) return finish(kAccessDenied);
+
+    db_ = std::move(db);
+    schema_ = std::move(schema);
+    table_ = &db_->table(table);
+    {
+        std::lock_guard lock(db_->tablesMutex());
+        table_->files.push_back(this);
+    }
+    mode_ = mode;
+    open_ = true;
+    hasCurrent_ = false;
+    cursor_.attach(schema_.get(), db_->handle(), decl_.layout->structSize, memos_.size());
+    keyStatements_ = std::vector<KeyStatements>(std::size_t(schema_->keyCount()));
+    return finish(kNoError);
+}
+
+int DataFile::openCreating(OpenMode mode)
+{
+    int rc = open(mode);
+    if (rc != kFileNotFound || !decl_.createWhenMissing) return rc;
+    if ((rc = create())) return rc;
+    return open(mode);
+}
+
+int DataFile::create()
+{
+    std::shared_ptr<Database> db;
+    std::string table;
+    if (int rc = locate(db, table, true)) return rc;
+    std::unique_ptr<TableSchema> schema;
+    if (int rc = prepareTable(*db, table, true, schema)) return rc;
+    return finish(kNoError);
+}
+
+void DataFile::detach()
+{
+    if (db_ && table_) {
+        std::lock_guard lock(db_->tablesMutex());
+        auto& files = table_->files;
+        files.erase(std::remove(files.begin(), files.end(), this), files.end());
+    }
+    cursor_.detach();
+    keyStatements_.clear();
+    for (Statement* st : {&insert_, &update_, &delete_, &byRowid_, &count_, &empty_}) st->finalize();
+    schema_.reset();
+    table_ = nullptr;
+    db_.reset();
+    open_ = false;
+    hasCurrent_ = false;
+}
+
+int DataFile::close()
+{
+    if (!open_) return finish(kNoError);
+    int rc = SQLITE_OK;
+    if (streaming_) {
+        rc = db_->commit();
+        streaming_ = false;
+    }
+    int code = rc == SQLITE_OK ? finish(kNoError) : finishSqlite(rc);
+    detach();
+    return code;
+}
+
+void DataFile::clear()
+{
+    clearRecord(*decl_.layout, record_);
+    for (auto& m : memos_) m.clear();
+}
+
+void DataFile::clearHigh()
+{
+    clearRecordHigh(*decl_.layout, record_);
+    for (auto& m : memos_) m.clear();
+}
+
+int DataFile::stream()
+{
+    if (!open_) return finish(kFileNotOpen);
+    if (streaming_) return finish(kNoError);
+    int rc = db_->begin();
+    if (rc != SQLITE_OK) return finishSqlite(rc);
+    streaming_ = true;
+    return finish(kNoError);
+}
+
+int DataFile::flush()
+{
+    if (!open_) return finish(kFileNotOpen);
+    if (!streaming_) return finish(kNoError);
+    streaming_ = false;
+    int rc = db_->commit();
+    return rc == SQLITE_OK ? finish(kNoError) : finishSqlite(rc);
+}
+
+} // namespace kvt

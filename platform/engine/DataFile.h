@@ -1,0 +1,164 @@
+#pragma once
+// A data file as the program's statements use it: a declaration, a record buffer (the typed
+// struct the declaration generates) and the table that stores the records.
+//
+// Every statement answers 0 or an engine error code (EngineErrors.h), which it also leaves on the
+// file (errorCode()) and on the calling thread (kvt::errorCode()).
+//
+// Where the records live: a declaration whose storage name reads "<file>\!<table>" is table
+// <table> of database file <file>, which must exist; any other name is a database file of its
+// own holding one table named after the file's label; memory tables live in memory, one copy
+// per thread when the declaration says so. docs/company-file.md gives the table layout.
+//
+// Positions: set()/setStart()/setRecordOrder() start a sequence that next() and previous() read;
+// get(), getPosition() and reget() fetch one record and leave the sequence where it was. The
+// record read or added last is the current record, which put() rewrites and remove() deletes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Cursor.h"
+#include "platform/engine/Database.h"
+#include "platform/engine/Declaration.h"
+#include "platform/engine/EngineErrors.h"
+#include "platform/engine/Statement.h"
+#include "platform/engine/TableSchema.h"
+
+namespace kvt {
+
+enum class OpenAccess { ReadOnly, ReadWrite };
+// Accepted for the record; every file is opened shared.
+enum class OpenShare { DenyNone, DenyWrite, DenyAll };
+
+struct OpenMode {
+    OpenAccess access = OpenAccess::ReadWrite;
+    OpenShare share = OpenShare::DenyNone;
+};
+
+class DataFile {
+public:
+    DataFile(const FileDecl& declaration, void* record);
+    template <typename Record>
+    DataFile(const FileDecl& declaration, Record& record) : DataFile(declaration, static_cast<void*>(&record))
+    {
+        static_assert(std::is_trivially_copyable_v<Record>, "a record buffer is copied byte by byte");
+        checkRecordSize(sizeof(Record));
+    }
+    ~DataFile();
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+
+    const FileDecl& declaration() const { return decl_; }
+    const RecordLayout& layout() const { return *decl_.layout; }
+    void* record() const { return record_; }
+    // The storage name the file was last opened or created under.
+    const std::string& name() const { return name_; }
+
+    int open(OpenMode mode = {});
+    // Opens, and when the table or separate file is missing and the declaration allows it,
+    // creates it empty first. A missing company database is never created.
+    int openCreating(OpenMode mode = {});
+    // Creates the table (and a separate file's database) when it does not exist yet; an
+    // existing table keeps its records.
+    int create();
+    int close();
+    bool isOpen() const { return open_; }
+
+    std::int64_t records();
+    int empty();
+
+    // A key by its declaration in this file's layout (or by its name).
+    int keyIndex(const KeyDecl& key) const;
+    int set(int key);
+    int set(const KeyDecl& key) { return set(keyIndex(key)); }
+    int setStart(int key);
+    int setStart(const KeyDecl& key) { return setStart(keyIndex(key)); }
+    int setRecordOrder();
+    int next();
+    int previous();
+
+    int get(int key);
+    int get(const KeyDecl& key) { return get(keyIndex(key)); }
+    int getPosition(std::int64_t position);
+    int reget(std::int64_t position) { return getPosition(position); }
+    // The position of the current record (its rowid); 0 when there is none.
+    std::int64_t position() const { return hasCurrent_ ? current_ : 0; }
+
+    int add();
+    int put();
+    int remove();
+
+    // Blanks and zeros, memos included; highest values.
+    void clear();
+    void clearHigh();
+
+    // Batch-write bracket: the writes until flush() are one transaction.
+    int stream();
+    int flush();
+
+    // One more than the highest value of the key's last component among the records whose
+    // leading components equal the buffer's (1 when there is none); 0 on error.
+    std::int64_t nextAutoNumber(int key);
+
+    std::string& memo(std::size_t index) { return memos_[index]; }
+    const std::string& memo(std::size_t index) const { return memos_[index]; }
+
+    const EngineError& lastError() const { return error_; }
+    int errorCode() const { return error_.code; }
+    std::string errorText() const { return error_.text(); }
+    // The key that refused the last add or put as a duplicate.
+    const KeyDecl* duplicateKey() const { return duplicateKey_; }
+
+    // For transactions spanning several files.
+    const std::shared_ptr<Database>& database() const { return db_; }
+
+private:
+    void checkRecordSize(std::size_t size) const;
+
+    struct KeyStatements {
+        Statement get, duplicate, autoNumber, oldCells;
+    };
+
+    int finish(int code, int sqliteResult = 0, std::string message = {});
+    int finishSqlite(int sqliteResult);
+    int finishSqlite(int sqliteResult, const Database& db);
+    int locate(std::shared_ptr<Database>& db, std::string& table, bool createDatabase);
+    int prepareTable(Database& db, const std::string& table, bool createTable, std::unique_ptr<TableSchema>& schema);
+    int ensureSchema(Database& db, TableSchema& schema);
+    std::vector<Cell> storedKeyCells(int key, std::int64_t rowid);
+    int checkKey(int key);
+    int checkWritable();
+    Statement& statement(Statement& st, const std::string& sql);
+    int readOne(Statement& st);
+    std::vector<Cell> keyCellsFromBuffer(int key) const;
+    int checkDuplicates(bool excludeCurrent);
+    void beforeRewrite(std::int64_t rowid);
+    void afterWrite(std::int64_t rowid, bool ownReadRecord);
+    void detach();
+
+    const FileDecl& decl_;
+    unsigned char* record_;
+    std::vector<std::string> memos_;
+    std::string name_;
+
+    std::shared_ptr<Database> db_;
+    TableState* table_ = nullptr;
+    std::unique_ptr<TableSchema> schema_;
+    OpenMode mode_;
+    bool open_ = false;
+    bool streaming_ = false;
+
+    bool hasCurrent_ = false;
+    std::int64_t current_ = 0;
+    Cursor cursor_;
+
+    Statement insert_, update_, delete_, byRowid_, count_, empty_;
+    std::vector<KeyStatements> keyStatements_;
+
+    EngineError error_;
+    const KeyDecl* duplicateKey_ = nullptr;
+};
+
+} // namespace kvt

@@ -1,0 +1,322 @@
+// The record statements of a data file: counting, positioning, reading and writing.
+#include <sqlite3.h>
+
+#include "platform/engine/DataFile.h"
+#include "platform/engine/RecordCodec.h"
+
+namespace kvt {
+
+namespace {
+
+std::string param(int i) { return "?" + std::to_string(i); }
+
+// "[filter AND] t1 = ?1 AND ... tn = ?n" over the first `count` components of a key.
+std::string keyEquals(const TableSchema& schema, int key, int count)
+{
+    std::string where = schema.optionalFilter(key);
+    for (int i = 0; i < count; ++i) {
+        if (!where.empty()) where += " AND ";
+        where += schema.term(key, i) + " = " + param(i + 1);
+    }
+    return where.empty() ? "1" : where;
+}
+
+} // namespace
+
+Statement& DataFile::statement(Statement& st, const std::string& sql)
+{
+    if (!st.ready()) st.prepare(db_->handle(), sql);
+    return st;
+}
+
+int DataFile::keyIndex(const KeyDecl& key) const
+{
+    const auto& keys = decl_.layout->keys;
+    if (!keys.empty() && &key >= &keys.front() && &key <= &keys.back()) return int(&key - &keys.front());
+    return decl_.layout->keyIndex(key.name);
+}
+
+int DataFile::checkKey(int key)
+{
+    if (!open_) return finish(kFileNotOpen);
+    if (key < 0 || key >= schema_->keyCount() || !schema_->key(key).usable) return finish(kKeyFileMustBeRebuilt);
+    return kNoError;
+}
+
+int DataFile::checkWritable()
+{
+    if (!open_) return finish(kFileNotOpen);
+    if (mode_.access == OpenAccess::ReadOnly || db_->readOnly()) return finish(kAccessDenied);
+    return kNoError;
+}
+
+std::vector<Cell> DataFile::keyCellsFromBuffer(int key) const
+{
+    std::vector<Cell> cells;
+    for (int col : schema_->key(key).columns) cells.push_back(columnCell(*schema_, col, record_));
+    return cells;
+}
+
+std::int64_t DataFile::records()
+{
+    if (!open_) {
+        finish(kFileNotOpen);
+        return 0;
+    }
+    Statement& st = statement(count_, "SELECT count(*) FROM " + schema_->quotedTable());
+    if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle())), 0;
+    int rc = sqlite3_step(st.get());
+    std::int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(st.get(), 0) : 0;
+    st.reset();
+    if (rc != SQLITE_ROW) return finishSqlite(rc), 0;
+    finish(kNoError);
+    return n;
+}
+
+int DataFile::empty()
+{
+    if (int rc = checkWritable()) return rc;
+    Statement& st = statement(empty_, "DELETE FROM " + schema_->quotedTable());
+    if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle()));
+    int rc = sqlite3_step(st.get());
+    st.reset();
+    ++table_->generation;
+    hasCurrent_ = false;
+    return rc == SQLITE_DONE ? finish(kNoError) : finishSqlite(rc);
+}
+
+int DataFile::set(int key)
+{
+    if (int rc = checkKey(key)) return rc;
+    cursor_.start(key, keyCellsFromBuffer(key));
+    return finish(kNoError);
+}
+
+int DataFile::setStart(int key)
+{
+    if (int rc = checkKey(key)) return rc;
+    cursor_.start(key, {});
+    return finish(kNoError);
+}
+
+int DataFile::setRecordOrder()
+{
+    if (!open_) return finish(kFileNotOpen);
+    cursor_.start(-1, {});
+    return finish(kNoError);
+}
+
+int DataFile::next()
+{
+    if (!open_) return finish(kFileNotOpen);
+    std::int64_t rowid = 0;
+    int rc = cursor_.read(true, *db_, *table_, record_, memos_, rowid);
+    if (rc == SQLITE_ROW) {
+        current_ = rowid;
+        hasCurrent_ = true;
+        return finish(kNoError);
+    }
+    if (rc == SQLITE_DONE || rc == SQLITE_MISUSE) return finish(kRecordNotAvailable);
+    return finishSqlite(rc);
+}
+
+int DataFile::previous()
+{
+    if (!open_) return finish(kFileNotOpen);
+    std::int64_t rowid = 0;
+    int rc = cursor_.read(false, *db_, *table_, record_, memos_, rowid);
+    if (rc == SQLITE_ROW) {
+        current_ = rowid;
+        hasCurrent_ = true;
+        return finish(kNoError);
+    }
+    if (rc == SQLITE_DONE || rc == SQLITE_MISUSE) return finish(kRecordNotAvailable);
+    return finishSqlite(rc);
+}
+
+int DataFile::readOne(Statement& st)
+{
+    int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_ROW) {
+        current_ = sqlite3_column_int64(st.get(), 0);
+        hasCurrent_ = true;
+        decodeRow(*schema_, st.get(), record_, memos_);
+    }
+    st.reset();
+    if (rc == SQLITE_ROW) return finish(kNoError);
+    if (rc == SQLITE_DONE) return finish(kRecordNotFound);
+    return finishSqlite(rc);
+}
+
+int DataFile::get(int key)
+{
+    if (int rc = checkKey(key)) return rc;
+    int n = int(schema_->key(key).columns.size());
+    Statement& st = statement(keyStatements_[std::size_t(key)].get,
+                              "SELECT " + schema_->selectList() + " FROM " + schema_->quotedTable() + " WHERE " +
+                                  keyEquals(*schema_, key, n) + " ORDER BY " + schema_->orderBy(key, true) + " LIMIT 1");
+    if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle()));
+    std::vector<Cell> cells = keyCellsFromBuffer(key);
+    for (int i = 0; i < n; ++i) cells[std::size_t(i)].bind(st.get(), i + 1);
+    return readOne(st);
+}
+
+int DataFile::getPosition(std::int64_t position)
+{
+    if (!open_) return finish(kFileNotOpen);
+    Statement& st = statement(byRowid_, "SELECT " + schema_->selectList() + " FROM " + schema_->quotedTable() + " WHERE rowid = ?1");
+    if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle()));
+    sqlite3_bind_int64(st.get(), 1, position);
+    return readOne(st);
+}
+
+int DataFile::checkDuplicates(bool excludeCurrent)
+{
+    duplicateKey_ = nullptr;
+    for (int k = 0; k < schema_->keyCount(); ++k) {
+        const KeyPlan& plan = schema_->key(k);
+        if (!plan.usable || !plan.unique) continue;
+        int n = int(plan.columns.size());
+        Statement& st = statement(keyStatements_[std::size_t(k)].duplicate,
+                                  "SELECT rowid FROM " + schema_->quotedTable() + " WHERE " + keyEquals(*schema_, k, n) + " AND (" +
+                                      param(n + 1) + " IS NULL OR rowid <> " + param(n + 1) + ") LIMIT 1");
+        if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle()));
+        std::vector<Cell> cells = keyCellsFromBuffer(k);
+        for (int i = 0; i < n; ++i) cells[std::size_t(i)].bind(st.get(), i + 1);
+        if (excludeCurrent) sqlite3_bind_int64(st.get(), n + 1, current_);
+        else sqlite3_bind_null(st.get(), n + 1);
+        int rc = sqlite3_step(st.get());
+        st.reset();
+        if (rc == SQLITE_ROW) {
+            duplicateKey_ = &decl_.layout->keys[std::size_t(k)];
+            return finish(kCreatesDuplicateKey);
+        }
+        if (rc != SQLITE_DONE) return finishSqlite(rc);
+    }
+    return kNoError;
+}
+
+std::vector<Cell> DataFile::storedKeyCells(int key, std::int64_t rowid)
+{
+    const KeyPlan& plan = schema_->key(key);
+    std::string list;
+    for (std::size_t i = 0; i < plan.columns.size(); ++i) list += (i ? ", " : "") + schema_->term(key, int(i));
+    Statement& st = statement(keyStatements_[std::size_t(key)].oldCells,
+                              "SELECT " + list + " FROM " + schema_->quotedTable() + " WHERE rowid = ?1");
+    std::vector<Cell> cells(plan.columns.size());
+    if (!st.ready()) return cells;
+    sqlite3_bind_int64(st.get(), 1, rowid);
+    if (sqlite3_step(st.get()) == SQLITE_ROW)
+        for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = Cell::fromColumn(st.get(), int(i));
+    st.reset();
+    return cells;
+}
+
+void DataFile::beforeRewrite(std::int64_t rowid)
+{
+    std::vector<DataFile*> files;
+    {
+        std::lock_guard lock(db_->tablesMutex());
+        files = table_->files;
+    }
+    for (DataFile* f : files) {
+        Cursor& c = f->cursor_;
+        if (!c.active()) continue;
+        if (c.lastReadIs(rowid)) {
+            c.skipFromNowOn(rowid);
+        } else if (c.needsKeyCellsFor(rowid)) {
+            if (c.hasRead(rowid, f->storedKeyCells(c.key(), rowid))) c.skipFromNowOn(rowid);
+        }
+    }
+}
+
+void DataFile::afterWrite(std::int64_t rowid, bool ownReadRecord)
+{
+    std::uint64_t after = ++table_->generation;
+    if (ownReadRecord) cursor_.keepBatchAfterOwnWrite(rowid, after - 1, after);
+}
+
+int DataFile::add()
+{
+    if (int rc = checkWritable()) return rc;
+    if (int rc = checkDuplicates(false)) return rc;
+    Statement& st = statement(insert_, schema_->insertSql());
+    if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle()));
+    bindRecord(*schema_, st.get(), record_, memos_);
+    int rc = sqlite3_step(st.get());
+    st.reset();
+    if (rc != SQLITE_DONE) return finishSqlite(rc);
+    current_ = sqlite3_last_insert_rowid(db_->handle());
+    hasCurrent_ = true;
+    afterWrite(current_, false);
+    return finish(kNoError);
+}
+
+int DataFile::put()
+{
+    if (int rc = checkWritable()) return rc;
+    if (!hasCurrent_) return finish(kRecordNotAvailable);
+    if (int rc = checkDuplicates(true)) return rc;
+    Statement& st = statement(update_, schema_->updateSql());
+    if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle()));
+    beforeRewrite(current_);
+    bindRecord(*schema_, st.get(), record_, memos_);
+    sqlite3_bind_int64(st.get(), schema_->writtenColumnCount() + 1, current_);
+    int rc = sqlite3_step(st.get());
+    st.reset();
+    if (rc != SQLITE_DONE) return finishSqlite(rc);
+    if (sqlite3_changes(db_->handle()) == 0) return finish(kRecordNotAvailable);
+    afterWrite(current_, cursor_.lastReadIs(current_));
+    return finish(kNoError);
+}
+
+int DataFile::remove()
+{
+    if (int rc = checkWritable()) return rc;
+    if (!hasCurrent_) return finish(kRecordNotAvailable);
+    Statement& st = statement(delete_, "DELETE FROM " + schema_->quotedTable() + " WHERE rowid = ?1");
+    if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle()));
+    sqlite3_bind_int64(st.get(), 1, current_);
+    int rc = sqlite3_step(st.get());
+    st.reset();
+    if (rc != SQLITE_DONE) return finishSqlite(rc);
+    bool deleted = sqlite3_changes(db_->handle()) > 0;
+    hasCurrent_ = false;
+    if (!deleted) return finish(kRecordNotAvailable);
+    afterWrite(current_, cursor_.lastReadIs(current_));
+    return finish(kNoError);
+}
+
+std::int64_t DataFile::nextAutoNumber(int key)
+{
+    if (checkKey(key)) return 0;
+    const KeyPlan& plan = schema_->key(key);
+    int n = int(plan.columns.size());
+    const Column& last = schema_->columns()[std::size_t(plan.columns.back())];
+    std::string expr = last.exists ? quoteIdentifier(last.name) : "0";
+    Statement& st = statement(keyStatements_[std::size_t(key)].autoNumber,
+                              "SELECT " + expr + " FROM " + schema_->quotedTable() + " WHERE " + keyEquals(*schema_, key, n - 1) +
+                                  " ORDER BY " + expr + " DESC LIMIT 1");
+    if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle())), 0;
+    std::vector<Cell> cells = keyCellsFromBuffer(key);
+    for (int i = 0; i < n - 1; ++i) cells[std::size_t(i)].bind(st.get(), i + 1);
+    int rc = sqlite3_step(st.get());
+    std::int64_t highest = 0;
+    if (rc == SQLITE_ROW) {
+        if (last.type == FieldType::Decimal) {
+            Decimal::Units units = sqlite3_column_int64(st.get(), 0);
+            highest = std::int64_t(Decimal::fromUnits(units, last.places).toLong());
+        } else if (last.type == FieldType::String) {
+            auto text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+            highest = text ? Decimal::fromText(text).toLong() : 0;
+        } else {
+            highest = sqlite3_column_int64(st.get(), 0);
+        }
+    }
+    st.reset();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return finishSqlite(rc), 0;
+    finish(kNoError);
+    return highest + 1;
+}
+
+} // namespace kvt

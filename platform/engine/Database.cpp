@@ -1,0 +1,191 @@
+#include "platform/engine/Database.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+namespace kvt {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+std::string upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return s;
+}
+
+sqlite3* openConnection(const std::string& name, int flags, int& rc)
+{
+    sqlite3* db = nullptr;
+    rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 0);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return db;
+}
+
+} // namespace
+
+int engineCodeFor(int sqliteResult)
+{
+    switch (sqliteResult & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE: return kNoError;
+    case SQLITE_CONSTRAINT: return kCreatesDuplicateKey;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return kAccessDenied;
+    case SQLITE_CANTOPEN: return kFileNotFound;
+    default: return kFileSystemError;
+    }
+}
+
+Database::Database(sqlite3* db, std::string name) : db_(db), name_(std::move(name)) {}
+
+Database::~Database()
+{
+    dataVersionQuery_.finalize();
+    // Statements of data files that outlive us keep the connection until they are finalized.
+    sqlite3_close_v2(db_);
+}
+
+std::shared_ptr<Database> Database::openFile(const std::filesystem::path& path, bool create, EngineError& error)
+{
+    thread_local std::map<std::string, std::weak_ptr<Database>> connections;
+    std::error_code ec;
+    std::string key = std::filesystem::weakly_canonical(path, ec).string();
+    if (ec || key.empty()) key = path.string();
+    if (auto found = connections[key].lock()) return found;
+
+    error.file = path.string();
+    bool exists = std::filesystem::is_regular_file(path, ec);
+    if (!exists && !create) {
+        error.code = kFileNotFound;
+        return nullptr;
+    }
+    int rc = SQLITE_OK;
+    sqlite3* db = openConnection(path.string(), SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), rc);
+    if (!db) {
+        error.code = engineCodeFor(rc);
+        error.fileErrorCode = rc;
+        error.fileError = sqlite3_errstr(rc);
+        return nullptr;
+    }
+    std::shared_ptr<Database> result(new Database(db, path.string()));
+    // Reading the schema is what tells a database from any other file.
+    rc = result->exec("SELECT count(*) FROM sqlite_master");
+    if (rc != SQLITE_OK) {
+        error.code = engineCodeFor(rc);
+        error.fileErrorCode = rc;
+        error.fileError = result->lastMessage();
+        return nullptr;
+    }
+    connections[key] = result;
+    return result;
+}
+
+std::shared_ptr<Database> Database::sharedMemory()
+{
+    static std::shared_ptr<Database> shared = [] {
+        int rc = SQLITE_OK;
+        sqlite3* db = openConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
+        return std::shared_ptr<Database>(new Database(db, ":memory:"));
+    }();
+    return shared;
+}
+
+std::shared_ptr<Database> Database::threadMemory()
+{
+    thread_local std::shared_ptr<Database> perThread = [] {
+        int rc = SQLITE_OK;
+        sqlite3* db = openConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
+        return std::shared_ptr<Database>(new Database(db, ":memory:"));
+    }();
+    return perThread;
+}
+
+bool Database::readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+
+int Database::exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+
+std::string Database::lastMessage() const { return sqlite3_errmsg(db_); }
+
+int Database::begin()
+{
+    int rc = depth_ == 0 ? exec("BEGIN IMMEDIATE") : exec("SAVEPOINT kvt_" + std::to_string(depth_));
+    if (rc == SQLITE_OK) ++depth_;
+    return rc;
+}
+
+int Database::commit()
+{
+    if (depth_ == 0) return SQLITE_MISUSE;
+    if (depth_ > 1) {
+        int rc = exec("RELEASE kvt_" + std::to_string(depth_ - 1));
+        if (rc == SQLITE_OK) --depth_;
+        return rc;
+    }
+    int rc = exec("COMMIT");
+    if (rc == SQLITE_OK) {
+        depth_ = 0;
+    } else if (sqlite3_get_autocommit(db_)) {
+        // SQLite gave the transaction up on its own.
+        depth_ = 0;
+        touchAll();
+    }
+    return rc;
+}
+
+int Database::rollback()
+{
+    if (depth_ == 0) return SQLITE_MISUSE;
+    int rc;
+    if (depth_ > 1) {
+        std::string sp = "kvt_" + std::to_string(depth_ - 1);
+        rc = exec("ROLLBACK TO " + sp);
+        if (rc == SQLITE_OK) rc = exec("RELEASE " + sp);
+    } else {
+        rc = exec("ROLLBACK");
+    }
+    --depth_;
+    touchAll();
+    return rc;
+}
+
+TableState& Database::table(const std::string& name)
+{
+    std::lock_guard lock(mutex_);
+    auto& slot = tables_[upper(name)];
+    if (!slot) slot = std::make_unique<TableState>();
+    return *slot;
+}
+
+void Database::touchAll()
+{
+    std::lock_guard lock(mutex_);
+    for (auto& [name, state] : tables_) ++state->generation;
+}
+
+void Database::noticeOtherWriters()
+{
+    if (!dataVersionQuery_.ready() && dataVersionQuery_.prepare(db_, "PRAGMA data_version") != SQLITE_OK) return;
+    sqlite3_stmt* stmt = dataVersionQuery_.get();
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        std::int64_t v = sqlite3_column_int64(stmt, 0);
+        if (dataVersion_ >= 0 && v != dataVersion_) touchAll();
+        dataVersion_ = v;
+    }
+    dataVersionQuery_.reset();
+}
+
+} // namespace kvt

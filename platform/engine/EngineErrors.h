@@ -1,0 +1,44 @@
+#pragma once
+// The engine's error state. Every file statement leaves its outcome twice: on the file itself
+// (the last statement of that file) and on the calling thread (the last statement of any file),
+// which is what a caller reads after a statement, as with the runtime's ERRORCODE(), ERROR()
+// and ERRORFILE(). A successful statement clears both.
+#include <string>
+
+namespace kvt {
+
+enum EngineErrorCode : int {
+    kNoError = 0,
+    kFileNotFound = 2,
+    kAccessDenied = 5,
+    kRecordNotAvailable = 33,  // next/previous past either end; put/delete without a current record
+    kRecordNotFound = 35,      // get found no record with the key value or position
+    kFileNotOpen = 37,
+    kCreatesDuplicateKey = 40,
+    kKeyFileMustBeRebuilt = 46, // a key that has no components has never been built
+    kFileAlreadyOpen = 52,
+    kFileSystemError = 90,     // the storage answered with an error of its own (see fileError)
+};
+
+// The runtime's text for an error code; blank for 0.
+std::string engineErrorText(int code);
+
+struct EngineError {
+    int code = kNoError;
+    std::string file;          // the storage name of the file the statement was about
+    int fileErrorCode = 0;     // the storage's own result code behind kFileSystemError and others
+    std::string fileError;     // the storage's own message
+    std::string text() const { return engineErrorText(code); }
+};
+
+// The calling thread's last engine error.
+const EngineError& lastEngineError();
+void setLastEngineError(const EngineError& error);
+
+int errorCode();
+std::string errorText();
+std::string errorFile();
+int fileErrorCode();
+std::string fileError();
+
+} // namespace kvt

@@ -1,0 +1,92 @@
+#pragma once
+// How one declared file is laid out as an SQLite table, and the SQL text that reads and writes
+// it. docs/company-file.md describes the same mapping for people building files by hand.
+//
+// - One column per field, named by the field's label without the prefix; an array has one column
+//   per element, NAME_1 .. NAME_n. Memos are columns named after the memo.
+// - Whole numbers are INTEGER, REAL is REAL, STRING is TEXT without its trailing blanks, DECIMAL
+//   is INTEGER counting units of its last place (DECIMAL 7/2 holds 1234.56 as 123456), so it is
+//   exact and an index orders it by value. A memo with a size is TEXT, one without is a BLOB.
+// - "RecordNo INTEGER PRIMARY KEY AUTOINCREMENT" numbers the records in the order they were
+//   added and never hands a number out twice; equal key values come back in that order.
+// - One index per key with components, "<table>_<key>", in the key's column order and
+//   directions, text COLLATE NOCASE, UNIQUE unless the key allows duplicates, and for an optional
+//   key only over the records that have some component non-blank/non-zero.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Declaration.h"
+
+namespace kvt {
+
+struct Column {
+    std::string name;
+    FieldType type = FieldType::Long;
+    int field = -1;           // index into the layout's fields; -1 for a memo
+    int memo = -1;            // index into the declaration's memos
+    int element = 1;
+    std::size_t offset = 0;   // of the element inside the record struct
+    int width = 0;            // STRING bytes; memo size (0: any length, stored as a BLOB)
+    int places = 0;
+    bool exists = true;       // the table has the column (a hand-made table may not)
+
+    bool isMemo() const { return memo >= 0; }
+    bool isText() const { return isMemo() ? width > 0 : type == FieldType::String; }
+};
+
+struct KeyPlan {
+    bool usable = false;      // has components, each naming a field
+    bool unique = false;
+    bool optional = false;
+    std::vector<int> columns; // per component
+    std::vector<bool> descending;
+};
+
+class TableSchema {
+public:
+    TableSchema(const FileDecl& decl, std::string table);
+
+    const std::string& table() const { return table_; }
+    std::string quotedTable() const;
+    const std::vector<Column>& columns() const { return columns_; }
+    const KeyPlan& key(int index) const { return keys_[std::size_t(index)]; }
+    int keyCount() const { return int(keys_.size()); }
+    const std::string& keyName(int index) const;
+
+    // Records which declared columns the table has (names in upper case).
+    void applyExisting(const std::vector<std::string>& upperNames);
+    std::vector<int> missingColumns() const;
+
+    std::string createTableSql() const;
+    std::string addColumnSql(int column) const;
+    std::string indexName(int key) const;
+    std::string indexSql(int key, bool unique) const;
+    // Statements that bring blanks and NULLs of a key's columns to the stored form (trailing
+    // blanks removed, NULL as blank or zero), so that a hand-made table sorts as declared.
+    std::vector<std::string> normaliseKeySql(int key) const;
+
+    // The expression a key component sorts by (a constant when the table lacks the column).
+    std::string term(int key, int component) const;
+    // "(a <> '' OR b <> 0)" for an optional key, else empty.
+    std::string optionalFilter(int key) const;
+    // ORDER BY text of a key (or of record order when key < 0), rowid last.
+    std::string orderBy(int key, bool forward) const;
+    // "rowid, col1, col2, ..." with NULL in place of missing columns.
+    std::string selectList() const;
+    std::string insertSql() const;
+    std::string updateSql() const;  // rowid is the last parameter
+    int writtenColumnCount() const;
+
+private:
+    std::string columnExpr(int column) const;
+
+    const FileDecl& decl_;
+    std::string table_;
+    std::vector<Column> columns_;
+    std::vector<KeyPlan> keys_;
+};
+
+std::string quoteIdentifier(const std::string& name);
+
+} // namespace kvt

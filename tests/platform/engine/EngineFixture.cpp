@@ -1,0 +1,79 @@
+#include "EngineFixture.h"
+
+#include <random>
+
+#include "platform/decimal/Decimal.h"
+
+namespace kvt::enginetest {
+
+KVT_RECORD_LAYOUT(PersonRecord, KVT_FIELDS_Person, KVT_KEYS_Person)
+KVT_RECORD_LAYOUT(CodeRecord, KVT_FIELDS_Code, KVT_KEYS_Code)
+KVT_RECORD_LAYOUT(SummaryRecord, KVT_FIELDS_Summary, KVT_KEYS_Summary)
+
+int key(const char* name) { return PersonRecord::layout().keyIndex(name); }
+
+void EngineTest::SetUp()
+{
+    std::random_device rd;
+    folder = std::filesystem::temp_directory_path() / ("kvt-engine-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(folder);
+    companyFile = folder / "ACME.TPS";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(companyFile.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    peopleName = companyFile.string() + "\\!People";
+}
+
+void EngineTest::TearDown()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+FileDecl EngineTest::personDecl(std::string* nameVariable, Driver driver, bool perThread) const
+{
+    return FileDecl{"People", "PER", driver, perThread, &PersonRecord::layout(), {}, nameVariable, "People", true};
+}
+
+FileDecl EngineTest::codeDecl(std::string* nameVariable) const
+{
+    return FileDecl{"Codes", "COD", Driver::TopSpeed, false, &CodeRecord::layout(), {}, nameVariable, "", true};
+}
+
+void EngineTest::addPeople(DataFile& file, PersonRecord& rec, const std::vector<PersonRow>& rows)
+{
+    for (const PersonRow& r : rows) {
+        file.clear();
+        rec.NO = r.no;
+        rec.SURNAME = r.surname;
+        rec.DEPT = r.dept;
+        rec.AMOUNT = Decimal::fromText(r.amount);
+        rec.RATE = r.rate;
+        ASSERT_EQ(file.add(), 0) << "adding " << r.no << ": " << file.errorText();
+    }
+}
+
+std::vector<int> EngineTest::readNos(DataFile& file, const PersonRecord& rec, bool forward)
+{
+    std::vector<int> nos;
+    while ((forward ? file.next() : file.previous()) == 0) {
+        nos.push_back(rec.NO);
+        if (nos.size() > 100000) break;
+    }
+    return nos;
+}
+
+void EngineTest::sql(const std::string& statements) const
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(companyFile.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &message);
+    std::string text = message ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << text;
+}
+
+} // namespace kvt::enginetest
