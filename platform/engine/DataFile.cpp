@@ -51,7 +51,14 @@ DataFile::DataFile(const FileDecl& declaration, void* record)
 {
 }
 
-DataFile::~DataFile() { close(); }
+// Global file objects are destroyed after the main thread's error state, so the destructor
+// releases the storage without reporting anything.
+DataFile::~DataFile()
+{
+    if (!open_) return;
+    if (streaming_) db_->commit();
+    detach();
+}
 
 void DataFile::checkRecordSize(std::size_t size) const
 {

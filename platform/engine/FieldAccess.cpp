@@ -51,7 +51,7 @@ void storeReal(unsigned char* p, double d) { std::memcpy(p, &d, sizeof d); }
 void storeText(unsigned char* p, int width, std::string_view s)
 {
     std::size_t n = utf8FitLength(s, std::size_t(width));
-    std::memcpy(p, s.data(), n);
+    if (n) std::memcpy(p, s.data(), n);
     std::memset(p + n, ' ', std::size_t(width) - n);
 }
 

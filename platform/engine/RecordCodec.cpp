@@ -88,7 +88,7 @@ void decodeRow(const TableSchema& schema, sqlite3_stmt* row, void* record, std::
         case FieldType::String: {
             std::string_view s = isNull ? std::string_view() : textOf(row, col);
             std::size_t n = utf8FitLength(s, std::size_t(c.width));
-            std::memcpy(p, s.data(), n);
+            if (n) std::memcpy(p, s.data(), n);
             std::memset(p + n, ' ', std::size_t(c.width) - n);
             break;
         }

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include <cctype>
 #include <random>
 
 #include "platform/decimal/Decimal.h"
@@ -11,6 +12,22 @@ KVT_RECORD_LAYOUT(CodeRecord, KVT_FIELDS_Code, KVT_KEYS_Code)
 KVT_RECORD_LAYOUT(SummaryRecord, KVT_FIELDS_Summary, KVT_KEYS_Summary)
 
 int key(const char* name) { return PersonRecord::layout().keyIndex(name); }
+
+std::string caseName(const char* description)
+{
+    std::string out;
+    bool gap = false;
+    for (const char* p = description; *p; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p))) {
+            if (gap && !out.empty()) out += '_';
+            out += *p;
+            gap = false;
+        } else {
+            gap = true;
+        }
+    }
+    return out;
+}
 
 void EngineTest::SetUp()
 {

@@ -60,6 +60,9 @@ KVT_RECORD(SummaryRecord, KVT_FIELDS_Summary, KVT_KEYS_Summary)
 
 int key(const char* name);  // a Person key by name
 
+// A test name made from a case description: letters and digits, words joined by "_".
+std::string caseName(const char* description);
+
 struct PersonRow {
     int no;
     const char* surname;

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "BY_DEPT",
                   {{1, "", "", "0", 0}, {2, "", "Sales", "0", 0}, {3, "", "   ", "0", 0}, {4, "", "Admin", "0", 0}},
                   {4, 2}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& info) { return caseName(info.param.what); });
 
 TEST_F(EngineTest, RecordOrderFollowsTheOrderAdded)
 {
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCase{"descending component: the next lower amount", "BY_DEPT_AMOUNT", 0, "B", "6", true, {40, 50}},
                       SetCase{"leading component alone (the rest blank)", "BY_DEPT_AMOUNT", 0, "C", "0", true, {}},
                       SetCase{"optional key from blank reads every record it holds", "BY_DEPT", 0, "", "0", true, {10, 20, 30, 40, 50}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& info) { return caseName(info.param.what); });
 
 TEST_F(EngineTest, HighestValuesThenPreviousReadsTheLastRecordAndEmptiesBackwards)
 {
