@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/LauncherFiles.h"
 #include "app/LauncherJobs.h"
 #include "data/FileNames.h"
 #include "data/Globals.h"
@@ -168,6 +169,9 @@ void Dispatch_CommandLine(std::string_view text)
     if (rtrimBlanks(text).empty()) return;
 
     applyCommandLine(text);
+    if (!companyFileExists()) return;
+    OpenLauncherFiles();
+    ReadPreferences();
     runDispatch(selectJob());
 }
 

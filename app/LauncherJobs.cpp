@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "app/LauncherFiles.h"
 #include "app/LauncherWindow.h"
+#include "data/Dictionary.h"
 #include "data/Globals.h"
 
 namespace kvt {
@@ -29,6 +31,11 @@ void runKeywordJob(Job job)
 void runDispatch(Job job)
 {
     if (job == Job::Stp) {
+        if (!CheckStpData()) return;
+        // The date-paid requirement is checked here once its window exists.
+        Access.Pays->Close();
+        EmployeeSelection = "ALL";
+        GLO.REPORTNAME = "STP INB";
         runJobProcedure(job);
         return;
     }
@@ -52,6 +59,9 @@ void runDispatch(Job job)
 void CloseLauncherFiles()
 {
     if (!LauncherFilesOpen) return;
+    for (FileAccess* a : {Access.Preferences, Access.Company, Access.m_Employee, Access.m_Pays, Access.m_PaySlip,
+                          Access.Employee, Access.Pays, Access.m_Emp26})
+        a->Close();
     LauncherFilesOpen = 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/Launcher.h"
 #include "app/NetLogging.h"
+#include "data/Dictionary.h"
 #include "data/Globals.h"
 #include "data/ProgramSettings.h"
 #include "platform/ui/ProgramErrors.h"
@@ -29,7 +30,7 @@ void ProgramMain(std::string_view commandLineText)
     HelpFileName = "kvtguide.chm";
     ProgramErrors.status().reset();
     ProgramSettings.open(".\\KVTAPP.INI");
-    // The data dictionary of this thread is built here once the data files have objects.
+    InitDictionary();
 
     const bool netLog = netLoggingOn(commandLineText);
     if (netLog) writeNetStartBanner();

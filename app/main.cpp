@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ProgramMain.h"
+#include "data/Dictionary.h"
 #include "platform/ui/UiSetup.h"
 
 int main(int argc, char** argv)
@@ -15,5 +16,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     kvt::UiSetup uiSetup;
     kvt::ProgramMain(text);
+    // The main thread ends here: its dictionary goes, closing what the jobs left open.
+    kvt::KillDictionary();
     return 0;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "tests/fixtures/CompanyBuilder.h"
+
 namespace {
 
 struct ProgramResult {
@@ -54,6 +56,9 @@ protected:
         return r;
     }
 
+    // A company in the work folder; `source` in the fixture builder's format.
+    void makeCompany(const std::string& source) { kvt::buildCompany(source, dir_ / "work" / "Company.tps"); }
+
     static std::string program()
     {
         return std::string(KVT_BINARY_DIR) + "/app/kvtapp";
@@ -78,15 +83,24 @@ TEST_F(ProgramRun, NetworkKitBannersFollowTheLoggingSwitches)
         {"X", false},
     };
     for (const auto& c : cases) {
-        ProgramResult r = run(c.args, "");
+        ProgramResult r = run(c.args, "answer \"Company data file not found\" Ok\n");
         EXPECT_EQ(r.exitCode, 0) << c.args;
         EXPECT_EQ(r.output.find("closing down") != std::string::npos, c.banner) << c.args << r.output;
         EXPECT_EQ(r.output.find("starting") != std::string::npos, c.banner) << c.args << r.output;
     }
 }
 
+TEST_F(ProgramRun, AMissingCompanyFileIsReportedAndNothingIsCreated)
+{
+    ProgramResult r = run("X,Missing.tps,,STP", "answer \"Company data file not found\" Ok\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("text=\"The company data file|Missing.tps|does not exist."), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::is_empty(dir_ / "work"));
+}
+
 TEST_F(ProgramRun, LauncherWindowOpensAndClosesAroundAReportJob)
 {
+    makeCompany("[Preferences]\nDISABLEWIZZARDS=1\n");
     ProgramResult r = run("X,Company.tps,,ALL,,,,SUPERLINK", "# the launcher window needs no answer\n");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     auto open = r.output.find("WINDOW open name=\"Dispatch_CommandLine\"");
@@ -96,8 +110,30 @@ TEST_F(ProgramRun, LauncherWindowOpensAndClosesAroundAReportJob)
     EXPECT_LT(open, close);
 }
 
+TEST_F(ProgramRun, StpJobStopsWhenTheCompanyHasNoPayRun)
+{
+    makeCompany("[Preferences]\nDISABLEWIZZARDS=1\n");
+    ProgramResult r = run("X,Company.tps,,STP",
+                          "answer \"Error cannot find a pay run with STP\" Ok\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("icon=RedCross"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("text=\"There is no Single Touch data in your database.|Try a pay run in the sample "
+                            "company to see this feature\""),
+              std::string::npos)
+        << r.output;
+}
+
+TEST_F(ProgramRun, StpJobGoesOnWhenThereIsAPayRun)
+{
+    makeCompany("[Preferences]\nDISABLEWIZZARDS=1\n[StpPayRunParent]\nRUNNO=1 | DATERUN=2025-07-09\n");
+    ProgramResult r = run("X,Company.tps,,STP", "# no message may come\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("MESSAGE"), std::string::npos) << r.output;
+}
+
 TEST_F(ProgramRun, AnUnexpectedPromptEndsTheProgramWithExitCode3)
 {
+    makeCompany("[Preferences]\nDISABLEWIZZARDS=1\n");
     // The script expects a message box that never comes while the launcher window is up.
     ProgramResult r = run("X,Company.tps,,ALL,,,,RESC", "answer \"Never shown\" Ok\n");
     EXPECT_NE(r.exitCode, 0) << r.output;

@@ -1,0 +1,60 @@
+#include "app/LauncherFiles.h"
+
+#include <filesystem>
+#include <string>
+
+#include "data/Dictionary.h"
+#include "data/Globals.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/UiService.h"
+
+namespace kvt {
+
+bool companyFileExists()
+{
+    std::string path(CompanyFilePath.clipped());
+    std::error_code ec;
+    if (!path.empty() && std::filesystem::is_regular_file(mapPath(path), ec)) return true;
+    // Opening would otherwise create every table in a new, empty database of that name.
+    ui().message("The company data file|" + path + "|does not exist. Nothing has been changed.",
+                 "Company data file not found", Icon::Hand, Button::Ok, Button::Ok);
+    return false;
+}
+
+void OpenLauncherFiles()
+{
+    for (FileAccess* a : {Access.Preferences, Access.Company, Access.m_Employee, Access.m_Pays, Access.m_PaySlip,
+                          Access.Employee, Access.Pays, Access.m_Emp26}) {
+        a->Open();
+        a->OpenOnDemand(kUseOpen);
+    }
+    LauncherFilesOpen = 1;
+    Access.PaySuper->Open();
+    Access.PaySuper->OpenOnDemand(kUseOpen);
+}
+
+void ReadPreferences()
+{
+    Preferences.clear();
+    if (Preferences.setRecordOrder() == kNoError && Access.Preferences->Next() != 0) Preferences.clear();
+}
+
+bool CheckStpData()
+{
+    FileAccess& runs = *Access.StpPayRunParent;
+    if (runs.Open() != 0) {
+        ui().message("There was an error opening your Single Touch Payroll data. Cannot continue",
+                     "STP data error " + errorText(), Icon::RedCross, Button::Ok, Button::Ok);
+        return false;
+    }
+    runs.OpenOnDemand(kUseOpen);
+    if (StpPayRunParent.records() == 0) {
+        ui().message("There is no Single Touch data in your database.|Try a pay run in the sample company to see this feature",
+                     "Error cannot find a pay run with STP", Icon::RedCross, Button::Ok, Button::Ok);
+        return false;
+    }
+    runs.Close();
+    return true;
+}
+
+} // namespace kvt
