@@ -1,5 +1,7 @@
 #include "data/FileNames.h"
 
+#include <vector>
+
 namespace kvt {
 
 std::string EmployeeFileName;
@@ -43,5 +45,70 @@ std::string StpPayRunFileName;
 std::string StpPayRunParentFileName;
 std::string StpPayRunParent_EFYFileName;
 std::string StpPayRun_EFYFileName;
+
+namespace {
+
+struct FileNameRule {
+    std::string* variable;
+    bool companyTable;   // a table of the company file, else a separate file in its folder
+    const char* name;
+};
+
+const std::vector<FileNameRule>& fileNameRules()
+{
+    static const std::vector<FileNameRule> rules{
+        {&EmployeeFileName, true, "Employee"},
+        {&PaysFileName, true, "PaysFile"},
+        {&CompanyFileName, false, "QCompany.TPS"},
+        {&DedNamesFileName, true, "DedNames"},
+        {&AllNamesFileName, true, "AllNames"},
+        {&PayNamesFileName, true, "PayNames"},
+        {&SunNamesFileName, true, "SunNames"},
+        {&PayAllowanceFileName, true, "PayAllowance"},
+        {&AmendPaySumFileName, true, "AmendPaySum"},
+        {&PayDeductionFileName, true, "PayDeduction"},
+        {&PayRatesFileName, true, "PayRates"},
+        {&CompoFileName, true, "Compo"},
+        {&PaySundriesFileName, true, "PaySundries"},
+        {&DepartmentsFileName, true, "Departments"},
+        {&EmpDeductionFileName, true, "EmpDeduction"},
+        {&EmpRatesFileName, true, "EmpRates"},
+        {&EMPAllowanceFileName, true, "EmpAllowance"},
+        {&PayCommissionFileName, true, "PayCommission"},
+        {&EmpBanksFileName, true, "EmpBanks"},
+        {&TrackingFileName, true, "Tracking"},
+        {&PayBanksFileName, true, "PayBanks"},
+        {&SuperFundsFileName, true, "SuperFunds"},
+        {&TimesheetFileName, true, "TimeSheet"},
+        {&PreferencesFileName, true, "Preferences"},
+        {&BanCodesFileName, false, "QBanCode.TPS"},
+        {&EmpLeaveFileName, true, "EmpLeave"},
+        {&PayLeaveFileName, true, "PayLeave"},
+        {&AwardsFileName, true, "Awards"},
+        {&TSAwardFileName, true, "TSAward"},
+        {&AwardItemsFileName, true, "AwardIte"},
+        {&AAllowanceFileName, true, "AAllowan"},
+        {&ALeaveFileName, true, "ALeave"},
+        {&EmpSuperFileName, true, "EmpSuper"},
+        {&PaySuperFileName, true, "PaySuper"},
+        {&ClassListFileName, true, "ClassList"},
+        {&FBTFileName, true, "FBT"},
+        {&EmailPrefsFileName, true, "EmailPrefs"},
+        {&StpPayRunFileName, true, "StpPayRun"},
+        {&StpPayRunParentFileName, true, "StpPayRunParent"},
+        {&StpPayRunParent_EFYFileName, true, "StpPayRunParentEFY"},
+        {&StpPayRun_EFYFileName, true, "StpPayRunEFY"},
+    };
+    return rules;
+}
+
+} // namespace
+
+void composeFileNames(std::string_view companyFilePath, std::string_view dataFolder)
+{
+    const std::string company(companyFilePath), folder(dataFolder);
+    for (const auto& rule : fileNameRules())
+        *rule.variable = rule.companyTable ? company + "\\!" + rule.name : folder + rule.name;
+}
 
 } // namespace kvt

@@ -3,6 +3,7 @@
 // company file path (a table of the company data file, or a separate file in its folder).
 // They start blank; a file whose variable is still blank when opened has no storage name.
 #include <string>
+#include <string_view>
 
 namespace kvt {
 
@@ -47,5 +48,9 @@ extern std::string StpPayRunFileName;
 extern std::string StpPayRunParentFileName;
 extern std::string StpPayRunParent_EFYFileName;
 extern std::string StpPayRun_EFYFileName;
+
+// Sets every variable: a table of the company file is the company file's name, "\!" and the
+// table's name; a separate file is the data folder followed by the file's name.
+void composeFileNames(std::string_view companyFilePath, std::string_view dataFolder);
 
 } // namespace kvt

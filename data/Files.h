@@ -79,11 +79,13 @@ namespace kvt {
 // A key of a file object, usable wherever the engine takes a key index.
 struct KeyHandle {
     int index;
-    KeyHandle(const DataFile& file, const char* name) : index(file.layout().keyIndex(name)) {}
+    KeyHandle(const FileDecl& decl, const char* name) : index(decl.layout->keyIndex(name)) {}
     operator int() const { return index; }
 };
 
-#define KVT_KEY_HANDLE(name, desc, attrs, autonum, comps) ::kvt::KeyHandle name{*this, #name};
+// Keys are static members: the file object must hold nothing after its record, whose tail
+// padding the compiler may otherwise fill with members that clearing the record would wipe.
+#define KVT_KEY_HANDLE(name, desc, attrs, autonum, comps) static inline const ::kvt::KeyHandle name{Decl(), #name};
 
 // Label, prefix, per-thread mark, whether it has access and relation objects.
 #define KVT_DATA_FILES(X) \
@@ -156,8 +158,10 @@ struct KeyHandle {
     X(TSAward, TSA, false, true) \
 
 #define KVT_DECLARE_FILE_CLASS(Label, Prefix, perThread, objects)                    \
-    struct Label##File : Label##Record, DataFile {                                   \
+    struct Label##File : DataFile, Label##Record {                                   \
         Label##File() : DataFile(decl_##Label(), static_cast<Label##Record&>(*this)) {} \
+        using DataFile::layout;                                                      \
+        static const FileDecl& Decl() { return decl_##Label(); }                      \
         KVT_KEYS_##Label(KVT_KEY_HANDLE)                                             \
     };
 KVT_DATA_FILES(KVT_DECLARE_FILE_CLASS)
