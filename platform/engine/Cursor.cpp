@@ -185,6 +185,8 @@ int Cursor::read(bool forward, Database& db, const TableState& table, void* reco
             from = position_;
             batchSize_ = kFirstBatch;
         }
+        // Changes by another connection (another program, the sqlite3 shell) show from here:
+        // asking on every read would cost more than the read.
         db.noticeOtherWriters();
         std::uint64_t generation = table.generation.load();
         int rc = fill(forward, from);
