@@ -56,7 +56,7 @@ DataFile::DataFile(const FileDecl& declaration, void* record)
 DataFile::~DataFile()
 {
     if (!open_) return;
-    if (streaming_) db_->commit();
+    if (streaming_ && db_->commit() != SQLITE_OK && db_->depth() > 0) db_->rollback();
     detach();
 }
 
@@ -68,7 +68,7 @@ void DataFile::checkRecordSize(std::size_t size) const
 
 int DataFile::finish(int code, int sqliteResult, std::string message)
 {
-    if (!open_) name_ = decl_.storageName();
+    if (!open_) name_ = std::string(rtrimBlanks(decl_.storageName()));
     error_.code = code;
     error_.file = name_;
     error_.fileErrorCode = sqliteResult;
@@ -90,8 +90,8 @@ int DataFile::finishSqlite(int sqliteResult)
 
 int DataFile::locate(std::shared_ptr<Database>& db, std::string& table, bool createDatabase)
 {
-    name_ = decl_.storageName();
-    std::string_view name = rtrimBlanks(name_);
+    name_ = std::string(rtrimBlanks(decl_.storageName()));
+    const std::string& name = name_;
     if (decl_.driver == Driver::Memory) {
         db = decl_.perThread ? Database::threadMemory() : Database::sharedMemory();
         table = name.empty() ? decl_.label : std::string(name);
@@ -229,8 +229,9 @@ int DataFile::close()
     if (!open_) return finish(kNoError);
     int rc = SQLITE_OK;
     if (streaming_) {
-        rc = db_->commit();
         streaming_ = false;
+        rc = db_->commit();
+        if (rc != SQLITE_OK && db_->depth() > 0) db_->rollback();
     }
     int code = rc == SQLITE_OK ? finish(kNoError) : finishSqlite(rc);
     detach();
@@ -265,7 +266,11 @@ int DataFile::flush()
     if (!streaming_) return finish(kNoError);
     streaming_ = false;
     int rc = db_->commit();
-    return rc == SQLITE_OK ? finish(kNoError) : finishSqlite(rc);
+    if (rc == SQLITE_OK) return finish(kNoError);
+    // The batch is not written: say so, and leave the connection usable.
+    int code = finishSqlite(rc);
+    if (db_->depth() > 0) db_->rollback();
+    return code;
 }
 
 } // namespace kvt

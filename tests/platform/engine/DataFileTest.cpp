@@ -4,6 +4,7 @@
 #include "platform/decimal/Decimal.h"
 #include "platform/engine/Transaction.h"
 
+#include <fstream>
 #include <functional>
 
 namespace kvt::enginetest {
@@ -70,6 +71,20 @@ TEST_F(EngineTest, SeparateFileIsADatabaseOfItsOwnWithATableNamedAfterTheLabel)
     addPeople(people, rec, {{1, "One", "", "0", 0}});
     people.close();
     EXPECT_TRUE(tableExists(folder / "Data" / "QPeople.TPS", "People"));
+}
+
+TEST_F(EngineTest, AFileThatIsNoDatabaseIsAFileSystemErrorAndStaysUntouched)
+{
+    std::filesystem::path other = folder / "OLD.TPS";
+    { std::ofstream(other) << "not a database, whatever else it may be"; }
+    std::string name = other.string() + "\\!People";
+    PersonRecord rec;
+    FileDecl decl = personDecl(&name);
+    DataFile people(decl, rec);
+    EXPECT_EQ(people.openCreating(), kFileSystemError);
+    EXPECT_EQ(errorText(), "File System Error");
+    EXPECT_FALSE(fileError().empty());
+    EXPECT_EQ(std::filesystem::file_size(other), 39u);
 }
 
 TEST_F(EngineTest, BlankStorageNameIsFileNotFound)
