@@ -14,7 +14,7 @@ Cell Cell::fromColumn(sqlite3_stmt* stmt, int col)
     case SQLITE_FLOAT: return real(sqlite3_column_double(stmt, col));
     case SQLITE_TEXT: {
         auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-        return text(std::string(p, std::size_t(sqlite3_column_bytes(stmt, col))));
+        return text(p ? std::string(p, std::size_t(sqlite3_column_bytes(stmt, col))) : std::string());
     }
     case SQLITE_BLOB: {
         auto p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
