@@ -14,6 +14,7 @@
 // get(), getPosition() and reget() fetch one record and leave the sequence where it was. The
 // record read or added last is the current record, which put() rewrites and remove() deletes.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -130,7 +131,7 @@ private:
     std::vector<Cell> storedKeyCells(int key, std::int64_t rowid);
     int checkKey(int key);
     int checkWritable();
-    Statement& statement(Statement& st, const std::string& sql);
+    Statement& statement(Statement& st, const std::function<std::string()>& sql);
     int readOne(Statement& st);
     std::vector<Cell> keyCellsFromBuffer(int key) const;
     int checkDuplicates(bool excludeCurrent);

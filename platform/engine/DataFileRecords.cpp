@@ -1,6 +1,8 @@
 // The record statements of a data file: counting, positioning, reading and writing.
 #include <sqlite3.h>
 
+#include <functional>
+
 #include "platform/engine/DataFile.h"
 #include "platform/engine/RecordCodec.h"
 
@@ -23,9 +25,10 @@ std::string keyEquals(const TableSchema& schema, int key, int count)
 
 } // namespace
 
-Statement& DataFile::statement(Statement& st, const std::string& sql)
+Statement& DataFile::statement(Statement& st, const std::function<std::string()>& sql)
 {
-    if (!st.ready()) st.prepare(db_->handle(), sql);
+    // The text is only made the first time: after that the prepared statement is reused.
+    if (!st.ready()) st.prepare(db_->handle(), sql());
     return st;
 }
 
@@ -63,7 +66,7 @@ std::int64_t DataFile::records()
         finish(kFileNotOpen);
         return 0;
     }
-    Statement& st = statement(count_, "SELECT count(*) FROM " + schema_->quotedTable());
+    Statement& st = statement(count_, [&] { return "SELECT count(*) FROM " + schema_->quotedTable(); });
     if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle())), 0;
     int rc = sqlite3_step(st.get());
     std::int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(st.get(), 0) : 0;
@@ -76,7 +79,7 @@ std::int64_t DataFile::records()
 int DataFile::empty()
 {
     if (int rc = checkWritable()) return rc;
-    Statement& st = statement(empty_, "DELETE FROM " + schema_->quotedTable());
+    Statement& st = statement(empty_, [&] { return "DELETE FROM " + schema_->quotedTable(); });
     if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle()));
     int rc = sqlite3_step(st.get());
     st.reset();
@@ -152,9 +155,10 @@ int DataFile::get(int key)
 {
     if (int rc = checkKey(key)) return rc;
     int n = int(schema_->key(key).columns.size());
-    Statement& st = statement(keyStatements_[std::size_t(key)].get,
-                              "SELECT " + schema_->selectList() + " FROM " + schema_->quotedTable() + " WHERE " +
-                                  keyEquals(*schema_, key, n) + " ORDER BY " + schema_->orderBy(key, true) + " LIMIT 1");
+    Statement& st = statement(keyStatements_[std::size_t(key)].get, [&] {
+        return "SELECT " + schema_->selectList() + " FROM " + schema_->quotedTable() + " WHERE " + keyEquals(*schema_, key, n) +
+               " ORDER BY " + schema_->orderBy(key, true) + " LIMIT 1";
+    });
     if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle()));
     std::vector<Cell> cells = keyCellsFromBuffer(key);
     for (int i = 0; i < n; ++i) cells[std::size_t(i)].bind(st.get(), i + 1);
@@ -164,7 +168,9 @@ int DataFile::get(int key)
 int DataFile::getPosition(std::int64_t position)
 {
     if (!open_) return finish(kFileNotOpen);
-    Statement& st = statement(byRowid_, "SELECT " + schema_->selectList() + " FROM " + schema_->quotedTable() + " WHERE rowid = ?1");
+    Statement& st = statement(byRowid_, [&] {
+        return "SELECT " + schema_->selectList() + " FROM " + schema_->quotedTable() + " WHERE rowid = ?1";
+    });
     if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle()));
     sqlite3_bind_int64(st.get(), 1, position);
     return readOne(st);
@@ -177,9 +183,10 @@ int DataFile::checkDuplicates(bool excludeCurrent)
         const KeyPlan& plan = schema_->key(k);
         if (!plan.usable || !plan.unique) continue;
         int n = int(plan.columns.size());
-        Statement& st = statement(keyStatements_[std::size_t(k)].duplicate,
-                                  "SELECT rowid FROM " + schema_->quotedTable() + " WHERE " + keyEquals(*schema_, k, n) + " AND (" +
-                                      param(n + 1) + " IS NULL OR rowid <> " + param(n + 1) + ") LIMIT 1");
+        Statement& st = statement(keyStatements_[std::size_t(k)].duplicate, [&] {
+            return "SELECT rowid FROM " + schema_->quotedTable() + " WHERE " + keyEquals(*schema_, k, n) + " AND (" + param(n + 1) +
+                   " IS NULL OR rowid <> " + param(n + 1) + ") LIMIT 1";
+        });
         if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle()));
         std::vector<Cell> cells = keyCellsFromBuffer(k);
         for (int i = 0; i < n; ++i) cells[std::size_t(i)].bind(st.get(), i + 1);
@@ -199,10 +206,11 @@ int DataFile::checkDuplicates(bool excludeCurrent)
 std::vector<Cell> DataFile::storedKeyCells(int key, std::int64_t rowid)
 {
     const KeyPlan& plan = schema_->key(key);
-    std::string list;
-    for (std::size_t i = 0; i < plan.columns.size(); ++i) list += (i ? ", " : "") + schema_->term(key, int(i));
-    Statement& st = statement(keyStatements_[std::size_t(key)].oldCells,
-                              "SELECT " + list + " FROM " + schema_->quotedTable() + " WHERE rowid = ?1");
+    Statement& st = statement(keyStatements_[std::size_t(key)].oldCells, [&] {
+        std::string list;
+        for (std::size_t i = 0; i < plan.columns.size(); ++i) list += (i ? ", " : "") + schema_->term(key, int(i));
+        return "SELECT " + list + " FROM " + schema_->quotedTable() + " WHERE rowid = ?1";
+    });
     std::vector<Cell> cells(plan.columns.size());
     if (!st.ready()) return cells;
     sqlite3_bind_int64(st.get(), 1, rowid);
@@ -240,7 +248,7 @@ int DataFile::add()
 {
     if (int rc = checkWritable()) return rc;
     if (int rc = checkDuplicates(false)) return rc;
-    Statement& st = statement(insert_, schema_->insertSql());
+    Statement& st = statement(insert_, [&] { return schema_->insertSql(); });
     if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle()));
     bindRecord(*schema_, st.get(), record_, memos_);
     int rc = sqlite3_step(st.get());
@@ -257,7 +265,7 @@ int DataFile::put()
     if (int rc = checkWritable()) return rc;
     if (!hasCurrent_) return finish(kRecordNotAvailable);
     if (int rc = checkDuplicates(true)) return rc;
-    Statement& st = statement(update_, schema_->updateSql());
+    Statement& st = statement(update_, [&] { return schema_->updateSql(); });
     if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle()));
     beforeRewrite(current_);
     bindRecord(*schema_, st.get(), record_, memos_);
@@ -274,7 +282,7 @@ int DataFile::remove()
 {
     if (int rc = checkWritable()) return rc;
     if (!hasCurrent_) return finish(kRecordNotAvailable);
-    Statement& st = statement(delete_, "DELETE FROM " + schema_->quotedTable() + " WHERE rowid = ?1");
+    Statement& st = statement(delete_, [&] { return "DELETE FROM " + schema_->quotedTable() + " WHERE rowid = ?1"; });
     if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle()));
     sqlite3_bind_int64(st.get(), 1, current_);
     int rc = sqlite3_step(st.get());
@@ -294,9 +302,10 @@ std::int64_t DataFile::nextAutoNumber(int key)
     int n = int(plan.columns.size());
     const Column& last = schema_->columns()[std::size_t(plan.columns.back())];
     std::string expr = last.exists ? quoteIdentifier(last.name) : "0";
-    Statement& st = statement(keyStatements_[std::size_t(key)].autoNumber,
-                              "SELECT " + expr + " FROM " + schema_->quotedTable() + " WHERE " + keyEquals(*schema_, key, n - 1) +
-                                  " ORDER BY " + expr + " DESC LIMIT 1");
+    Statement& st = statement(keyStatements_[std::size_t(key)].autoNumber, [&] {
+        return "SELECT " + expr + " FROM " + schema_->quotedTable() + " WHERE " + keyEquals(*schema_, key, n - 1) + " ORDER BY " + expr +
+               " DESC LIMIT 1";
+    });
     if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle())), 0;
     std::vector<Cell> cells = keyCellsFromBuffer(key);
     for (int i = 0; i < n - 1; ++i) cells[std::size_t(i)].bind(st.get(), i + 1);

@@ -18,10 +18,12 @@ std::string upper(std::string s)
     return s;
 }
 
+// Connections to files and per-thread memory belong to one thread and go without SQLite's
+// per-call locking; the process-wide memory database keeps it.
 sqlite3* openConnection(const std::string& name, int flags, int& rc)
 {
     sqlite3* db = nullptr;
-    rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
         return nullptr;
@@ -74,7 +76,7 @@ std::shared_ptr<Database> Database::openFile(const std::filesystem::path& path, 
         return nullptr;
     }
     int rc = SQLITE_OK;
-    sqlite3* db = openConnection(path.string(), SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), rc);
+    sqlite3* db = openConnection(path.string(), SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, rc);
     if (!db) {
         error.code = engineCodeFor(rc);
         error.fileErrorCode = rc;
@@ -98,7 +100,7 @@ std::shared_ptr<Database> Database::sharedMemory()
 {
     static std::shared_ptr<Database> shared = [] {
         int rc = SQLITE_OK;
-        sqlite3* db = openConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
+        sqlite3* db = openConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, rc);
         return std::shared_ptr<Database>(new Database(db, ":memory:"));
     }();
     return shared;
@@ -108,7 +110,7 @@ std::shared_ptr<Database> Database::threadMemory()
 {
     thread_local std::shared_ptr<Database> perThread = [] {
         int rc = SQLITE_OK;
-        sqlite3* db = openConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
+        sqlite3* db = openConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, rc);
         return std::shared_ptr<Database>(new Database(db, ":memory:"));
     }();
     return perThread;
