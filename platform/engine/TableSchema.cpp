@@ -158,8 +158,10 @@ std::vector<std::string> TableSchema::normaliseKeySql(int key) const
         if (c.isText())
             out.push_back("UPDATE " + quotedTable() + " SET " + q + " = coalesce(rtrim(" + q + ", ' '), '') WHERE " + q +
                           " IS NULL OR " + q + " LIKE '% '");
-        else
-            out.push_back("UPDATE " + quotedTable() + " SET " + q + " = 0 WHERE " + q + " IS NULL");
+        else  // digits typed as text into a column without a type sort after every number
+            out.push_back("UPDATE " + quotedTable() + " SET " + q + " = coalesce(CAST(" + q +
+                          (c.type == FieldType::Real ? " AS REAL" : " AS INTEGER") + "), 0) WHERE " + q + " IS NULL OR typeof(" + q +
+                          ") = 'text'");
     }
     return out;
 }

@@ -62,8 +62,9 @@ public:
     std::string addColumnSql(int column) const;
     std::string indexName(int key) const;
     std::string indexSql(int key, bool unique) const;
-    // Statements that bring blanks and NULLs of a key's columns to the stored form (trailing
-    // blanks removed, NULL as blank or zero), so that a hand-made table sorts as declared.
+    // Statements that bring a key's columns to the stored form (trailing blanks removed, NULL
+    // as blank or zero, numbers written as text made numbers), so that a hand-made table sorts
+    // as declared.
     std::vector<std::string> normaliseKeySql(int key) const;
 
     // The expression a key component sorts by (a constant when the table lacks the column).

@@ -132,6 +132,21 @@ TEST_F(EngineTest, HandMadeTableReadsWithBlanksForWhatItLacks)
     EXPECT_EQ(storedRow(companyFile, "SELECT RATE, TAGS_1, SPLITS_2 FROM People WHERE NO = 4"), (std::vector<std::string>{"2.5", "", "0"}));
 }
 
+TEST_F(EngineTest, HandMadeNumbersTypedAsTextSortByValue)
+{
+    // Columns without a type keep quoted digits as text, which SQLite sorts after all numbers.
+    sql("CREATE TABLE People (NO, SURNAME);"
+        "INSERT INTO People VALUES ('100', 'a'), (9, 'b'), ('10', 'c'), (NULL, 'd'), ('x', 'e');");
+    PersonRecord rec;
+    FileDecl decl = personDecl(&peopleName);
+    DataFile people(decl, rec);
+    ASSERT_EQ(people.open(), 0);
+    ASSERT_EQ(people.setStart(key("BY_NO")), 0);
+    std::string order;
+    while (people.next() == 0) order += rec.SURNAME.clip();
+    EXPECT_EQ(order, "debca");  // NULL and words read as 0, in the order added
+}
+
 TEST_F(EngineTest, HandMadeDuplicatesOfAUniqueKeyStayReadableAndNoMoreAreAdded)
 {
     sql("CREATE TABLE People (NO INTEGER, SURNAME TEXT);"
