@@ -57,6 +57,8 @@ public:
     // The storage name the file was last opened or created under.
     const std::string& name() const { return name_; }
 
+    // Opening a table of a database that may be written adds the declared columns and key
+    // indexes the table lacks, so hand-made tables take every record the program writes.
     int open(OpenMode mode = {});
     // Opens, and when the table or separate file is missing and the declaration allows it,
     // creates it empty first. A missing company database is never created.

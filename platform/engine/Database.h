@@ -1,7 +1,7 @@
 #pragma once
 // One SQLite connection and what the data files that share it need to agree on: the nesting of
-// transactions, and per table a change counter (so read-ahead can tell when it went stale), the
-// columns the table really has, and the open files that read it.
+// transactions, and per table a change counter (so read-ahead can tell when it went stale) and
+// the open files that read it.
 //
 // Connections to database files are kept per thread and shared by every data file of that
 // thread that lives in the same database, so a transaction spans all of them. Memory tables live
@@ -27,8 +27,6 @@ class DataFile;
 
 struct TableState {
     std::atomic<std::uint64_t> generation{0};  // counts every change made through this connection
-    bool schemaChecked = false;                // columns and indexes looked at since connecting
-    std::vector<std::string> columns;          // the table's columns, upper case
     std::vector<DataFile*> files;              // open data files over this table
 };
 
