@@ -1,0 +1,84 @@
+#pragma once
+// What the STP window does, apart from its widgets: the files it opens, the checks it makes when
+// it opens, the pay-run build that fills its payee table, the row toggles, the export and
+// year-end paths and the developer listings. The window (StpWindow) supplies the hooks through
+// which these routines reach its controls and its event queue; tests can supply their own.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "stp/StpWindowLocals.h"
+
+namespace kvt {
+
+class StpProcedure {
+public:
+    // Columns of the payee list that react to a double or right click.
+    static constexpr int kValidColumn = 1;
+    static constexpr int kFinalEventColumn = 2;
+
+    virtual ~StpProcedure() = default;
+
+    StpWindowLocals LOC;
+    // The drop list's current entry.
+    StpRunEntry currentRun;
+
+    // --- opening and closing --------------------------------------------------------------
+    // Opens the window's files (and registers the ones opened on first use).
+    void OpenFiles();
+    void CloseFiles();
+    // LOC.DATEPAIDMODE from the first recorded pay run that has a pay.
+    void DetermineDatePaidMode();
+    // Every recorded pay run, latest first, as the drop list offers them.
+    std::vector<StpRunEntry> PayRunEntries();
+    // LOC.COMPANYCHECK; incomplete company details are shown and close the window at once.
+    void CheckCompany();
+    // The debug line's count of pay runs and the table's open status.
+    void DescribeRunTable();
+    // Makes the latest pay run the current entry; false when there is none.
+    bool SelectLatestRun();
+
+    // --- the pay-run build ------------------------------------------------------------------
+    void BuildPayRunData();
+    void ResetStpScreen();
+    void CalcPayeeTotals();
+
+    // --- events -----------------------------------------------------------------------------
+    void SetFullFileReplacement(bool ticked);
+    void SetUpdateEvent(bool ticked);
+    // Another run chosen in the drop list.
+    void ChooseRun(const StpRunEntry& entry);
+    // A double or right click on `column` (1-based) of the row of payee `payeeId`.
+    void ToggleRow(int column, std::int32_t payeeId);
+    // The visible Export button.
+    void CrossingYearCheck();
+    // The hidden export step.
+    void ExportStep();
+    // End of Financial Year.
+    void YearEndStart();
+    void ShowThisPay();
+    void ShowYtd();
+    void ShowAllowances();
+
+    // The developer listing of the last builds ("Show YTD"); it is never emptied.
+    const std::string& ytdListing() const { return ytdListing_; }
+
+    // Hooks into the window, also for the builds that run on the window's variables. The posted ones run after the current handler, in posting order.
+    virtual void postCloseButton() = 0;      // the accepted event of ?CLOSE
+    virtual void postExportStep() = 0;       // the accepted event of the hidden ?LOOKUPFILE
+    virtual void postCloseWindow() = 0;      // the close-window event
+    virtual void disableExportStep() = 0;
+    virtual void refreshPayeeList() = 0;
+    virtual void refreshRunList() = 0;
+    virtual void redisplay() = 0;
+    virtual void copyToClipboard(const std::string& text) = 0;
+
+private:
+    void appendYtdBlock(std::int32_t payeeId);
+
+    std::string ytdListing_;
+    std::string thisPayListing_;
+    std::string allowancesListing_;
+};
+
+} // namespace kvt
