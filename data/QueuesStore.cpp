@@ -1,0 +1,167 @@
+#include "data/QueuesStore.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/decimal/Decimal.h"
+#include "platform/engine/FieldAccess.h"
+#include "platform/text/FixedString.h"
+#include "platform/text/Text.h"
+
+namespace kvt {
+
+namespace {
+
+std::string_view clippedText(const FieldDecl& f, const void* row)
+{
+    auto p = reinterpret_cast<const char*>(fieldElement(f, row));
+    return rtrimBlanks(std::string_view(p, std::size_t(f.bytes)));
+}
+
+double realOf(const FieldDecl& f, const void* row)
+{
+    double d;
+    std::memcpy(&d, fieldElement(f, row), sizeof d);
+    return d;
+}
+
+Decimal::Units unitsOf(const FieldDecl& f, const void* row)
+{
+    Decimal::Units u;
+    std::memcpy(&u, fieldElement(f, row), sizeof u);
+    return u;
+}
+
+template <typename T>
+int threeWay(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
+
+int compareField(const FieldDecl& f, const void* a, const void* b)
+{
+    switch (f.type) {
+    case FieldType::String: {
+        std::string_view x = clippedText(f, a), y = clippedText(f, b);
+        if (isNumericText(x) && isNumericText(y)) {
+            auto order = numberOfText(x) <=> numberOfText(y);
+            return order < 0 ? -1 : (order > 0 ? 1 : 0);
+        }
+        return threeWay(x, y);
+    }
+    case FieldType::Real: return threeWay(realOf(f, a), realOf(f, b));
+    case FieldType::Decimal: return threeWay(unitsOf(f, a), unitsOf(f, b));
+    default: return threeWay(fieldInteger(f, a), fieldInteger(f, b));
+    }
+}
+
+void appendPart(std::string& key, char kind, std::string_view part)
+{
+    key += kind;
+    key += std::to_string(part.size());
+    key += ':';
+    key += part;
+}
+
+} // namespace
+
+QueueCore::Keys QueueCore::resolve(const RecordLayout& layout, const void* buffer, std::initializer_list<QueueField> fields)
+{
+    Keys keys;
+    keys.reserve(fields.size());
+    auto base = static_cast<const unsigned char*>(buffer);
+    for (const QueueField& q : fields) {
+        auto offset = std::size_t(static_cast<const unsigned char*>(q.address) - base);
+        const FieldDecl* found = nullptr;
+        for (const FieldDecl& f : layout.fields)
+            if (f.offset == offset) { found = &f; break; }
+        // A reference outside this queue's buffer is a programming error, not a data condition.
+        if (!found) throw std::logic_error("queue field is not a field of this queue's buffer");
+        keys.push_back(Key{found, q.descending});
+    }
+    return keys;
+}
+
+int QueueCore::compare(const Keys& keys, const void* a, const void* b)
+{
+    for (const Key& k : keys) {
+        int c = compareField(*k.field, a, b);
+        if (c != 0) return k.descending ? -c : c;
+    }
+    return 0;
+}
+
+std::string QueueCore::lookupKey(const Keys& keys, const void* row)
+{
+    std::string key;
+    for (const Key& k : keys) {
+        const FieldDecl& f = *k.field;
+        switch (f.type) {
+        case FieldType::String: {
+            std::string_view text = clippedText(f, row);
+            if (isNumericText(text)) appendPart(key, 'N', numberOfText(text).toString());
+            else appendPart(key, 'S', text);
+            break;
+        }
+        case FieldType::Real: {
+            double d = realOf(f, row);
+            if (d == 0) d = 0; // -0 equals 0
+            char buf[40];
+            auto res = std::to_chars(buf, buf + sizeof buf, d);
+            appendPart(key, 'R', std::string_view(buf, std::size_t(res.ptr - buf)));
+            break;
+        }
+        case FieldType::Decimal:
+            appendPart(key, 'N', Decimal::fromUnits(unitsOf(f, row), f.places).toString());
+            break;
+        default: appendPart(key, 'I', std::to_string(fieldInteger(f, row))); break;
+        }
+    }
+    return key;
+}
+
+std::string QueueCore::signature(const Keys& keys)
+{
+    std::string s;
+    for (const Key& k : keys) s += std::to_string(k.field->offset) + ',';
+    return s;
+}
+
+long QueueCore::find(const Keys& keys, const void* buffer, const unsigned char* rows, std::size_t count, std::size_t size)
+{
+    auto [it, created] = indexes_.try_emplace(signature(keys));
+    Index& index = it->second;
+    if (created) {
+        index.keys = keys;
+        index.first.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) index.first.try_emplace(lookupKey(keys, rows + i * size), i);
+    }
+    auto hit = index.first.find(lookupKey(keys, buffer));
+    return hit == index.first.end() ? -1 : long(hit->second);
+}
+
+void QueueCore::appended(const unsigned char* rows, std::size_t count, std::size_t size)
+{
+    for (auto& [sig, index] : indexes_) index.first.try_emplace(lookupKey(index.keys, rows + (count - 1) * size), count - 1);
+}
+
+void QueueCore::rewritten(std::size_t at, const void* before, const void* after)
+{
+    for (auto it = indexes_.begin(); it != indexes_.end();) {
+        Index& index = it->second;
+        std::string oldKey = lookupKey(index.keys, before), newKey = lookupKey(index.keys, after);
+        if (oldKey != newKey) {
+            auto old = index.first.find(oldKey);
+            if (old != index.first.end() && old->second == at) {
+                // The first row of the old value moved away; the next one is unknown here.
+                it = indexes_.erase(it);
+                continue;
+            }
+            auto [entry, added] = index.first.try_emplace(newKey, at);
+            if (!added && entry->second > at) entry->second = at;
+        }
+        ++it;
+    }
+}
+
+} // namespace kvt

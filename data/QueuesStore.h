@@ -1,0 +1,162 @@
+#pragma once
+// An in-memory queue of fixed-layout rows with one row buffer, as the pay-figure functions use
+// them: the queue object *is* its buffer (`QPayees.NO`), and rows are appended, read by
+// position, looked up, rewritten, deleted and sorted through it.
+//
+// Lookups name buffer fields (`QPayees.find(QPayees.NO)`) and find the first row, in queue
+// order, whose named fields equal the buffer. Each distinct field list gets a hash index built
+// on first use and kept up to date on append, so a find-or-append loop over thousands of rows
+// stays linear; deleting or sorting drops the indexes, which are rebuilt on the next lookup.
+//
+// Comparisons: text ignores trailing blanks and keeps letter case; two texts that both spell
+// numbers are compared as numbers ("10" after "9", "7" equal to "7.0"); numbers by value.
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Declaration.h"
+
+namespace kvt {
+
+// A buffer field named in a lookup or sort; `descending(QD.NAMES)` reverses it in a sort.
+struct QueueField {
+    const void* address;
+    bool descending = false;
+    template <typename T>
+    QueueField(const T& field) : address(&field) {}
+    QueueField(const void* a, bool d) : address(a), descending(d) {}
+};
+
+template <typename T>
+QueueField descending(const T& field) { return QueueField(&field, true); }
+
+// The untyped part of a queue: field resolution, comparison and the lookup indexes.
+class QueueCore {
+public:
+    struct Key {
+        const FieldDecl* field;
+        bool descending;
+    };
+    using Keys = std::vector<Key>;
+
+    // The declarations of the named fields of the buffer at `buffer`.
+    static Keys resolve(const RecordLayout& layout, const void* buffer, std::initializer_list<QueueField> fields);
+    // <0, 0, >0 as `a` sorts before, with or after `b` on the keys.
+    static int compare(const Keys& keys, const void* a, const void* b);
+    // A text equal for exactly the rows that compare equal on the keys.
+    static std::string lookupKey(const Keys& keys, const void* row);
+
+    // 0-based index of the first of `count` rows (stride `size`) that equals `buffer` on the
+    // keys, or -1; builds or reuses the index for this field list.
+    long find(const Keys& keys, const void* buffer, const unsigned char* rows, std::size_t count, std::size_t size);
+    // Bookkeeping of the indexes after the rows changed.
+    void appended(const unsigned char* rows, std::size_t count, std::size_t size);
+    void rewritten(std::size_t index, const void* before, const void* after);
+    void reordered() { indexes_.clear(); }
+
+private:
+    struct Index {
+        Keys keys;
+        std::unordered_map<std::string, std::size_t> first;
+    };
+    static std::string signature(const Keys& keys);
+    std::unordered_map<std::string, Index> indexes_;
+};
+
+// Holds the rows; a base placed before the buffer so nothing of the queue lies in the buffer's
+// tail padding.
+template <typename Row>
+struct QueueRows {
+    std::vector<Row> rows_;
+    std::size_t pointer_ = 0; // 1-based position of the row read or written last; 0 for none
+    QueueCore core_;
+};
+
+template <typename Row>
+class Queue : private QueueRows<Row>, public Row {
+public:
+    Row& buffer() { return *this; }
+    const Row& buffer() const { return *this; }
+    static const RecordLayout& layout() { return Row::layout(); }
+
+    // Every buffer field blank or zero.
+    void clear() { buffer() = Row{}; }
+    // Empties the queue; the buffer keeps its contents.
+    void free()
+    {
+        this->rows_.clear();
+        this->rows_.shrink_to_fit();
+        this->pointer_ = 0;
+        this->core_.reordered();
+    }
+    std::size_t records() const { return this->rows_.size(); }
+    std::size_t pointer() const { return this->pointer_; }
+
+    // Appends the buffer as the last row.
+    void add()
+    {
+        this->rows_.push_back(buffer());
+        this->pointer_ = this->rows_.size();
+        this->core_.appended(bytes(), this->rows_.size(), sizeof(Row));
+    }
+    // Reads the row at the 1-based position into the buffer; false (buffer untouched) when
+    // there is none.
+    bool get(std::size_t position)
+    {
+        if (position < 1 || position > this->rows_.size()) return false;
+        buffer() = this->rows_[position - 1];
+        this->pointer_ = position;
+        return true;
+    }
+    // Reads the first row whose named fields equal the buffer; false (buffer untouched) when
+    // there is none.
+    bool find(std::initializer_list<QueueField> fields)
+    {
+        auto keys = QueueCore::resolve(layout(), &buffer(), fields);
+        long at = this->core_.find(keys, &buffer(), bytes(), this->rows_.size(), sizeof(Row));
+        if (at < 0) return false;
+        return get(std::size_t(at) + 1);
+    }
+    template <typename... F>
+    bool find(const F&... fields) { return find({QueueField(fields)...}); }
+
+    // Rewrites the current row from the buffer; false when there is no current row.
+    bool put()
+    {
+        if (this->pointer_ < 1 || this->pointer_ > this->rows_.size()) return false;
+        Row before = this->rows_[this->pointer_ - 1];
+        this->rows_[this->pointer_ - 1] = buffer();
+        this->core_.rewritten(this->pointer_ - 1, &before, &this->rows_[this->pointer_ - 1]);
+        return true;
+    }
+    // Deletes the current row; the next `get(pointer())` reads the row that followed it.
+    bool remove()
+    {
+        if (this->pointer_ < 1 || this->pointer_ > this->rows_.size()) return false;
+        this->rows_.erase(this->rows_.begin() + long(this->pointer_ - 1));
+        this->core_.reordered();
+        return true;
+    }
+    // Stable sort on the named fields, first field first.
+    void sort(std::initializer_list<QueueField> fields)
+    {
+        auto keys = QueueCore::resolve(layout(), &buffer(), fields);
+        std::stable_sort(this->rows_.begin(), this->rows_.end(), [&](const Row& a, const Row& b) {
+            return QueueCore::compare(keys, &a, &b) < 0;
+        });
+        this->core_.reordered();
+    }
+    template <typename... F>
+    void sort(const F&... fields) { sort({QueueField(fields)...}); }
+
+    // The row at a 1-based position without touching the buffer (for checks and tests).
+    const Row& row(std::size_t position) const { return this->rows_.at(position - 1); }
+
+private:
+    const unsigned char* bytes() const { return reinterpret_cast<const unsigned char*>(this->rows_.data()); }
+};
+
+} // namespace kvt
