@@ -1,0 +1,50 @@
+#include "platform/json/JsonNode.h"
+
+#include <stdexcept>
+
+namespace kvt {
+
+namespace {
+
+std::string_view withoutTrailingBlanks(std::string_view s)
+{
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return s.substr(0, n);
+}
+
+} // namespace
+
+JsonNode::JsonNode(Kind kind, std::string_view text) : kind_(kind), text_(withoutTrailingBlanks(text)) {}
+
+JsonNode JsonNode::object() { return JsonNode(Kind::Object, {}); }
+JsonNode JsonNode::array() { return JsonNode(Kind::Array, {}); }
+JsonNode JsonNode::string(std::string_view text) { return JsonNode(Kind::String, text); }
+JsonNode JsonNode::number(std::string_view text) { return JsonNode(Kind::Number, text); }
+JsonNode JsonNode::boolean(bool value) { return JsonNode(Kind::Boolean, value ? "true" : "false"); }
+
+const JsonNode* JsonNode::member(std::string_view name) const
+{
+    if (kind_ != Kind::Object) return nullptr;
+    for (const JsonNode& child : children_)
+        if (child.name_ == name) return &child;
+    return nullptr;
+}
+
+JsonNode& JsonNode::add(std::string_view name, JsonNode node)
+{
+    if (kind_ != Kind::Object) throw std::logic_error("JSON member added to a node that is not an object");
+    node.name_ = withoutTrailingBlanks(name);
+    children_.push_back(std::move(node));
+    return children_.back();
+}
+
+JsonNode& JsonNode::append(JsonNode node)
+{
+    if (kind_ != Kind::Array) throw std::logic_error("JSON element appended to a node that is not an array");
+    node.name_.clear();
+    children_.push_back(std::move(node));
+    return children_.back();
+}
+
+} // namespace kvt

@@ -1,0 +1,145 @@
+#include "platform/json/JsonText.h"
+
+#include <cstdint>
+
+namespace kvt {
+
+namespace {
+
+constexpr std::string_view kLineBreak = "\r\n";
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// Length of the well-formed UTF-8 sequence that starts at s[i], or 0 when there is none
+// (stray continuation byte, overlong form, surrogate, beyond U+10FFFF, cut short).
+std::size_t utf8SequenceLength(std::string_view s, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > s.size()) return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+void appendNumber(std::string& out, std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '.' && i + 1 < text.size() && (text[i + 1] == 'e' || text[i + 1] == 'E'))
+            out += '0';
+    }
+}
+
+void appendIndent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth), '\t'); }
+
+void appendNode(std::string& out, const JsonNode& node, int depth);
+
+void appendContainer(std::string& out, const JsonNode& node, int depth)
+{
+    const bool isObject = node.kind() == JsonNode::Kind::Object;
+    out += isObject ? '{' : '[';
+    out += kLineBreak;
+    appendIndent(out, depth + 1);
+    bool first = true;
+    for (const JsonNode& child : node.children()) {
+        if (!first) {
+            out += ',';
+            out += kLineBreak;
+            appendIndent(out, depth + 1);
+        }
+        first = false;
+        if (isObject && !child.name().empty()) {
+            out += '"';
+            out += child.name();
+            out += "\" : ";
+        }
+        appendNode(out, child, depth + 1);
+    }
+    out += kLineBreak;
+    appendIndent(out, depth);
+    out += isObject ? '}' : ']';
+}
+
+void appendNode(std::string& out, const JsonNode& node, int depth)
+{
+    switch (node.kind()) {
+    case JsonNode::Kind::Object:
+    case JsonNode::Kind::Array:
+        appendContainer(out, node, depth);
+        break;
+    case JsonNode::Kind::String:
+        out += '"';
+        out += escapeJsonString(node.text());
+        out += '"';
+        break;
+    case JsonNode::Kind::Number:
+        appendNumber(out, node.text());
+        break;
+    case JsonNode::Kind::Boolean:
+        out += node.text();
+        break;
+    }
+}
+
+} // namespace
+
+std::string escapeJsonString(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+        case '\\': out += "\\\\"; continue;
+        case '"': out += "\\\""; continue;
+        case '\r': out += "\\r"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\t': out += "\\t"; continue;
+        case '\b': out += "\\b"; continue;
+        case '\f': out += "\\f"; continue;
+        case '/':
+            out += (i > 0 && text[i - 1] == '<') ? "\\/" : "/";
+            continue;
+        default: break;
+        }
+        if (c < 0x20) {
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (std::size_t length = utf8SequenceLength(text, i)) {
+            out.append(text.substr(i, length));
+            i += length - 1;
+        } else {
+            out += kReplacementCharacter;
+        }
+    }
+    return out;
+}
+
+std::string formatJson(const JsonNode& root)
+{
+    std::string out;
+    appendNode(out, root, 0);
+    return out;
+}
+
+} // namespace kvt

@@ -1,0 +1,33 @@
+#pragma once
+// The formatted text of a JSON document, byte for byte as the STP payload file carries it:
+//
+//   {<CR LF>
+//   <TAB>"name" : "text",<CR LF>
+//   <TAB>"list" : [<CR LF>
+//   <TAB><TAB><CR LF>
+//   <TAB>]<CR LF>
+//   }
+//
+// - An object or array at depth d: its opening character, CR LF, d+1 TABs, the children
+//   separated by "," CR LF and d+1 TABs, then CR LF, d TABs and the closing character. An empty
+//   one still has its line of d+1 TABs. The root is at depth 0.
+// - A member is a double quote, its name, a double quote, " : " and its value.
+// - Numbers are written as their text, with ".e" made ".0e" (and ".E" ".0E"); leading blanks
+//   stay. Booleans are true and false.
+// - No byte-order mark, and nothing after the root's closing character.
+#include <string>
+#include <string_view>
+
+#include "platform/json/JsonNode.h"
+
+namespace kvt {
+
+std::string formatJson(const JsonNode& root);
+
+// The text of a JSON string without its quotes. Backslash, double quote, "</" (as "<\/"), CR,
+// LF, TAB, backspace and form feed get their short escapes; every other control character is
+// written as \u00xx, so the result is always valid JSON. Text is UTF-8: a byte that does not
+// belong to a well-formed UTF-8 sequence becomes U+FFFD, the replacement character.
+std::string escapeJsonString(std::string_view text);
+
+} // namespace kvt
