@@ -6,6 +6,7 @@
 #include "app/LauncherWindow.h"
 #include "data/Dictionary.h"
 #include "data/Globals.h"
+#include "figures/CollectPayFigures.h"
 
 namespace kvt {
 
@@ -16,6 +17,9 @@ namespace {
 void runJobProcedure(Job job)
 {
     switch (job) {
+    case Job::Resc:
+        CollectPayFigures("INB", 0, 0);
+        break;
     default:
         break;
     }

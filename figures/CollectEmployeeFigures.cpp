@@ -1,0 +1,363 @@
+#include <algorithm>
+#include <limits>
+
+#include "data/Files.h"
+#include "data/Globals.h"
+#include "data/Queues.h"
+#include "figures/CollectPayFigures.h"
+#include "figures/FigureAmounts.h"
+#include "platform/dates/Dates.h"
+#include "platform/text/Text.h"
+
+namespace kvt {
+
+using figures::amountText;
+using figures::cents;
+using figures::digits;
+
+namespace {
+
+constexpr std::int32_t kLowestDate = std::numeric_limits<std::int32_t>::min();
+
+std::int32_t whole(const Decimal& value) { return std::int32_t(value.toLong()); }
+
+// The report decides who is collected; the labour-hire report also marks how.
+bool takenByReport()
+{
+    if (GLO.REPORTNAME == "Payment Summary -Labour Hire-VA") {
+        if (EMP.LABOURHIRE == 1) {
+            QEmployees.LH = 1;
+            return true;
+        }
+        if (EMP.EMPSTATUS == "Contractor" && !EMP.ABNNO.blank() && EMP.LABOURHIRE == 0) {
+            QEmployees.LH = 0;
+            return true;
+        }
+        return false;
+    }
+    return !(EMP.EMPSTATUS == "Contractor" || EMP.EXTRAITEM[1] == "1");
+}
+
+void addEmployeeRow(const std::string& names)
+{
+    QEmployees.EMP_NO = digits(EMP.NO);
+    QEmployees.EMP_FIRST_NAME = EMP.FIRST_NAME;
+    QEmployees.EMP_SURNAME = EMP.SURNAME;
+    QEmployees.NAMES = names;
+    QEmployees.EMP_EMPSTATUS = EMP.EMPSTATUS;
+    QEmployees.EMP_STARTED = digits(EMP.STARTED);
+    QEmployees.EMP_TERMDATE = digits(EMP.TERMDATE);
+    QEmployees.ADDRESSLINE1 = EMP.STREET1;
+    QEmployees.SUBURB = EMP.CITY;
+    QEmployees.PAYPERIOD = EMP.PAYPERIOD;
+    QEmployees.add();
+}
+
+// Every payee starts from a cleared row, so nothing of the previous employee carries over.
+void startPayeeRow(const std::string& names)
+{
+    QPayees.clear();
+    QPayees.NO = EMP.NO;
+    QPayees.FBTNO = digits(EMP.NO);
+    QPayees.NAMES = names;
+    QPayees.STATUS = EMP.EMPSTATUS;
+    QPayees.ABN = EMP.ABNNO;
+    QPayees.TFNDATE = EMP.TFNDATE;
+    QPayees.TFNYESNO = EMP.TFNYESNO == 1 ? 1 : 0;
+    QPayees.TAXRATEIDENTIFIER = EMP.TAXRATEIDENTIFIER;
+    QPayees.DATECASUAL = EMP.CASUALDATE;
+    QPayees.DATEPARTTIME = EMP.PARTTIMEDATE;
+    QPayees.DATEPERMANENT = EMP.PERMDATE;
+    QPayees.TFNDATETOUSE = 0;
+    if (QPayees.TFNYESNO == 1)
+        QPayees.TFNDATETOUSE = std::max({std::int32_t(0), EMP.CASUALDATE, EMP.PARTTIMEDATE, EMP.PERMDATE});
+    QPayees.TERMINATIONDATE = digits(EMP.TERMDATE);
+    QPayees.WORKINGHOLIDAYTYPE = EMP.WORKINGHOLIDAY == 1 ? "H" : "S";
+}
+
+void addTaxRow(const std::string& no, std::int32_t date, const Decimal& gross, const Decimal& tax,
+               std::int32_t transaction, const char* type)
+{
+    QTAx.clear();
+    QTAx.NO = no;
+    QTAx.DATE = digits(date);
+    QTAx.TAX = amountText(tax);
+    QTAx.GROSS = amountText(gross);
+    QTAx.TRANSACTION = transaction;
+    QTAx.TYPE = type;
+    QTAx.add();
+}
+
+// Where a walk over one employee's dated lines starts, and whether a line is taken (> 0),
+// passed over (0) or ends the walk (< 0).
+std::int32_t walkStart(const CollectionScope& scope) { return scope.stpMode ? scope.from : kLowestDate; }
+int inPeriod(const CollectionScope& scope, std::int32_t date)
+{
+    if (!scope.stpMode) return 1;
+    if (date < scope.from) return 0;
+    return date > scope.to ? -1 : 1;
+}
+
+void collectAllowanceLines(const CollectionScope& scope)
+{
+    const Decimal employee(EMP.NO);
+    PayAllowance.clear();
+    PAA.NO = employee;
+    PAA.DATE = walkStart(scope);
+    if (PayAllowance.set(PayAllowance.KEY_NO) != kNoError) return;
+    while (PayAllowance.next() == kNoError && PAA.NO.value() == employee) {
+        const int take = inPeriod(scope, PAA.DATE);
+        if (take < 0) break;
+        if (take == 0) continue;
+        QAllowanceTypes.NAME = PAA.ALLOWANCE;
+        if (!QAllowanceTypes.find(QAllowanceTypes.NAME)) continue;
+        if (!(QAllowanceTypes.STPTYPE == PAA.STPTYPE)) {
+            PAA.STPTYPE = QAllowanceTypes.STPTYPE;
+            PayAllowance.put();
+        }
+        const Decimal paid = cents(PAA.TOTALPAID);
+        const std::int32_t transaction = whole(PAA.TRANSACTION);
+        if (QAllowanceTypes.PLACEINGCGROSS != 2)
+            addTaxRow(amountText(PAA.NO), PAA.DATE, -paid, Decimal(0), transaction, "Allowance.Omit");
+        const Decimal threshold = cents(QAllowanceTypes.THRESHOLD);
+        if (QAllowanceTypes.APPLYTHRESHOLDTOPAYMENTSUMMARIES != 0 && threshold > Decimal(0) && threshold > paid) continue;
+        QAllowances.clear();
+        QAllowances.NO = amountText(PAA.NO);
+        QAllowances.DATE = PAA.DATE;
+        QAllowances.ALLOWANCE = PAA.ALLOWANCE;
+        QAllowances.STPTYPE = QAllowanceTypes.STPTYPE;
+        QAllowances.AMOUNT = amountText(paid);
+        QAllowances.TOT_ITEM = "0";
+        QAllowances.TOT_PERSON = "0";
+        QAllowances.GCPOSITION = QAllowanceTypes.PLACEINGCGROSS;
+        QAllowances.TRANSACTION = transaction;
+        QAllowances.add();
+    }
+}
+
+template <typename Row>
+void fillDeductionRow(Row& row)
+{
+    row.clear();
+    row.NO = amountText(PAD.NO);
+    row.DEDUCTION = PAD.DEDUCTION;
+    row.AMOUNT = amountText(PAD.AMOUNT);
+    row.DATE = PAD.DATE;
+    row.TOT_ITEM = "0";
+    row.TOT_PERSON = "0";
+    row.TRANSACTION = whole(PAD.TRANSACTION);
+}
+
+void collectDeductionLines(const CollectionScope& scope)
+{
+    const Decimal employee(EMP.NO);
+    PayDeduction.clear();
+    PAD.NO = employee;
+    PAD.DATE = walkStart(scope);
+    if (PayDeduction.set(PayDeduction.KEY_NO) != kNoError) return;
+    while (PayDeduction.next() == kNoError && PAD.NO.value() == employee) {
+        const int take = inPeriod(scope, PAD.DATE);
+        if (take < 0) break;
+        if (take == 0) continue;
+        // A name missing from the list leaves the type read last in the buffer, and its omit
+        // setting with it.
+        QDeductionTypes.NAME = PAD.DEDUCTION;
+        QDeductionTypes.find(QDeductionTypes.NAME);
+        if (QDeductionTypes.OMITFROMGC != 0)
+            addTaxRow(amountText(PAD.NO), PAD.DATE, -PAD.AMOUNT.value(), Decimal(0), whole(PAD.TRANSACTION),
+                      "Deduction.Omit");
+        if (PAD.UNION == 1) {
+            fillDeductionRow(QDeductions);
+            QDeductions.UNION = 1;
+            QDeductions.add();
+        } else if (PAD.UNION == 2) {
+            fillDeductionRow(QWorkplace);
+            QWorkplace.add();
+        }
+    }
+}
+
+Decimal backPayOf(const Decimal& transaction)
+{
+    Decimal sum;
+    PaySundries.clear();
+    PAS.TRANSACTION = transaction;
+    if (PaySundries.set(PaySundries.BY_TRANSACTION) != kNoError) return sum;
+    while (PaySundries.next() == kNoError && PAS.TRANSACTION.value() == transaction)
+        if (upper(PAS.SUNDRY.clipped()) == "BACK PAY > 12MTHS") sum += PAS.AMOUNT.value();
+    return sum;
+}
+
+const char* terminationType(const FixedString<20>& reason)
+{
+    for (const char* t : {"Compensation-Legal", "Dismissal", "Employee Left", "Retirement", "Voluntary Redundancy", "Death"})
+        if (reason == t) return "T";
+    for (const char* r : {"Redundancy", "Early Retirement", "Invalidity"})
+        if (reason == r) return "R";
+    return "";
+}
+
+struct EtpSums {
+    Decimal both;
+    Decimal taxable;
+};
+
+void collectPay(const CollectionScope& scope, EtpSums& etp)
+{
+    if (PAY.DATE == scope.runDate) {
+        QPayees.PAYDATE = PAY.DATEPAID;
+        QPayees.DATEPAID = PAY.DATE;
+    } else if (PAY.DATEPAID == scope.runDate) {
+        QPayees.PAYDATE = PAY.DATE;
+        QPayees.DATEPAID = PAY.DATEPAID;
+    }
+    const std::int32_t transaction = whole(PAY.TRANSACTION);
+    QPayees.TRANSACTION = transaction;
+    // Tax withheld from a termination pay with a fourth termination amount is reported there.
+    const Decimal tax = PAY.TERMAMOUNT[3].value() > Decimal(0) ? Decimal(0) : PAY.TAX.value();
+    const Decimal cdep = cents(PAY.CDEPAMOUNT);
+    const Decimal overseas = cents(PAY.TOTALOVERSEASINCOME);
+
+    addTaxRow(digits(PAY.EMPLOYEE_NO), PAY.DATE, PAY.GROSS.value() - cdep - overseas, tax, transaction, "Pay");
+
+    QPayGross.clear();
+    QPayGross.NO = PAY.EMPLOYEE_NO;
+    QPayGross.DATE = PAY.DATE;
+    QPayGross.TAX = tax;
+    QPayGross.GROSS = PAY.GROSS.value();
+    QPayGross.TRANSACTION = transaction;
+    QPayGross.WHOLIDAY = EMP.WORKINGHOLIDAY == 1 ? PAY.GROSS.value() : Decimal(0);
+    QPayGross.add();
+
+    const Decimal backPay = backPayOf(PAY.TRANSACTION.value());
+
+    const std::string code = EtpCodeFor(PAY.EXTRAITEM[0].view(), PAY.EXTRAITEM[2].view(), PAY.ADJUSTMENTREASON.view());
+    QTerminated.clear();
+    QTerminated.NO = EMP.NO;
+    QTerminated.DATE = PAY.DATE;
+    QTerminated.ETPCODE = code;
+    QTerminated.ETPTAX = numberOfText(PAY.EXTRAITEM[4].view());
+    QTerminated.TAXEDCOMP = PAY.TERMAMOUNT[9].value();
+    QTerminated.UNTAXEDCOMP = PAY.TERMAMOUNT[4].value();
+    QTerminated.TRANSACTION = transaction;
+    if (!QTerminated.ETPCODE.blank()) {
+        QTerminated.add();
+        etp.both += QTerminated.TAXEDCOMP.value() + QTerminated.UNTAXEDCOMP.value();
+        etp.taxable += QTerminated.TAXEDCOMP.value();
+    }
+    QPayees.ETPBOTH = amountText(etp.both);
+    QPayees.ETPTAXABLE = amountText(etp.taxable);
+
+    // Lump sums A and B are paid once, with the termination pay; later pays carry none.
+    QLumpSum.clear();
+    if (EMP.TERMDATE > 0 && EMP.TERMDATE == PAY.DATE) {
+        QLumpSum.A = PAY.TERMAMOUNT[6].value();
+        QLumpSum.B = PAY.TERMAMOUNT[7].value();
+        QPayees.TERMINATIONTYPE = terminationType(PAY.EXTRAITEM[0]);
+    }
+    QLumpSum.D = PAY.TERMAMOUNT[5].value();
+    QLumpSum.E = backPay;
+    QLumpSum.DATE = PAY.DATE;
+    QLumpSum.NO = EMP.NO;
+    QLumpSum.TRANSACTION = transaction;
+    QLumpSum.add();
+
+    Qcdep.clear();
+    Qcdep.NO = digits(PAY.EMPLOYEE_NO);
+    Qcdep.AMOUNT = amountText(cdep);
+    Qcdep.DATE = digits(PAY.DATE);
+    Qcdep.TRANSACTION = transaction;
+    Qcdep.add();
+
+    QOther.clear();
+    QOther.NO = digits(PAY.EMPLOYEE_NO);
+    QOther.AMOUNT = amountText(overseas);
+    QOther.PAYG = amountText(tax);
+    QOther.DATE = digits(PAY.DATE);
+    QOther.TRANSACTION = transaction;
+    QOther.add();
+
+    if (!PAY.EXTRAITEM[0].blank()) QPayees.CODE_ETP = code.substr(0, 1);
+}
+
+void collectPays(const CollectionScope& scope)
+{
+    EtpSums etp;
+    QPayees.OTHER = "0";
+    Pays.clear();
+    PAY.EMPLOYEE_NO = EMP.NO;
+    PAY.DATE = kLowestDate;
+    if (Pays.set(Pays.BY_EMPLOYEE_NO) != kNoError) return;
+    while (Pays.next() == kNoError && PAY.EMPLOYEE_NO == EMP.NO) {
+        const int take = inPeriod(scope, PAY.DATE);
+        if (take < 0) break;
+        if (take == 0) continue;
+        collectPay(scope, etp);
+    }
+}
+
+// Fringe benefits of the financial years that end inside the period, read in year order.
+void collectFringeBenefits(const CollectionScope& scope)
+{
+    QPayees.FBT = "0";
+    QPayees.FBTEX = "0";
+    QPayees.FBTINC = "0";
+    Decimal included, exempt;
+    FBT.clear();
+    FBT.NO = EMP.NO;
+    FBT.YEAR = std::numeric_limits<std::int32_t>::min();
+    if (FBT.set(FBT.LOCATE) != kNoError) return;
+    while (FBT.next() == kNoError && FBT.NO == EMP.NO) {
+        // A year outside the calendar still sorts before or after every period.
+        const int year = std::clamp(FBT.YEAR, 0, 10000);
+        const std::int32_t start = dates::dayFromMdy(7, 1, year - 1);
+        const std::int32_t end = dates::dayFromMdy(6, 30, year);
+        if (end < scope.from) continue;
+        if (end > scope.to) break;
+        const Decimal amount = cents(FBT.AMOUNT);
+        QPayees.FBT = amountText(amount);
+        if (FBT.EXEMPT == 0) {
+            included += amount;
+            QPayees.FBTINC = amountText(included);
+        } else {
+            exempt += amount;
+            QPayees.FBTEX = amountText(exempt);
+        }
+        QFbt.clear();
+        QFbt.NO = digits(FBT.NO);
+        QFbt.AMOUNT = amountText(amount);
+        QFbt.DATE = digits(start);
+        QFbt.FBTEXEMPT = digits(FBT.EXEMPT);
+        QFbt.add();
+    }
+}
+
+void setEmailFlag()
+{
+    if (EMP.DESTINATION_PAYSUMMARY == "Printer") QPayees.EMAILFLAG = 1;
+    else if (EMP.DESTINATION_PAYSUMMARY == "Email") QPayees.EMAILFLAG = 2;
+    else if (EMP.DESTINATION_PAYSUMMARY == "Both") QPayees.EMAILFLAG = 3;
+}
+
+} // namespace
+
+int CollectEmployeeFigures(const CollectionScope& scope)
+{
+    if (!takenByReport()) return 0;
+    std::string names = EMP.SURNAME.clip() + ", " + EMP.FIRST_NAME.clip();
+    if (scope.stpMode) names += " (" + digits(EMP.NO) + ")";
+    addEmployeeRow(names);
+    startPayeeRow(names);
+    collectAllowanceLines(scope);
+    collectDeductionLines(scope);
+    QLumpSum.clear();
+    collectPays(scope);
+    collectFringeBenefits(scope);
+    setEmailFlag();
+    QPayees.TFN = EMP.TAXFILENO;
+    QPayees.EXEMPTFOREIGN = QPayees.OTHER;
+    QPayees.add();
+    return 0;
+}
+
+} // namespace kvt

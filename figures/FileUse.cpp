@@ -1,0 +1,18 @@
+#include "figures/FileUse.h"
+
+namespace kvt {
+
+FileUse::FileUse(DataFile& file) : file_(file)
+{
+    if (file_.isOpen()) return;
+    int rc = file_.open(OpenMode{OpenAccess::ReadWrite, OpenShare::DenyNone});
+    if (rc == kAccessDenied) rc = file_.open(OpenMode{OpenAccess::ReadOnly, OpenShare::DenyNone});
+    openedHere_ = rc == kNoError;
+}
+
+FileUse::~FileUse()
+{
+    if (openedHere_ && file_.isOpen()) file_.close();
+}
+
+} // namespace kvt

@@ -1,0 +1,24 @@
+#pragma once
+// One procedure's use of a data file: opened when it is not open yet (read and write, shared;
+// read-only when the storage cannot be written), and closed again at the end of the procedure
+// only when this use opened it. Opening fails silently, as the pay-figure functions report no
+// errors: a file that cannot be opened reads as empty.
+#include "platform/engine/DataFile.h"
+
+namespace kvt {
+
+class FileUse {
+public:
+    explicit FileUse(DataFile& file);
+    ~FileUse();
+    FileUse(const FileUse&) = delete;
+    FileUse& operator=(const FileUse&) = delete;
+
+    bool isOpen() const { return file_.isOpen(); }
+
+private:
+    DataFile& file_;
+    bool openedHere_ = false;
+};
+
+} // namespace kvt

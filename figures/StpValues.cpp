@@ -1,0 +1,119 @@
+#include "figures/StpValues.h"
+
+#include <algorithm>
+#include <array>
+
+#include "data/Dictionary.h"
+#include "figures/FileUse.h"
+#include "platform/dates/Dates.h"
+#include "platform/text/Picture.h"
+#include "platform/text/Text.h"
+#include "platform/ui/ErrorMessages.h"
+
+namespace kvt {
+
+namespace {
+
+constexpr std::array<std::string_view, 26> kAmountNames = {
+    "allowanceamount", "cdep", "deductionamount", "etppaygamount", "exempt", "exemptforeignincome", "grosspay",
+    "lumpsuma", "lumpsumb", "lumpsumd", "lumpsume", "paygamount", "resc", "rescamount", "sumallowances",
+    "sumdeductions", "sumetp", "sumgrosspay", "sumpaygamount", "superguaranteeamount", "super", "taxable",
+    "taxableamount", "taxfreeamount", "totalgross", "totalpayg"};
+constexpr std::array<std::string_view, 2> kDateNames = {"payperiodstart", "payperiodend"};
+
+template <std::size_t N>
+bool listed(const std::array<std::string_view, N>& names, std::string_view name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+// The calendar the payload can express; anything outside is no date.
+bool isCalendarDay(long long day)
+{
+    static const std::int32_t first = dates::dayFromMdy(1, 1, 1801);
+    static const std::int32_t last = dates::dayFromMdy(12, 31, 9999);
+    return day >= first && day <= last;
+}
+
+} // namespace
+
+std::int32_t FinancialYearDate(std::string_view selector, std::int32_t day)
+{
+    if (selector.empty()) return 0;
+    if (selector.front() == 'S') return dates::financialYearStart(day);
+    if (selector.front() == 'E') return dates::financialYearEnd(day);
+    return 0;
+}
+
+std::string FinancialYearText(std::int32_t day)
+{
+    const int start = dates::financialYearOf(day);
+    return std::to_string(start) + "/" + sub(std::to_string(start + 1), 3, 2);
+}
+
+int CheckPayRunYearEnd(std::int32_t runNo)
+{
+    FileAccess& runs = *Access.StpPayRun;
+    runs.Open();
+    struct Release {
+        FileAccess& access;
+        ~Release() { access.Close(); }
+    } release{runs};
+    if (runs.OpenOnDemand(kUseOpen) != int(Level::Benign)) return 0;
+    StpPayRun.clear();
+    PRUN.RUNNO = runNo;
+    PRUN.PAYTRANSACTIONNO = 0;
+    StpPayRun.set(StpPayRun.RUN_TRAN_K);
+    if (runs.Next() != int(Level::Benign)) return 0;
+    // Only this run's rows decide; the first row of the next run says nothing about this one.
+    if (PRUN.RUNNO != runNo) return 0;
+    FileUse pays(Pays);
+    Pays.clear();
+    PAY.TRANSACTION = PRUN.PAYTRANSACTIONNO;
+    if (Pays.get(Pays.BY_TRANSACTION) != kNoError) return 0;
+    return dates::financialYearStart(PAY.DATE) == dates::financialYearStart(PAY.DATEPAID) ? 1 : 2;
+}
+
+std::string FormatStpJsonValue(std::string_view value, std::string_view fieldName)
+{
+    const std::string name = lower(fieldName);
+    if (listed(kAmountNames, name)) {
+        // The sign stays: a refund must not be reported as a payment.
+        return formatPicture("@n-_14.2", numberOfText(value));
+    }
+    if (listed(kDateNames, name)) {
+        const long long day = numberOfText(value).toLong();
+        if (day == 0 || !isCalendarDay(day)) return {};
+        return formatPicture("@d10-", Decimal(day));
+    }
+    return std::string(value);
+}
+
+std::string StripChars(std::string_view text, std::string_view chars)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (chars.find(c) == std::string_view::npos) out += c;
+    return out;
+}
+
+std::string RemoveSpaces(std::string_view text) { return StripChars(text, " "); }
+
+std::string DigitsOnly(std::string_view text)
+{
+    std::string out;
+    for (char c : text)
+        if (c >= '0' && c <= '9') out += c;
+    return out;
+}
+
+} // namespace kvt

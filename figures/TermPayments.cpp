@@ -1,0 +1,56 @@
+#include <string>
+
+#include "data/Files.h"
+#include "data/Queues.h"
+#include "figures/CollectPayFigures.h"
+#include "figures/FigureAmounts.h"
+#include "figures/FileUse.h"
+#include "platform/text/Text.h"
+
+namespace kvt {
+
+int CollectTermPayments()
+{
+    FileUse use(PayRates);
+    PayRates.clear();
+    PAR.PAYRATE = "Term";
+    if (PayRates.set(PayRates.BY_PAYRATE) != kNoError) return 0;
+    // The key ignores letter case, so the walk ends where "Term" in any case ends.
+    while (PayRates.next() == kNoError && upper(sub(PAR.PAYRATE.view(), 1, 4)) == "TERM") {
+        const std::string rate = upper(PAR.PAYRATE.clipped());
+        if (rate != "TERM - ETP PRE 1983" && rate != "TERM - ETP POST 1983" && rate != "TERM - ETP POST 1994") continue;
+        QTermPayments.clear();
+        QTermPayments.NO = figures::amountText(PAR.NO);
+        QTermPayments.DATE = figures::digits(PAR.DATE);
+        QTermPayments.AMOUNT = figures::amountText(PAR.AMOUNT);
+        QTermPayments.ETPCODE = QPayees.CODE_ETP;
+        QTermPayments.TRANSACTION = std::int32_t(PAR.TRANSACTION.value().toLong());
+        QTermPayments.add();
+    }
+    return 0;
+}
+
+std::string EtpCodeFor(std::string_view reason, std::string_view beneficiary, std::string_view etpType)
+{
+    auto is = [](std::string_view text, std::string_view value) { return rtrimBlanks(text) == value; };
+    std::string code;
+    if (is(reason, "Death")) {
+        if (is(beneficiary, "Trustee")) code = "T";
+        else if (is(beneficiary, "Dependant")) code = "D";
+        else if (is(beneficiary, "Non Dependant")) code = "N";
+    } else {
+        const std::string_view kind = etpType.substr(0, 7);
+        if (kind == "ETP Exc") code = "R";
+        else if (kind == "ETP Inc") code = "O";
+    }
+    if (!code.empty()) return code;
+    struct ReasonCode { std::string_view reason; const char* code; };
+    static constexpr ReasonCode kByReason[] = {
+        {"Compensation-Legal", "R"}, {"Dismissal", "O"},  {"Early Retirement", "R"}, {"Employee Left", "O"},
+        {"Invalidity", "R"},         {"Redundancy", "R"}, {"Retirement", "O"},       {"Voluntary Redundancy", "O"}};
+    for (const ReasonCode& r : kByReason)
+        if (is(reason, r.reason)) return r.code;
+    return code;
+}
+
+} // namespace kvt
