@@ -1,0 +1,498 @@
+#include "stp/SingleTouchPayroll_Base.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "data/Globals.h"
+#include "figures/StpMemoryTables.h"
+#include "platform/fs/Paths.h"
+#include "platform/text/Picture.h"
+#include "platform/text/Text.h"
+#include "platform/ui/PostedEvents.h"
+#include "stp/StpPayeeListModel.h"
+
+namespace kvt {
+namespace {
+
+constexpr int kLocatorWidth = 30;
+const QColor kDarkBlue(0x00, 0x00, 0x80);
+
+QString picture(const char* pic, const Decimal& value)
+{
+    return QString::fromStdString(clip(leftTrim(formatPicture(pic, value))));
+}
+
+QFrame* blackLine(QWidget* parent, const char* name)
+{
+    auto* line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setLineWidth(1);
+    QPalette p = line->palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    line->setPalette(p);
+    return line;
+}
+
+void setTextColour(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
+
+} // namespace
+
+FixedString<20> SingleTouchPayroll_Base()
+{
+    StpWindow window;
+    window.runModal();
+    window.CloseFiles();
+    return window.LOC.EOYTEXT;
+}
+
+StpWindow::StpWindow() : WindowBase("SingleTouchPayroll_Base"), font_("Tahoma", 8)
+{
+    setWindowTitle(QStringLiteral("Stellwage - Single Touch Payroll Reports"));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setFont(font_.font());
+    setSizeGripEnabled(true);
+    registerAlertKey(kDeveloperKey);
+
+    OpenFiles();
+    buildControls();
+    layOutControls();
+    DetermineDatePaidMode();
+    resize(font_.size(929, 387));
+}
+
+StpWindow::~StpWindow() = default;
+
+void StpWindow::buildControls()
+{
+    payees_ = new StpPayeeListModel(this);
+    list_ = new QTableView(this);
+    list_->setObjectName("?BROWSE:1");
+    list_->setModel(payees_);
+    list_->setToolTip(QStringLiteral("Browsing the m_STPScreen file"));
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setContextMenuPolicy(Qt::PreventContextMenu);
+    list_->setAlternatingRowColors(true);
+    list_->setWordWrap(false);
+    list_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
+    list_->horizontalHeader()->setHighlightSections(false);
+    list_->setColumnHidden(StpPayeeListModel::kErrorCodeColumn, true);
+    list_->setColumnHidden(StpPayeeListModel::kPayeeIdColumn, true);
+    list_->installEventFilter(this);
+    list_->viewport()->installEventFilter(this);
+    sizeColumns();
+
+    runs_ = new QStandardItemModel(0, 3, this);
+    runs_->setHorizontalHeaderLabels({QStringLiteral("Pay Run"), QStringLiteral("Run No"), QStringLiteral("Date Run")});
+    runCombo_ = new QComboBox(this);
+    runCombo_->setObjectName("?PRUNP:DISPLAYSTRING");
+    auto* runView = new QTreeView(runCombo_);
+    runView->setRootIsDecorated(false);
+    runView->setItemsExpandable(false);
+    runView->setUniformRowHeights(true);
+    runView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    runCombo_->setModel(runs_);
+    runCombo_->setView(runView);
+    runCombo_->setModelColumn(0);
+    runCombo_->setMaxVisibleItems(5);
+    runCombo_->setMinimumContentsLength(kLocatorWidth);
+    runCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(runCombo_, &QComboBox::activated, this, [this](int index) { acceptRunChoice(index); });
+
+    fullFileReplacement_ = new QCheckBox(QStringLiteral("Full File Replacement"), this);
+    fullFileReplacement_->setObjectName("?LOC:FULLFILEREPLACEMENT");
+    connect(fullFileReplacement_, &QCheckBox::clicked, this, [this](bool on) { SetFullFileReplacement(on); });
+    updateEvent_ = new QCheckBox(QStringLiteral("Update Event:"), this);
+    updateEvent_->setObjectName("?LOC:UPDATEEVENT");
+    connect(updateEvent_, &QCheckBox::clicked, this, [this](bool on) { SetUpdateEvent(on); });
+
+    heading_ = new QLabel(QStringLiteral("Employer Pay Period Amounts"), this);
+    heading_->setObjectName("?PROMPT1");
+    QFont bold = DialogFont("Tahoma", 10, true).font();
+    heading_->setFont(bold);
+    grossPrompt_ = new QLabel(QStringLiteral("Total Gross:"), this);
+    grossPrompt_->setObjectName("?LOC:TOTALGROSS:PROMPT");
+    totalGross_ = new QLabel(this);
+    totalGross_->setObjectName("?LOC:TOTALGROSS:2");
+    paygPrompt_ = new QLabel(QStringLiteral("Total PAYGW:"), this);
+    paygPrompt_->setObjectName("?LOC:TOTALGROSS:PROMPT:2");
+    totalPaygw_ = new QLabel(this);
+    totalPaygw_->setObjectName("?LOC:TOTALPAYGW");
+    for (QLabel* total : {totalGross_, totalPaygw_}) {
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        total->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("$99,999,999,999.99")));
+        total->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    note_ = new QLabel(QStringLiteral("Note: As per the rules of Single Touch Payroll, the below employee "
+                                      "information is Year to Date amounts."),
+                       this);
+    note_->setObjectName("?LOC:TOTALGROSS:PROMPT:3");
+
+    locatePrompt_ = new QLabel(QStringLiteral("Locate Employee:"), this);
+    locatePrompt_->setObjectName("?PROMPT2");
+    setTextColour(locatePrompt_, kDarkBlue);
+    locatorText_ = new QLabel(this);
+    locatorText_->setObjectName("?LOKATOR");
+    QFont locatorFont = font_.font();
+    locatorFont.setBold(true);
+    locatorText_->setFont(locatorFont);
+    setTextColour(locatorText_, kDarkBlue);
+    locatorText_->setMinimumWidth(QFontMetrics(locatorFont).averageCharWidth() * kLocatorWidth);
+    debugLine_ = new QLabel(this);
+    debugLine_->setObjectName("?LOC:DEBUGSTRING");
+    setTextColour(debugLine_, Qt::red);
+    debugLine_->hide();
+
+    auto button = [this](const QString& text, const char* name) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    yearEnd_ = button(QStringLiteral("End of Financial Year"), "?B_EFY_V2");
+    connect(yearEnd_, &QPushButton::clicked, this, [this] { YearEndStart(); });
+    export_ = button(QStringLiteral("Export"), "?LOOKUPFILE:2");
+    export_->setDefault(true);
+    connect(export_, &QPushButton::clicked, this, [this] { CrossingYearCheck(); });
+    exportStep_ = button(QStringLiteral("Export"), "?LOOKUPFILE");
+    exportStep_->hide();
+    connect(exportStep_, &QPushButton::clicked, this, [this] { ExportStep(); });
+    close_ = button(QStringLiteral("&Close"), "?CLOSE");
+    close_->setToolTip(QStringLiteral("Close Window"));
+    connect(close_, &QPushButton::clicked, this, [this] { acceptClose(); });
+    help_ = button(QStringLiteral("&Help"), "?HELP");
+    help_->setToolTip(QStringLiteral("See Help Window"));
+    connect(help_, &QPushButton::clicked, this, [this] { openHelp(); });
+
+    showThisPay_ = button(QStringLiteral("Show This Pay"), "?BUTTONTHISPAY");
+    connect(showThisPay_, &QPushButton::clicked, this, [this] { ShowThisPay(); });
+    showAllowances_ = button(QStringLiteral("Show Allowances"), "?BUTTONALLOWANCES");
+    connect(showAllowances_, &QPushButton::clicked, this, [this] { ShowAllowances(); });
+    showYtd_ = button(QStringLiteral("Show YTD"), "?BUTTONYTD");
+    connect(showYtd_, &QPushButton::clicked, this, [this] { ShowYtd(); });
+    for (QPushButton* b : {showThisPay_, showAllowances_, showYtd_}) {
+        b->setToolTip(QStringLiteral("output is also on your clipboard"));
+        b->hide();
+    }
+}
+
+void StpWindow::layOutControls()
+{
+    auto* top = new QHBoxLayout;
+    auto* choices = new QVBoxLayout;
+    choices->addWidget(runCombo_, 0, Qt::AlignLeft);
+    auto* ticks = new QHBoxLayout;
+    ticks->addWidget(fullFileReplacement_);
+    ticks->addSpacing(font_.x(12));
+    ticks->addWidget(updateEvent_);
+    ticks->addStretch();
+    choices->addLayout(ticks);
+    top->addLayout(choices);
+    top->addStretch();
+    auto* totals = new QGridLayout;
+    totals->addWidget(heading_, 0, 0, 1, 2);
+    totals->addWidget(grossPrompt_, 1, 0);
+    totals->addWidget(totalGross_, 1, 1);
+    totals->addWidget(paygPrompt_, 2, 0);
+    totals->addWidget(totalPaygw_, 2, 1);
+    top->addLayout(totals);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(locatePrompt_);
+    bottom->addWidget(locatorText_);
+    bottom->addWidget(debugLine_, 1);
+    bottom->addStretch();
+    for (QPushButton* b : {showThisPay_, showYtd_, showAllowances_, yearEnd_, export_, exportStep_, close_, help_})
+        bottom->addWidget(b);
+
+    auto* all = new QVBoxLayout(this);
+    all->setContentsMargins(font_.x(6), font_.y(4), font_.x(6), font_.y(4));
+    all->setSpacing(font_.y(3));
+    all->addLayout(top);
+    all->addWidget(blackLine(this, "?LINE1"));
+    all->addWidget(note_);
+    all->addWidget(list_, 1);
+    all->addWidget(blackLine(this, "?LINE1:2"));
+    all->addLayout(bottom);
+
+    setTabOrder(runCombo_, fullFileReplacement_);
+    setTabOrder(fullFileReplacement_, updateEvent_);
+    setTabOrder(updateEvent_, list_);
+    setTabOrder(list_, yearEnd_);
+    setTabOrder(yearEnd_, export_);
+    setTabOrder(export_, close_);
+    setTabOrder(close_, help_);
+}
+
+void StpWindow::sizeColumns()
+{
+    const QFontMetrics fm(list_->font());
+    const QFontMetrics headerFm(list_->horizontalHeader()->font());
+    const int padding = fm.averageCharWidth() * 2;
+    for (int c = 0; c < StpPayeeListModel::kColumns; ++c) {
+        const QString header = payees_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        int width = std::max(headerFm.horizontalAdvance(header), fm.horizontalAdvance(StpPayeeListModel::sampleText(c)));
+        if (c == 0)
+            width = std::max(width, list_->iconSize().isValid() ? list_->iconSize().width() : 16);
+        list_->setColumnWidth(c, width + padding);
+    }
+}
+
+void StpWindow::showEvent(QShowEvent* event)
+{
+    WindowBase::showEvent(event);
+    if (opened_)
+        return;
+    opened_ = true;
+    // The rest of the opening runs once the window is up, as its first event.
+    postEvent(this, [this] { finishOpening(); });
+}
+
+void StpWindow::finishOpening()
+{
+    refreshRunList();
+    OpenStpMemoryTables();
+    CheckCompany();
+    DescribeRunTable();
+    if (SelectLatestRun()) {
+        for (std::size_t i = 0; i < runEntries_.size(); ++i) {
+            if (runEntries_[i].RUNNO == currentRun.RUNNO && runEntries_[i].DATERUN == currentRun.DATERUN) {
+                runCombo_->setCurrentIndex(int(i));
+                break;
+            }
+        }
+    }
+    BuildPayRunData();
+    list_->setFocus();
+    redisplay();
+}
+
+void StpWindow::acceptRunChoice(int index)
+{
+    if (index < 0 || index >= int(runEntries_.size()))
+        return;
+    ChooseRun(runEntries_[std::size_t(index)]);
+}
+
+void StpWindow::acceptClose()
+{
+    closeWindow(Result::Completed);
+}
+
+void StpWindow::openHelp()
+{
+    // The help file lies beside the program's working folder; without it there is nothing to open.
+    std::error_code ec;
+    const std::filesystem::path file = mapPath(HelpFileName);
+    if (!HelpFileName.empty() && std::filesystem::is_regular_file(file, ec))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(std::filesystem::absolute(file).string())));
+}
+
+// --- hooks --------------------------------------------------------------------------------
+
+void StpWindow::postCloseButton()
+{
+    postEvent(this, [this] { acceptClose(); });
+}
+
+void StpWindow::postExportStep()
+{
+    postEvent(this, [this] {
+        if (exportStep_->isEnabled())
+            ExportStep();
+    });
+}
+
+void StpWindow::postCloseWindow()
+{
+    WindowBase::postCloseWindow(Result::Completed);
+}
+
+void StpWindow::disableExportStep()
+{
+    exportStep_->setEnabled(false);
+}
+
+void StpWindow::refreshPayeeList()
+{
+    // The highlighted payee stays highlighted when the rows are read again.
+    const int row = highlightedRow();
+    const std::int32_t payee = row >= 0 ? payees_->row(row).PAYEEID : 0;
+    const int column = list_->currentIndex().isValid() ? list_->currentIndex().column() : 2;
+    payees_->refresh();
+    int again = payees_->rowCount() > 0 ? 0 : -1;
+    for (int i = 0; row >= 0 && i < payees_->rowCount(); ++i) {
+        if (payees_->row(i).PAYEEID == payee) {
+            again = i;
+            break;
+        }
+    }
+    if (again >= 0)
+        list_->setCurrentIndex(payees_->index(again, column));
+}
+
+void StpWindow::refreshRunList()
+{
+    runEntries_ = PayRunEntries();
+    runs_->removeRows(0, runs_->rowCount());
+    for (const StpRunEntry& e : runEntries_) {
+        QList<QStandardItem*> items{
+            new QStandardItem(QString::fromStdString(e.DISPLAYSTRING.clip())),
+            new QStandardItem(picture("@n4", e.RUNNO)),
+            new QStandardItem(picture("@d5", e.DATERUN)),
+        };
+        items[1]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        for (QStandardItem* item : items)
+            item->setEditable(false);
+        runs_->appendRow(items);
+    }
+    auto* view = static_cast<QTreeView*>(runCombo_->view());
+    int width = 0;
+    for (int c = 0; c < 3; ++c) {
+        view->resizeColumnToContents(c);
+        width += view->columnWidth(c);
+    }
+    view->setMinimumWidth(width + view->verticalScrollBar()->sizeHint().width() + 4);
+}
+
+void StpWindow::redisplay()
+{
+    fullFileReplacement_->setChecked(LOC.FULLFILEREPLACEMENT != 0);
+    updateEvent_->setChecked(LOC.UPDATEEVENT != 0);
+    totalGross_->setText(picture("@n$17.2", LOC.TOTALGROSS));
+    totalPaygw_->setText(picture("@n$17.2", LOC.TOTALPAYGW));
+    debugLine_->setText(QString::fromStdString(LOC.DEBUGSTRING.clip()));
+}
+
+void StpWindow::copyToClipboard(const std::string& text)
+{
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void StpWindow::alertKey(int code)
+{
+    if (code != kDeveloperKey)
+        return;
+    for (QWidget* w : std::initializer_list<QWidget*>{showThisPay_, showYtd_, showAllowances_, debugLine_})
+        w->show();
+    redisplay();
+}
+
+// --- the payee list -------------------------------------------------------------------------
+
+int StpWindow::highlightedRow() const
+{
+    const QModelIndex current = list_->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+bool StpWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == list_->viewport() && listMouse(event))
+        return true;
+    if (watched == list_ && listKey(event))
+        return true;
+    return WindowBase::eventFilter(watched, event);
+}
+
+bool StpWindow::listMouse(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+    if (type == QEvent::MouseButtonPress) {
+        setLocator({});
+        if (mouse->button() == Qt::RightButton) {
+            const QModelIndex index = list_->indexAt(at);
+            if (index.isValid())
+                list_->setCurrentIndex(index);
+            return true;
+        }
+        return false;
+    }
+    const bool toggles = (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) ||
+                         (type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton);
+    if (!toggles)
+        return false;
+    const int column = list_->columnAt(at.x()) + 1;
+    if (column != kValidColumn && column != kFinalEventColumn)
+        return true;
+    const int row = highlightedRow();
+    if (row < 0)
+        return true;
+    ToggleRow(column, payees_->row(row).PAYEEID);
+    return true;
+}
+
+bool StpWindow::listKey(QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (key->key() == Qt::Key_Backspace) {
+        QString text = locator_;
+        text.chop(1);
+        setLocator(text);
+        return true;
+    }
+    const QString typed = key->text();
+    if (typed.isEmpty() || !typed.at(0).isPrint()) {
+        setLocator({});
+        return false;
+    }
+    if (locator_.isEmpty() && typed == QStringLiteral(" "))
+        return false;
+    setLocator((locator_ + typed).left(kLocatorWidth));
+    return true;
+}
+
+void StpWindow::setLocator(const QString& text)
+{
+    if (text == locator_)
+        return;
+    locator_ = text;
+    locatorText_->setText(text);
+    if (text.isEmpty())
+        return;
+    const int row = payees_->locate(text.toStdString());
+    if (row >= 0) {
+        const QModelIndex index = payees_->index(row, 2);
+        list_->setCurrentIndex(index);
+        list_->scrollTo(index);
+    }
+}
+
+} // namespace kvt
