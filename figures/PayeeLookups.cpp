@@ -1,0 +1,160 @@
+#include "figures/PayeeLookups.h"
+
+#include "data/Files.h"
+#include "data/Queues.h"
+#include "figures/FileUse.h"
+#include "figures/PayeeRowIndex.h"
+
+namespace kvt {
+
+namespace {
+
+// The amount field of the payee's first QPayees row, 0 without one.
+template <typename Field>
+Decimal payeeField(std::int32_t employeeNo, Field QPayeesRow::*field)
+{
+    QPayees.NO = employeeNo;
+    return QPayees.find(QPayees.NO) ? amountOf(QPayees.*field) : Decimal(0);
+}
+
+template <typename Queue>
+Decimal sumAmounts(const Queue& queue, std::int32_t employeeNo)
+{
+    const EmployeeMatcher payee(employeeNo);
+    Decimal sum;
+    for (std::size_t p = 1; p <= queue.records(); ++p)
+        if (payee(queue.row(p).NO)) sum += amountOf(queue.row(p).AMOUNT);
+    return sum;
+}
+
+// Visits the payee's records of a memory table keyed by payee id.
+template <typename File, typename Visit>
+void forPayeeRecords(File& file, std::int32_t employeeNo, Visit visit)
+{
+    file.clear();
+    file.PAYEEID = employeeNo;
+    if (file.set(file.EMPNO_K) != kNoError) return;
+    while (file.next() == kNoError && file.PAYEEID == employeeNo) visit();
+}
+
+} // namespace
+
+std::int32_t EmployeeStartDate(std::int32_t employeeNo)
+{
+    const FileUse employees(Employee);
+    Employee.clear();
+    EMP.NO = employeeNo;
+    return Employee.get(Employee.BY_NO) == kNoError ? EMP.STARTED : 0;
+}
+
+Decimal PayeeGross(std::int32_t employeeNo) { return payeeField(employeeNo, &QPayeesRow::GROSS); }
+
+Decimal PayeeWorkingHolidayGross(std::int32_t employeeNo)
+{
+    return payeeField(employeeNo, &QPayeesRow::WORKINGHOLIDAY);
+}
+
+Decimal PayeeFbtIncluded(std::int32_t employeeNo) { return payeeField(employeeNo, &QPayeesRow::FBTINC); }
+
+Decimal PayeeTaxAmount(std::int32_t employeeNo)
+{
+    QD.NO = employeeNo;
+    return QD.find(QD.NO) ? amountOf(QD.TAX) : Decimal(0);
+}
+
+Decimal SumOtherAmount(std::int32_t employeeNo) { return sumAmounts(QOther, employeeNo); }
+
+Decimal SumWorkplaceGiving(std::int32_t employeeNo) { return sumAmounts(QWorkplace, employeeNo); }
+
+Decimal SumSuperAmount(std::int32_t employeeNo, std::string_view kind)
+{
+    Decimal sum;
+    forPayeeRecords(m_SuperAmounts, employeeNo, [&] {
+        if (kind == "SGA") sum += MSUP.SUPERGUARANTEEAMOUNT.value();
+        if (kind == "OTA") sum += MSUP.OTEAMOUNT.value();
+        if (kind == "RESC") sum += MSUP.RESCAMOUNT.value();
+    });
+    return sum;
+}
+
+Decimal SumLumpSum(std::int32_t employeeNo, std::string_view kind)
+{
+    Decimal sum;
+    forPayeeRecords(m_LumpSumPayments, employeeNo, [&] {
+        if (kind == "A") sum += amountOf(MLSP.LUMPSUMA);
+        if (kind == "B") sum += amountOf(MLSP.LUMPSUMB);
+        if (kind == "D") sum += amountOf(MLSP.LUMPSUMD);
+        if (kind == "E") sum += amountOf(MLSP.LUMPSUME);
+    });
+    return sum;
+}
+
+Decimal SumFeesDeductions(std::int32_t employeeNo)
+{
+    Decimal sum;
+    forPayeeRecords(m_DeductionData, employeeNo, [&] {
+        if (MDD.DEDUCTIONTYPE == "Fees") sum += MDD.DEDUCTIONAMOUNT.value();
+    });
+    return sum;
+}
+
+Decimal PayeeAllowanceTotal(std::int32_t employeeNo, std::string_view context)
+{
+    FixedString<20> QPayeesRow::*byPlacement = nullptr;
+    const bool shown = context == "screen" || context == "json";
+    if (context == "0") byPlacement = &QPayeesRow::ALLOWANCES0;
+    if (context == "1") byPlacement = &QPayeesRow::ALLOWANCES1;
+    if (context == "2") byPlacement = &QPayeesRow::ALLOWANCES2;
+    if (!shown && !byPlacement) return 0;
+    Decimal sum;
+    for (std::size_t p = 1; p <= QPayees.records(); ++p) {
+        const QPayeesRow& row = QPayees.row(p);
+        if (row.NO != employeeNo) continue;
+        sum += shown ? amountOf(row.ALLOWANCES) : amountOf(row.*byPlacement);
+    }
+    return sum;
+}
+
+std::string AllowanceTypesText()
+{
+    const char* const end = "\r\n";
+    std::string text = std::string("Allowance Types") + end;
+    const char* const headings[] = {"in allowances ---------------", "in Gross --------------------",
+                                    "Not Show  -------------------"};
+    for (int group = 0; group < 3; ++group) {
+        text += std::string(headings[group]) + end;
+        for (std::size_t p = 1; p <= QAllowanceTypes.records(); ++p) {
+            const QAllowanceTypesRow& type = QAllowanceTypes.row(p);
+            if (type.APPLYTHRESHOLDTOPAYMENTSUMMARIES != group) continue;
+            text += type.NAME.clip() + "  Type=" + type.STPTYPE.clip() + " based on " + type.BASEDON.clip() + end;
+        }
+    }
+    text += std::string("==========  EMP LIST  ===========") + end;
+
+    PayeeRowIndex totals;
+    indexByPayee(totals, QAllowanceTotals);
+    const char* const words[] = {"   in Allowances", "   in Gross", "   no show"};
+    for (std::size_t e = 1; e <= QEmployees.records(); ++e) {
+        const std::string number = QEmployees.row(e).EMP_NO.clip();
+        const std::optional<std::int64_t> employee = employeeNumberOf(number);
+        text += "Emp=" + number + end;
+        const std::int32_t no = std::int32_t(employee.value_or(0));
+        text += "NO Show           =   " + payeeField(no, &QPayeesRow::ALLOWANCES2).toString() + end;
+        text += "Show in Gross     =   " + payeeField(no, &QPayeesRow::ALLOWANCES1).toString() + end;
+        text += "Show in Allowance =   " + payeeField(no, &QPayeesRow::ALLOWANCES0).toString() + end;
+        if (!employee) continue;
+        for (std::size_t p : totals.of(*employee)) {
+            const QAllowanceTotalsRow& row = QAllowanceTotals.row(p);
+            text += row.TOTAL.value().toString() + " " + row.ALLOWANCE.clip();
+            QAllowanceTypes.NAME = row.ALLOWANCE;
+            const bool typed = QAllowanceTypes.find(QAllowanceTypes.NAME);
+            text += "  Type=" + (typed ? QAllowanceTypes.STPTYPE.clip() : std::string());
+            if (typed && QAllowanceTypes.APPLYTHRESHOLDTOPAYMENTSUMMARIES <= 2)
+                text += words[QAllowanceTypes.APPLYTHRESHOLDTOPAYMENTSUMMARIES];
+            text += end;
+        }
+    }
+    return text;
+}
+
+} // namespace kvt

@@ -1,0 +1,116 @@
+#include "figures/StpPayeeDetail.h"
+
+#include <cstdio>
+#include <string>
+
+#include "data/Files.h"
+#include "data/Queues.h"
+#include "figures/FileUse.h"
+#include "figures/StpValues.h"
+#include "platform/dates/Dates.h"
+#include "platform/decimal/Decimal.h"
+#include "platform/text/Picture.h"
+#include "platform/text/Text.h"
+
+namespace kvt {
+
+namespace {
+
+const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+
+std::string twoDigits(int n)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return buf;
+}
+
+// A birth date outside the calendar (no date entered) has no parts.
+dates::Ymd birthDateParts(std::int32_t dob)
+{
+    static const std::int32_t firstDay = dates::dayFromMdy(1, 1, 1801);
+    return dob >= firstDay ? dates::ymdFromDay(dob) : dates::Ymd{};
+}
+
+// The first day of the pay period that ends on `payDate`, by the pay-period letter.
+std::int32_t payPeriodStart(std::int32_t payDate, char period)
+{
+    switch (period) {
+    case 'F': return payDate - 13;
+    case 'B': return payDate - 14;
+    case 'M': {
+        // One month back and a day on; a day past the shorter month's end runs into the next.
+        const dates::Ymd d = dates::ymdFromDay(payDate);
+        return dates::dayFromMdy(d.month - 1, d.day + 1, d.year);
+    }
+    default: return payDate - 6;
+    }
+}
+
+void addSummary(bool &finalEvent)
+{
+    m_EmpSummary.clear();
+    MEMPSUM.PAYEEID = EMP.NO;
+    MEMPSUM.TFN = EMP.TAXFILENO;
+    MEMPSUM.FAMILYNAME = EMP.SURNAME;
+    MEMPSUM.OTHERNAME = EMP.OTHERNAME;
+    MEMPSUM.FIRSTNAME = EMP.FIRST_NAME;
+
+    m_STPScreen.clear();
+    MSTPS.PAYEEID = EMP.NO;
+    if (m_STPScreen.get(m_STPScreen.PRIMARY_K) != kNoError) m_STPScreen.clear();
+    const std::string flag = upper(MSTPS.FINALEVENT.clipped());
+    MEMPSUM.FINALEVENT = flag == "YES" ? "True" : (flag == "NO" ? "False" : "");
+    finalEvent = MEMPSUM.FINALEVENT == "True";
+    m_EmpSummary.add();
+}
+
+} // namespace
+
+void AddStpPayeeDetail(std::int32_t employeeNo)
+{
+    const FileUse employees(Employee);
+    Employee.clear();
+    EMP.NO = employeeNo;
+    if (Employee.get(Employee.BY_NO) != kNoError) return;
+
+    bool finalEvent = false;
+    addSummary(finalEvent);
+
+    m_EmpDetail.clear();
+    if (EMP.EMPSTATUS == "Terminated") MEMPDET.PAYEESTOPDATE = formatPicture("@d10-", Decimal(EMP.TERMDATE));
+    MEMPDET.PAYEEID = EMP.NO;
+    const dates::Ymd birth = birthDateParts(EMP.DOB);
+    MEMPDET.DAYOFBIRTH = twoDigits(birth.day);
+    MEMPDET.MONTHOFBIRTH =
+        birth.month >= 1 && birth.month <= 12 ? kMonthNames[birth.month - 1] : std::to_string(birth.month);
+    MEMPDET.YEAROFBIRTH = std::to_string(birth.year);
+    MEMPDET.ADDRESSLINE1 = EMP.STREET1;
+    MEMPDET.ADDRESSLINE2 = EMP.STREET2;
+    MEMPDET.SUBURB = EMP.CITY;
+    MEMPDET.STATE = EMP.STATE;
+    char postcode[16];
+    std::snprintf(postcode, sizeof postcode, "%04d", int(EMP.PC));
+    MEMPDET.POSTCODE = postcode;
+    MEMPDET.COUNTRY = "AU";
+    MEMPDET.EMAIL = EMP.EMAILADDRESS;
+    EMP.PHONE = StripChars(RemoveSpaces(EMP.PHONE.view()), "-");
+    MEMPDET.PHONENUMBER = EMP.PHSTD.clip() + EMP.PHONE.clip();
+
+    // A payee missing from either queue takes the row read there last.
+    QPayees.NO = EMP.NO;
+    QPayees.find(QPayees.NO);
+    QEmployees.EMP_NO = std::to_string(EMP.NO);
+    QEmployees.find(QEmployees.EMP_NO);
+    const std::string period = upper(QEmployees.PAYPERIOD.clipped());
+    MEMPDET.PAYPERIODSTART = std::to_string(payPeriodStart(QPayees.PAYDATE, period.empty() ? ' ' : period[0]));
+
+    // A final event reports up to the end of the financial year of its pay, never a period that
+    // ends before it starts.
+    const std::int32_t end = finalEvent ? FinancialYearDate("E", MSTPS.PAYDATE) : MSTPS.PAYDATE;
+    MEMPDET.PAYPERIODEND = std::to_string(end);
+    m_EmpDetail.add();
+}
+
+} // namespace kvt

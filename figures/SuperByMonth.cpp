@@ -1,0 +1,127 @@
+#include "figures/SuperByMonth.h"
+
+#include <array>
+
+#include "data/Files.h"
+#include "data/Globals.h"
+#include "figures/FigureAmounts.h"
+#include "figures/FileUse.h"
+#include "platform/dates/Dates.h"
+
+namespace kvt {
+
+Decimal SuperGuaranteeTotal;
+Decimal RescTotal;
+
+namespace {
+
+constexpr int kSuperTypes = 11;
+constexpr int kStatutory = 1;
+constexpr int kEmployerAdditional = 2;
+constexpr int kSalarySacrifice = 4;
+constexpr int kSuperGuaranteeAct = 11;
+// Under-18 months count as RESC only below both limits.
+const Decimal kHoursLimit(120);
+const Decimal kGrossLimit(450);
+// Hours are not money; keep enough places that the whole-hour cut sees the value entered.
+constexpr int kHourPlaces = 6;
+
+struct Month {
+    Decimal hours;
+    Decimal gross;
+    bool under18 = false;
+    // By super type, 1-based; element 0 holds lines whose description is not a super type.
+    std::array<Decimal, kSuperTypes + 1> amount{};
+};
+
+// The month of a day number as an index 0..11; a date always has a month of 1 to 12.
+std::size_t monthIndex(std::int32_t day)
+{
+    const int m = dates::ymdFromDay(day).month;
+    return std::size_t(m >= 1 && m <= 12 ? m - 1 : 0);
+}
+
+// 1-based position of the description among the launcher's super type names; 0 when absent.
+int superType(const FixedString<30>& description)
+{
+    for (int t = 0; t < kSuperTypes; ++t)
+        if (SuperTypeNames[std::size_t(t)] == description) return t + 1;
+    return 0;
+}
+
+void sumPays(std::int32_t employeeNo, std::int32_t start, std::int32_t lastDay, std::int32_t eighteenth,
+             std::array<Month, 12>& months)
+{
+    const FileUse use(Pays);
+    Pays.clear();
+    PAY.EMPLOYEE_NO = employeeNo;
+    PAY.DATE = start;
+    if (Pays.set(Pays.BY_EMPLOYEE_NO) != kNoError) return;
+    while (Pays.next() == kNoError) {
+        if (PAY.EMPLOYEE_NO != employeeNo || PAY.DATE > lastDay) break;
+        Month& m = months[monthIndex(PAY.DATE)];
+        m.hours = (m.hours + Decimal::fromDouble(PAY.TOTALHOURS, kHourPlaces)).truncated(0);
+        m.gross += PAY.GROSS.value();
+        if (eighteenth >= PAY.DATE) m.under18 = true;
+    }
+}
+
+void sumSuperLines(std::int32_t employeeNo, std::int32_t start, std::int32_t lastDay, std::array<Month, 12>& months)
+{
+    const FileUse use(PaySuper);
+    PaySuper.clear();
+    PSU.NO = employeeNo;
+    PSU.DATE = start;
+    if (PaySuper.set(PaySuper.BY_NO) != kNoError) return;
+    while (PaySuper.next() == kNoError) {
+        if (PSU.NO != employeeNo || PSU.DATE > lastDay) break;
+        const Decimal amount = figures::cents(PSU.AMOUNT_PAID);
+        const int type = superType(PSU.DESCRIPTION);
+        months[monthIndex(PSU.DATE)].amount[std::size_t(type)] += amount;
+        if (type == kStatutory || type == kSuperGuaranteeAct) SuperGuaranteeTotal += amount;
+    }
+}
+
+} // namespace
+
+Decimal SumSuperByMonth(std::int32_t employeeNo, std::int32_t firstDay, std::int32_t lastDay)
+{
+    const FileUse employees(Employee);
+    Employee.clear();
+    EMP.NO = employeeNo;
+    if (Employee.get(Employee.BY_NO) != kNoError) return 0;
+
+    const dates::Ymd end = dates::ymdFromDay(lastDay);
+    const std::int32_t yearBeforeEnd = dates::dayFromMdy(end.month, end.day, end.year - 1);
+    const std::int32_t start = firstDay < yearBeforeEnd ? yearBeforeEnd : firstDay;
+
+    std::array<Month, 12> months{};
+    SuperGuaranteeTotal = 0;
+    RescTotal = 0;
+
+    // A 29 February birthday falls on 1 March in a common year.
+    const dates::Ymd dob = dates::ymdFromDay(EMP.DOB);
+    const std::int32_t eighteenth = dates::dayFromMdy(dob.month, dob.day, dob.year + 18);
+
+    sumPays(employeeNo, start, lastDay, eighteenth, months);
+    sumSuperLines(employeeNo, start, lastDay, months);
+
+    const bool nonResident = EMP.TAXRATEIDENTIFIER == 3;
+    for (const Month& m : months) {
+        Decimal resc = m.amount[kEmployerAdditional] + m.amount[kSalarySacrifice];
+        const Decimal guarantee = m.amount[kStatutory] + m.amount[kSuperGuaranteeAct];
+        // A line of unknown description is taken as statutory super for RESC, but it never
+        // entered the super guarantee total, so it is never taken off it either.
+        const Decimal statutory = guarantee + m.amount[0];
+        if (nonResident) {
+            resc += statutory;
+        } else if (m.under18 && m.hours < kHoursLimit && m.gross < kGrossLimit) {
+            resc += statutory;
+            SuperGuaranteeTotal -= guarantee;
+        }
+        RescTotal += resc;
+    }
+    return RescTotal;
+}
+
+} // namespace kvt
