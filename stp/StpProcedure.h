@@ -63,7 +63,8 @@ public:
     // The developer listing of the last builds ("Show YTD"); it is never emptied.
     const std::string& ytdListing() const { return ytdListing_; }
 
-    // Hooks into the window, also for the builds that run on the window's variables. The posted ones run after the current handler, in posting order.
+    // Hooks into the window, also for the builds that run on the window's variables. Posted
+    // events run after the current handler, in the order posted.
     virtual void postCloseButton() = 0;      // the accepted event of ?CLOSE
     virtual void postExportStep() = 0;       // the accepted event of the hidden ?LOOKUPFILE
     virtual void postCloseWindow() = 0;      // the close-window event

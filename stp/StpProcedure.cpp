@@ -1,0 +1,276 @@
+#include "stp/StpProcedure.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "data/Dictionary.h"
+#include "data/Files.h"
+#include "figures/CompanyChecks.h"
+#include "figures/StpMemoryTables.h"
+#include "figures/PayeeLookups.h"
+#include "figures/RunTotals.h"
+#include "figures/StpValues.h"
+#include "platform/text/Text.h"
+#include "platform/ui/UiService.h"
+#include "stp/ExportPayEvent.h"
+#include "stp/STP_EOY_Crossover.h"
+#include "stp/STP_EOY_Question.h"
+
+namespace kvt {
+namespace {
+
+// The files the window opens through their relation objects and closes again.
+std::array<FileRelations*, 12> windowFiles()
+{
+    return {Relate.A_StpPayRunParent, Relate.Employee, Relate.StpPayRun, Relate.StpPayRunParent_EFY,
+            Relate.StpPayRun_EFY, Relate.m_AllowanceData, Relate.m_DeductionData, Relate.m_STPScreen,
+            Relate.m_STPScreen_EFY, Relate.m_StpPayRun, Relate.m_StpPayRunParent, Relate.m_StpPayRun_EFY};
+}
+
+// The runtime's open status of a file: access mode plus sharing mode, 0 when closed.
+int openStatus(const DataFile& file)
+{
+    constexpr int kReadWrite = 2, kDenyNone = 0x40;
+    return file.isOpen() ? kReadWrite + kDenyNone : 0;
+}
+
+StpRunEntry entryFromBuffer()
+{
+    StpRunEntry e;
+    e.DISPLAYSTRING = PRUNP.DISPLAYSTRING;
+    e.RUNNO = PRUNP.RUNNO;
+    e.DATERUN = PRUNP.DATERUN;
+    return e;
+}
+
+bool anyPayeeIncluded()
+{
+    if (m_STPScreen.setRecordOrder() != kNoError)
+        return false;
+    while (m_STPScreen.next() == kNoError)
+        if (MSTPS.INCLUDEFLAG != 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// --- opening and closing ----------------------------------------------------------------------
+
+void StpProcedure::OpenFiles()
+{
+    for (FileRelations* r : windowFiles())
+        r->Open();
+    for (FileAccess* a : {Access.StpPayRunParent, Access.Pays})
+        a->Open();
+    for (FileRelations* r : {Relate.AllNames, Relate.AmendPaySum, Relate.m_Employee})
+        r->Open();
+    for (FileAccess* a : {Access.DedNames, Access.Employee, Access.EmpRates, Access.EmpDeduction, Access.EMPAllowance,
+                          Access.EmpSuper, Access.FBT, Access.PaySuper, Access.PayAllowance, Access.PayDeduction,
+                          Access.PaySundries, Access.PayRates})
+        a->Open();
+}
+
+void StpProcedure::CloseFiles()
+{
+    for (FileRelations* r : windowFiles())
+        r->Close();
+}
+
+void StpProcedure::DetermineDatePaidMode()
+{
+    LOC.DATEPAIDMODE = 9;
+    Access.StpPayRunParent->OpenOnDemand(kUseOpen);
+    Access.Pays->OpenOnDemand(kUseOpen);
+    if (StpPayRunParent.setRecordOrder() != kNoError)
+        return;
+    while (StpPayRunParent.next() == kNoError) {
+        StpPayRun.clear();
+        PRUN.RUNNO = PRUNP.RUNNO;
+        PRUN.PAYTRANSACTIONNO = 0;
+        if (StpPayRun.set(StpPayRun.RUN_TRAN_K) != kNoError || StpPayRun.next() != kNoError)
+            continue;
+        if (PRUN.RUNNO != PRUNP.RUNNO)
+            continue;
+        Pays.clear();
+        PAY.TRANSACTION = Decimal(PRUN.PAYTRANSACTIONNO);
+        if (Pays.get(Pays.BY_TRANSACTION) != kNoError)
+            continue;
+        LOC.DATEPAIDMODE = PAY.SWITCH == "D" ? 1 : 0;
+        return;
+    }
+}
+
+std::vector<StpRunEntry> StpProcedure::PayRunEntries()
+{
+    std::vector<StpRunEntry> entries;
+    Access.StpPayRunParent->OpenOnDemand(kUseOpen);
+    if (StpPayRunParent.setStart(StpPayRunParent.DATE_K) != kNoError)
+        return entries;
+    while (StpPayRunParent.next() == kNoError)
+        entries.push_back(entryFromBuffer());
+    return entries;
+}
+
+void StpProcedure::CheckCompany()
+{
+    std::string faults;
+    LOC.COMPANYCHECK = CheckCompanyStpFields(faults);
+    if (LOC.COMPANYCHECK == 0 || LOC.COMPANYCHECK == kCompanyUnreadable)
+        return;
+    ui().message(faults, "Cannot Export STP data", Icon::Application, Button::Ok);
+    disableExportStep();
+    postCloseButton();
+}
+
+void StpProcedure::DescribeRunTable()
+{
+    LOC.DEBUGSTRING = std::to_string(StpPayRunParent.records()) + "  ~ " + std::to_string(openStatus(StpPayRunParent));
+}
+
+bool StpProcedure::SelectLatestRun()
+{
+    Access.StpPayRunParent->OpenOnDemand(kUseOpen);
+    StpPayRunParent.clear();
+    PRUNP.DATERUN = 99999;
+    if (StpPayRunParent.set(StpPayRunParent.DATE_K) != kNoError || StpPayRunParent.next() != kNoError)
+        return false;
+    currentRun = entryFromBuffer();
+    return true;
+}
+
+// --- events -------------------------------------------------------------------------------------
+
+void StpProcedure::SetFullFileReplacement(bool ticked)
+{
+    LOC.FULLFILEREPLACEMENT = ticked ? 1 : 0;
+    if (ticked)
+        LOC.UPDATEEVENT = 0;
+    redisplay();
+}
+
+void StpProcedure::SetUpdateEvent(bool ticked)
+{
+    LOC.UPDATEEVENT = ticked ? 1 : 0;
+    if (ticked)
+        LOC.FULLFILEREPLACEMENT = 0;
+    redisplay();
+}
+
+void StpProcedure::ChooseRun(const StpRunEntry& entry)
+{
+    currentRun = entry;
+    PRUNP.DISPLAYSTRING = entry.DISPLAYSTRING;
+    PRUNP.RUNNO = entry.RUNNO;
+    PRUNP.DATERUN = entry.DATERUN;
+    BuildPayRunData();
+    redisplay();
+}
+
+void StpProcedure::ToggleRow(int column, std::int32_t payeeId)
+{
+    if (column != kValidColumn && column != kFinalEventColumn)
+        return;
+    if (LOC.COMPANYCHECK != 0) {
+        ui().message("You cannot include this employee, STP requires the following company information to be "
+                     "corrected.|" + clip(AppendCompanyFieldErrors(std::uint8_t(LOC.COMPANYCHECK))),
+                     "Cannot set this employee to be included", Icon::Application, Button::Ok);
+        return;
+    }
+    LOC.DEBUGSTRING = std::to_string(payeeId);
+    m_STPScreen.clear();
+    MSTPS.PAYEEID = payeeId;
+    if (m_STPScreen.get(m_STPScreen.PRIMARY_K) != kNoError) {
+        redisplay();
+        return;
+    }
+    if (MSTPS.ERRORCODE == 0) {
+        if (column == kFinalEventColumn)
+            MSTPS.FINALEVENT = MSTPS.FINALEVENT == "Yes" ? "No" : "Yes";
+        else
+            MSTPS.INCLUDEFLAG = MSTPS.INCLUDEFLAG == 1 ? 0 : 1;
+        m_STPScreen.put();
+        refreshPayeeList();
+    } else {
+        const int code = MSTPS.ERRORCODE;
+        ui().message("You cannot include this employee, STP requires the following employee information to be "
+                     "corrected.|" + clip(AppendEmployeeFieldErrors(std::uint8_t(code))),
+                     "Cannot set this employee to be included (" + std::to_string(code) + ")", Icon::Application,
+                     Button::Ok);
+    }
+    redisplay();
+}
+
+void StpProcedure::CrossingYearCheck()
+{
+    if (CheckPayRunYearEnd(currentRun.RUNNO) == 2) {
+        // CheckPayRunYearEnd leaves the run's first pay in the record buffer.
+        LOC.EOYTEXT = STP_EOY_Crossover(PAY.DATE, PAY.DATEPAID);
+        postCloseWindow();
+        return;
+    }
+    postExportStep();
+}
+
+void StpProcedure::ExportStep()
+{
+    const std::optional<std::string> folder = ui().selectFolder("Select location for export file", "..\\export");
+    LOC.EXPORTFOLDER = folder.value_or(std::string());
+    redisplay();
+    LOC.EOYTEXT = "0";
+    if (!folder) {
+        // Without a folder there is nowhere to write: nothing is exported and the window closes.
+        postCloseButton();
+        postCloseWindow();
+        return;
+    }
+    if (!anyPayeeIncluded()) {
+        ui().message("There are no valid employees to export.", "Export Error", Icon::Connection, Button::Ok);
+        postCloseButton();
+        postCloseWindow();
+        return;
+    }
+    if (ExportPayEvent(LOC, currentRun).outcome == PayEventOutcome::MissingTfnDates)
+        postCloseButton();
+    postCloseWindow();
+}
+
+void StpProcedure::YearEndStart()
+{
+    LOC.EOYTEXT = "0";
+    LOC.EOYTEXT = STP_EOY_Question();
+    // A question closed without an answer names no year either: nothing can be finalised.
+    if (LOC.EOYTEXT == "0" || LOC.EOYTEXT.blank()) {
+        ui().message("Your data has not been changed.", "Process Cancelled", Icon::Exclamation, Button::Ok);
+    } else {
+        LOC.YEAREND = 1;
+    }
+    LOC.EOYTEXT = "1";
+    postCloseWindow();
+}
+
+// --- developer listings -------------------------------------------------------------------------
+
+void StpProcedure::ShowThisPay()
+{
+    const std::int32_t run = currentRun.RUNNO;
+    thisPayListing_ = RunPaygTotal(run, 1) + EtpPaygBreakdownText(run) + RunGrossTotal(run, 1);
+    copyToClipboard(thisPayListing_);
+    ui().message(thisPayListing_, "This pay gross is $ " + RunGrossTotal(run, 0), Icon::Hand, Button::Ok);
+}
+
+void StpProcedure::ShowYtd()
+{
+    copyToClipboard(ytdListing_);
+    ui().message(ytdListing_, "Total Gross is made from ", Icon::Question, Button::Ok);
+}
+
+void StpProcedure::ShowAllowances()
+{
+    allowancesListing_ = AllowanceTypesText();
+    copyToClipboard(allowancesListing_);
+    ui().message(allowancesListing_, "Allowances $ ", Icon::Hand, Button::Ok);
+}
+
+} // namespace kvt

@@ -1,0 +1,389 @@
+// The STP window on a small company: what it lists and totals for a run, the row toggles and
+// their refusals, the check boxes, the locator, and every path that closes it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+
+#include <memory>
+
+#include "platform/dates/Dates.h"
+#include "platform/ui/ScriptDriver.h"
+#include "stp/SingleTouchPayroll_Base.h"
+#include "tests/stp/StpWindowFixture.h"
+
+namespace kvt::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+constexpr int kValid = 0, kFinalEvent = 1, kName = 2;
+
+class StpWindowTest : public StpWindowFixture {
+protected:
+    // Opens the window as the user sees it, without a modal loop, and lets its opening run.
+    std::unique_ptr<StpWindow> open()
+    {
+        auto window = std::make_unique<StpWindow>();
+        window->show();
+        settle();
+        return window;
+    }
+
+    static QTableView* list(StpWindow& w) { return w.findChild<QTableView*>("?BROWSE:1"); }
+    static QString text(StpWindow& w, const char* name) { return w.findChild<QLabel*>(name)->text(); }
+
+    // Valid | Final Event | Name | TFN | INB Gross | PAYG | error code, per row in list order.
+    static std::vector<std::string> rows(StpWindow& w)
+    {
+        QAbstractItemModel* m = list(w)->model();
+        std::vector<std::string> out;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList cells{m->data(m->index(r, kValid), Qt::AccessibleTextRole).toString()};
+            for (int c : {kFinalEvent, kName, 3, 4, 8, 17})
+                cells << m->data(m->index(r, c)).toString();
+            out.push_back(cells.join(" | ").toStdString());
+        }
+        return out;
+    }
+
+    static int rowOf(StpWindow& w, const QString& name)
+    {
+        QAbstractItemModel* m = list(w)->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->data(m->index(r, kName)).toString() == name)
+                return r;
+        return -1;
+    }
+
+    // A left double click, or a right click, on a cell, as the mouse sends it.
+    static void click(StpWindow& w, int row, int column, Qt::MouseButton button, bool twice)
+    {
+        QTableView* view = list(w);
+        const QPoint at = view->visualRect(view->model()->index(row, column)).center();
+        auto send = [&](QEvent::Type type) {
+            QMouseEvent e(type, at, view->viewport()->mapToGlobal(at), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &e);
+        };
+        send(QEvent::MouseButtonPress);
+        send(QEvent::MouseButtonRelease);
+        if (twice) {
+            send(QEvent::MouseButtonDblClick);
+            send(QEvent::MouseButtonRelease);
+        }
+        settle();
+    }
+
+    static void key(QWidget* to, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QKeyEvent e(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(to, &e);
+        settle();
+    }
+};
+
+TEST_F(StpWindowTest, OpensOnTheLatestRunWithItsPayeesAndTotals)
+{
+    Prompts prompts("");
+    useCompany(smallCompany());
+    auto w = open();
+
+    EXPECT_EQ(w->windowTitle(), "Stellwage - Single Touch Payroll Reports");
+    EXPECT_EQ(w->findChild<QComboBox*>("?PRUNP:DISPLAYSTRING")->currentText(), "Pay run 2 - 23/07/2025");
+    EXPECT_THAT(rows(*w), ElementsAre("Included | No | Able, Ann (1) | 123456782 | 2,100.00 | 420.00 | 0",
+                                      "Not included | No | Baker, Ben (2) | 123 456 7 | 1,700.00 | 320.00 | 1"));
+    EXPECT_EQ(text(*w, "?LOC:TOTALGROSS:2"), "$2,000.00");
+    EXPECT_EQ(text(*w, "?LOC:TOTALPAYGW"), "$390.00");
+    EXPECT_EQ(w->LOC.DATEPAIDMODE, 1);
+    EXPECT_THAT(prompts.ui.log(), ElementsAre(HasSubstr("WINDOW open name=\"SingleTouchPayroll_Base\"")));
+}
+
+TEST_F(StpWindowTest, ChoosingAnotherRunReplacesTheRowsAndTotals)
+{
+    Prompts prompts("");
+    useCompany(smallCompany());
+    auto w = open();
+    auto* runs = w->findChild<QComboBox*>("?PRUNP:DISPLAYSTRING");
+    ASSERT_EQ(runs->count(), 2);
+    EXPECT_EQ(runs->itemText(1), "Pay run 1 - 09/07/2025");
+    runs->setCurrentIndex(1);
+    emit runs->activated(1);
+    settle();
+
+    EXPECT_THAT(rows(*w), ElementsAre("Not included | No | , Cy (3) | 876543210 | 500.00 | 50.00 | 20",
+                                      "Included | No | Able, Ann (1) | 123456782 | 2,100.00 | 420.00 | 0",
+                                      "Not included | No | Baker, Ben (2) | 123 456 7 | 1,700.00 | 320.00 | 1"));
+    EXPECT_EQ(text(*w, "?LOC:TOTALGROSS:2"), "$2,300.00");
+    EXPECT_EQ(text(*w, "?LOC:TOTALPAYGW"), "$400.00");
+    EXPECT_EQ(w->currentRun.RUNNO, 1);
+    EXPECT_EQ(w->LOC.RUNDATE, dates::dayFromMdy(7, 9, 2025));
+}
+
+TEST_F(StpWindowTest, ACompletePayeeTogglesInclusionAndFinalEvent)
+{
+    Prompts prompts("");
+    useCompany(smallCompany());
+    auto w = open();
+    const int ann = rowOf(*w, "Able, Ann (1)");
+
+    click(*w, ann, kValid, Qt::LeftButton, true);
+    EXPECT_THAT(rows(*w)[std::size_t(ann)], HasSubstr("Not included | No | Able, Ann (1)"));
+    click(*w, ann, kValid, Qt::RightButton, false);
+    EXPECT_THAT(rows(*w)[std::size_t(ann)], HasSubstr("Included | No | Able, Ann (1)"));
+    click(*w, ann, kFinalEvent, Qt::RightButton, false);
+    EXPECT_THAT(rows(*w)[std::size_t(ann)], HasSubstr("Included | Yes | Able, Ann (1)"));
+    click(*w, ann, kFinalEvent, Qt::LeftButton, true);
+    EXPECT_THAT(rows(*w)[std::size_t(ann)], HasSubstr("Included | No | Able, Ann (1)"));
+    // Other columns and single left clicks change nothing.
+    click(*w, ann, kName, Qt::LeftButton, true);
+    click(*w, ann, 4, Qt::RightButton, false);
+    click(*w, ann, kValid, Qt::LeftButton, false);
+    EXPECT_THAT(rows(*w)[std::size_t(ann)], HasSubstr("Included | No | Able, Ann (1)"));
+    EXPECT_THAT(prompts.messages(), IsEmpty());
+    // The change is in the payee table the export reads.
+    click(*w, ann, kFinalEvent, Qt::LeftButton, true);
+    m_STPScreen.clear();
+    MSTPS.PAYEEID = 1;
+    ASSERT_EQ(m_STPScreen.get(m_STPScreen.PRIMARY_K), kNoError);
+    EXPECT_EQ(MSTPS.FINALEVENT, "Yes");
+}
+
+TEST_F(StpWindowTest, AnIncompletePayeeCannotBeIncludedNorGivenAFinalEvent)
+{
+    Prompts prompts("answer \"Cannot set this employee to be included (20)\" Ok\n"
+                    "answer \"Cannot set this employee to be included (1)\" Ok\n");
+    useCompany(smallCompany());
+    auto w = open();
+    auto* runs = w->findChild<QComboBox*>("?PRUNP:DISPLAYSTRING");
+    emit runs->activated(1);
+    settle();
+    const std::vector<std::string> before = rows(*w);
+
+    click(*w, rowOf(*w, ", Cy (3)"), kValid, Qt::LeftButton, true);
+    click(*w, rowOf(*w, "Baker, Ben (2)"), kFinalEvent, Qt::RightButton, false);
+
+    EXPECT_EQ(rows(*w), before);
+    EXPECT_THAT(prompts.messages(),
+                ElementsAre("MESSAGE caption=\"Cannot set this employee to be included (20)\" icon=Application "
+                            "buttons=Ok text=\"You cannot include this employee, STP requires the following employee "
+                            "information to be corrected.|Employee Family Name not set.|Employee Town/Suburb not set.|\"",
+                            "MESSAGE caption=\"Cannot set this employee to be included (1)\" icon=Application "
+                            "buttons=Ok text=\"You cannot include this employee, STP requires the following employee "
+                            "information to be corrected.|Employee TFN not set.|\""));
+    EXPECT_THAT(prompts.failures, IsEmpty());
+}
+
+TEST_F(StpWindowTest, IncompleteCompanyDetailsAreShownOnceAndTheWindowCloses)
+{
+    Prompts prompts("answer \"Cannot Export STP data\" Ok\n");
+    useCompany("[Preferences]\nDISABLEWIZZARDS=1 | COMPANYNAME=Small Joinery | COMPANYSTREET1=1 Wharf Road |"
+               " COMPANYTOWN=Balmain\n" + std::string(kPayees));
+    auto w = open();
+
+    EXPECT_EQ(w->state(), WindowBase::State::Closed);
+    EXPECT_THAT(prompts.messages(),
+                ElementsAre("MESSAGE caption=\"Cannot Export STP data\" icon=Application buttons=Ok text=\"Single "
+                            "Touch Payroll requires your company data to have the following fields set to be "
+                            "compliant with the ATO.|You must correct the following fields in Stellwage's Company "
+                            "screen.|Use menu item <File> <Company Information>|Company Phone Number not set.|\""));
+    // The build ran before the window closed, and nobody is included while the company is
+    // incomplete.
+    EXPECT_THAT(rows(*w), ElementsAre(HasSubstr("Not included | No | Able, Ann (1)"),
+                                      HasSubstr("Not included | No | Baker, Ben (2)")));
+    EXPECT_FALSE(w->findChild<QPushButton*>("?LOOKUPFILE")->isEnabled());
+}
+
+TEST_F(StpWindowTest, UnreadableCompanySettingsRefuseEveryToggle)
+{
+    Prompts prompts("answer \"Cannot set this employee to be included\" Ok\n");
+    useCompany(kPayees);
+    auto w = open();
+
+    EXPECT_EQ(w->state(), WindowBase::State::Open);
+    EXPECT_EQ(w->LOC.COMPANYCHECK, 255);
+    click(*w, rowOf(*w, "Able, Ann (1)"), kValid, Qt::LeftButton, true);
+    EXPECT_THAT(rows(*w)[0], HasSubstr("Not included | No | Able, Ann (1)"));
+    EXPECT_THAT(prompts.messages(),
+                ElementsAre("MESSAGE caption=\"Cannot set this employee to be included\" icon=Application buttons=Ok "
+                            "text=\"You cannot include this employee, STP requires the following company information "
+                            "to be corrected.|Company Name not set.|Company Phone Number not set.|Company Street Name "
+                            "not set.|Company Town/Suburb Name not set.|\""));
+}
+
+TEST_F(StpWindowTest, FullFileReplacementAndUpdateEventExcludeEachOther)
+{
+    Prompts prompts("");
+    useCompany(smallCompany());
+    auto w = open();
+    auto* full = w->findChild<QCheckBox*>("?LOC:FULLFILEREPLACEMENT");
+    auto* update = w->findChild<QCheckBox*>("?LOC:UPDATEEVENT");
+    struct Step { QCheckBox* box; bool full; bool update; };
+    const Step steps[] = {{full, true, false}, {update, false, true}, {full, true, false}, {full, false, false},
+                          {update, false, true}, {update, false, false}};
+    for (const Step& s : steps) {
+        s.box->click();
+        settle();
+        EXPECT_EQ(full->isChecked(), s.full);
+        EXPECT_EQ(update->isChecked(), s.update);
+        EXPECT_EQ(w->LOC.FULLFILEREPLACEMENT, s.full ? 1 : 0);
+        EXPECT_EQ(w->LOC.UPDATEEVENT, s.update ? 1 : 0);
+    }
+}
+
+TEST_F(StpWindowTest, TypingInTheListLocatesAPayeeByName)
+{
+    Prompts prompts("");
+    useCompany(smallCompany());
+    auto w = open();
+    QTableView* view = list(*w);
+    key(view, Qt::Key_B, "b");
+    key(view, Qt::Key_A, "a");
+    EXPECT_EQ(text(*w, "?LOKATOR"), "ba");
+    EXPECT_EQ(view->currentIndex().row(), rowOf(*w, "Baker, Ben (2)"));
+    key(view, Qt::Key_Backspace);
+    EXPECT_EQ(text(*w, "?LOKATOR"), "b");
+    key(view, Qt::Key_Up);
+    EXPECT_EQ(text(*w, "?LOKATOR"), "");
+    EXPECT_EQ(view->currentIndex().row(), rowOf(*w, "Able, Ann (1)"));
+}
+
+TEST_F(StpWindowTest, CtrlF12RevealsTheDeveloperListings)
+{
+    Prompts prompts("answer \"Total Gross is made from \" Ok\n");
+    useCompany(smallCompany());
+    auto w = open();
+    auto* ytd = w->findChild<QPushButton*>("?BUTTONYTD");
+    EXPECT_FALSE(ytd->isVisible());
+    EXPECT_FALSE(w->findChild<QLabel*>("?LOC:DEBUGSTRING")->isVisible());
+
+    key(list(*w), Qt::Key_F12, {}, Qt::ControlModifier);
+    for (const char* name : {"?BUTTONTHISPAY", "?BUTTONYTD", "?BUTTONALLOWANCES"})
+        EXPECT_TRUE(w->findChild<QPushButton*>(name)->isVisible()) << name;
+    EXPECT_TRUE(w->findChild<QLabel*>("?LOC:DEBUGSTRING")->isVisible());
+
+    ytd->click();
+    EXPECT_THAT(w->ytdListing(), HasSubstr("Employee 1\r\nINB Gross $2,100.00\r\n"));
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), w->ytdListing());
+    EXPECT_THAT(prompts.messages(), ElementsAre(HasSubstr("caption=\"Total Gross is made from \" icon=Question")));
+}
+
+// --- paths that close the window, run modally with the script driving it -------------------
+
+class StpWindowRun : public StpWindowFixture {
+protected:
+    struct Outcome {
+        std::vector<std::string> log;
+        std::vector<std::string> failures;
+        FixedString<20> eoyText;
+    };
+
+    Outcome run(const std::string& script)
+    {
+        ScriptedUi ui = ScriptedUi::fromText(script);
+        UiOverride use(ui);
+        ScriptDriver driver(ui);
+        driver.setIdleLimit(std::chrono::milliseconds(500));
+        ui.setEchoToStderr(false);
+        Outcome out;
+        ui.setFailureHandler([&](const std::string& f) { out.failures.push_back(f); });
+        out.eoyText = SingleTouchPayroll_Base();
+        if (!ui.finish())
+            out.failures.push_back("script lines unused");
+        out.log = ui.log();
+        return out;
+    }
+
+    std::string exportFolder() const { return (dir_ / "export").string(); }
+};
+
+TEST_F(StpWindowRun, ExportCancelledAtTheFolderDialogWritesNothingAndCloses)
+{
+    useCompany(smallCompany());
+    Outcome out = run("press ?LOOKUPFILE:2\nfolder cancel\n");
+    EXPECT_THAT(out.failures, IsEmpty());
+    EXPECT_THAT(out.log, ElementsAre(HasSubstr("WINDOW open name=\"SingleTouchPayroll_Base\""),
+                                     "DO press ?LOOKUPFILE:2",
+                                     "FOLDER caption=\"Select location for export file\" start=\"..\\\\export\"",
+                                     "WINDOW close name=\"SingleTouchPayroll_Base\""));
+    EXPECT_EQ(out.eoyText, "0");
+    EXPECT_THAT(exported(), IsEmpty());
+}
+
+TEST_F(StpWindowRun, ExportWritesOnePayloadIntoTheChosenFolderAndCloses)
+{
+    useCompany(smallCompany());
+    Outcome out = run("press ?LOOKUPFILE:2\nfolder " + exportFolder() + "\n");
+    EXPECT_THAT(out.failures, IsEmpty());
+    EXPECT_EQ(out.log.back(), "WINDOW close name=\"SingleTouchPayroll_Base\"");
+    ASSERT_EQ(exported().size(), 1u);
+    EXPECT_THAT(exported()[0], HasSubstr("(2).JSON"));
+}
+
+TEST_F(StpWindowRun, ExportWithNobodyIncludedIsRefused)
+{
+    // Ann's TFN is missing too, so no payee of run 2 is valid.
+    std::string source = smallCompany();
+    source.replace(source.find("TAXFILENO=123456782"), 19, "TAXFILENO=");
+    useCompany(source);
+    Outcome out = run("press ?LOOKUPFILE:2\nfolder " + exportFolder() + "\nanswer \"Export Error\" Ok\n");
+    EXPECT_THAT(out.failures, IsEmpty());
+    EXPECT_THAT(out.log, ElementsAre(HasSubstr("WINDOW open"), "DO press ?LOOKUPFILE:2", HasSubstr("FOLDER"),
+                                     "MESSAGE caption=\"Export Error\" icon=Connection buttons=Ok "
+                                     "text=\"There are no valid employees to export.\"",
+                                     "WINDOW close name=\"SingleTouchPayroll_Base\""));
+    EXPECT_THAT(exported(), IsEmpty());
+}
+
+TEST_F(StpWindowRun, ARunAcrossTheFinancialYearIsWarnedAboutAndNotExported)
+{
+    std::string source = smallCompany();
+    // Run 2's first pay: paid in July, for the period ending in June.
+    source.replace(source.find("DATE=2025-07-23 | DATEPAID=2025-07-18 | GROSS=1100.00"), 53,
+                   "DATE=2025-07-23 | DATEPAID=2025-06-27 | GROSS=1100.00");
+    useCompany(source);
+    Outcome out = run("press ?LOOKUPFILE:2\npress ?B_OK\n");
+    EXPECT_THAT(out.failures, IsEmpty());
+    EXPECT_THAT(out.log, ElementsAre(HasSubstr("WINDOW open name=\"SingleTouchPayroll_Base\""),
+                                     "DO press ?LOOKUPFILE:2", HasSubstr("WINDOW open name=\"STP_EOY_Crossover\""),
+                                     "DO press ?B_OK", "WINDOW close name=\"STP_EOY_Crossover\"",
+                                     "WINDOW close name=\"SingleTouchPayroll_Base\""));
+    EXPECT_EQ(out.eoyText, "1");
+    EXPECT_THAT(exported(), IsEmpty());
+}
+
+TEST_F(StpWindowRun, CancellingTheYearEndQuestionChangesNothingAndCloses)
+{
+    useCompany(smallCompany());
+    Outcome out = run("press ?B_EFY_V2\npress ?B_CANCEL\nanswer \"Process Cancelled\" Ok\n");
+    EXPECT_THAT(out.failures, IsEmpty());
+    EXPECT_THAT(out.log, ElementsAre(HasSubstr("WINDOW open name=\"SingleTouchPayroll_Base\""), "DO press ?B_EFY_V2",
+                                     HasSubstr("WINDOW open name=\"STP_EOY_Question\""), "DO press ?B_CANCEL",
+                                     "WINDOW close name=\"STP_EOY_Question\"",
+                                     "MESSAGE caption=\"Process Cancelled\" icon=Exclamation buttons=Ok "
+                                     "text=\"Your data has not been changed.\"",
+                                     "WINDOW close name=\"SingleTouchPayroll_Base\""));
+    EXPECT_EQ(out.eoyText, "1");
+}
+
+TEST_F(StpWindowRun, CloseEndsTheWindowWithBlankAnswer)
+{
+    useCompany(smallCompany());
+    Outcome out = run("press ?CLOSE\n");
+    EXPECT_THAT(out.failures, IsEmpty());
+    EXPECT_EQ(out.eoyText, "");
+    EXPECT_THAT(exported(), IsEmpty());
+}
+
+} // namespace
+} // namespace kvt::testing
