@@ -1,0 +1,52 @@
+#pragma once
+// The STP window's export start, run from its export step once the user has chosen a folder
+// and at least one payee is included.
+//
+//   const PayEventResult result = ExportPayEvent(LOC, currentRun);
+//   if (result.outcome == PayEventOutcome::MissingTfnDates) postCloseButton();
+//   postCloseWindow();
+//
+// `ExportPayEvent`:
+// 1. refuses the export when any collected payee (included or not) reports a TFN declaration
+//    (QPayees TFNYESNO 1) without its TFN date or its date to use: it shows NaughtyTfnError and
+//    writes nothing, and the window then posts the accepted event of its Close button;
+// 2. otherwise sets LOC.GENERATEDTIME (MakeGeneratedTime), LOC.PRODUCTKEY (StpProductKey) and,
+//    for a pay run, LOC.PAYDATE (the date paid of the run's own first pay), and calls
+//    ExportStpJsonV5 with the window's choices;
+// 3. tells the user, naming the file, when the payload could not be written.
+#include <string>
+
+#include "stp/StpWindowLocals.h"
+
+namespace kvt {
+
+enum class PayEventOutcome {
+    Exported,         // the payload was added to its file
+    MissingTfnDates,  // refused: the warning has been shown, nothing was written
+    NoFolder,         // no folder was chosen: nothing was written
+    NotWritten,       // the file could not be written: the error has been shown
+};
+
+struct PayEventResult {
+    PayEventOutcome outcome = PayEventOutcome::NoFolder;
+    std::string fileName;  // the payload file on this machine, when an export was attempted
+};
+
+PayEventResult ExportPayEvent(StpWindowLocals& LOC, const StpRunEntry& run);
+
+// True when some QPayees row reports a TFN declaration but lacks TFNDATE or TFNDATETOUSE.
+bool PayeeLacksTfnDates();
+
+// The current UTC time to the second: "yyyy-mm-ddThh:mm:ss+00:00".
+std::string MakeGeneratedTime();
+
+// The product key the payload carries: entry ProductKey of section [STP] in ".\KVTAPP.INI"
+// (the program's settings file), at most 99 characters; empty when it is not set
+// (docs/stp-export.md).
+std::string StpProductKey();
+
+// The date paid of the run's first pay (lowest pay transaction): PAY:DATE when the pays carry
+// the date-paid mark (`datePaidMode` 1), else PAY:DATEPAID; 0 when the run has no pay.
+std::int32_t RunDatePaid(std::int32_t runNo, std::uint8_t datePaidMode);
+
+} // namespace kvt

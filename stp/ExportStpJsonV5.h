@@ -1,0 +1,45 @@
+#pragma once
+// `ExportStpJsonV5`: writes one STP payload file from the payees of the last build.
+//
+// Reads the included rows of m_STPScreen (in table order), each payee's QPayees row, the
+// payee's rows of m_AllowanceData, m_DeductionData and m_ETPPayments, the company's Preferences
+// record, and the detail rows that AddStpPayeeDetail adds to m_EmpSummary and m_EmpDetail while
+// the document is built. The document is written in the layout of JsonText.h and added to the
+// file named by stpExportFileName (StpExportFile.h).
+#include <cstdint>
+#include <string>
+
+#include "platform/decimal/Decimal.h"
+
+namespace kvt {
+
+class JsonNode;
+
+struct StpExportArguments {
+    std::int32_t runNo = 0;                // the run chosen in the STP window
+    std::uint8_t fullFileReplacement = 0;  // 1: the payload replaces what was reported before
+    std::uint8_t updateEvent = 0;          // 1: an update event (no totals, no TFN declarations)
+    std::int32_t payRunDate = 0;           // pay date of a pay run (when yearEnd is 0)
+    std::uint8_t yearEnd = 0;              // 1: the end-of-financial-year finalisation
+    std::int32_t yearEndDate = 0;          // 30 June of the year finalised (when yearEnd is 1)
+    std::string productKey;                // up to 99 characters
+    std::string generatedTime;             // yyyy-mm-ddThh:mm:ss+00:00 (MakeGeneratedTime)
+    Decimal totalPaygw;                    // the PAYG withheld total shown in the window
+    Decimal totalGross;                    // the gross total shown; 0 asks for the run's gross
+    std::string folder;                    // where the file goes
+};
+
+struct StpExportResult {
+    bool written = false;
+    std::string fileName;  // the file on this machine
+    std::string error;     // why it was not written
+};
+
+// Builds the payload and adds it to its file. The result says whether the text reached the
+// file; nothing is shown to the user here.
+StpExportResult ExportStpJsonV5(const StpExportArguments& arguments);
+
+// The payload document alone, as ExportStpJsonV5 writes it.
+JsonNode BuildStpPayload(const StpExportArguments& arguments);
+
+} // namespace kvt

@@ -1,0 +1,46 @@
+#pragma once
+// The value of each kind of payload member, in the form it takes in the payload file.
+//
+// The payload's conventions, which every importer of these files relies on:
+// - a zero amount inside a payee's element is the empty text "", except "Super",
+//   "SuperGuaranteeAmount" and "AllowanceAmount", which are the number 0;
+// - amounts inside a payee's element carry no leading blanks; "TotalGross" and "TotalPAYG"
+//   keep the blanks of their 14-character amount text;
+// - a whole number 0 ("PayeeID", "PayeeRecordCount", "OTEAmount") is "";
+// - a code the program makes from a number ("PayerBranch", the birth-date parts) is "" when
+//   that number is 0;
+// - the flags are the literals true and false.
+// The values are built in that form directly. Text that comes from the company's own data
+// (names, addresses, numbers typed by a user) is written exactly as it was entered, whatever it
+// holds.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/decimal/Decimal.h"
+#include "platform/json/JsonNode.h"
+
+namespace kvt {
+
+// Entered text, cut to the payload field's width (never inside a multi-byte character).
+JsonNode stpText(std::string_view text, std::size_t width);
+// A text the program makes from a number: "" when the text is "0".
+JsonNode stpCode(std::string_view text, std::size_t width);
+// "True" and "False" become the literals true and false; other text stays text ("" for an
+// unknown final event).
+JsonNode stpFlag(std::string_view text);
+
+// An amount of "PayrollDetail": the 14-character amount text, leading blanks included.
+JsonNode stpHeaderAmount(std::string_view member, const Decimal& amount);
+// An amount inside a payee's element.
+JsonNode stpPayeeAmount(std::string_view member, const Decimal& amount);
+// A whole number (or a decimal written as its shortest text); 0 is "".
+JsonNode stpWholeNumber(const Decimal& value);
+
+// A pay-period date member from a day number: yyyy-mm-dd, or "" for a day that is no date.
+JsonNode stpPeriodDate(std::string_view member, std::int32_t day);
+// yyyy-mm-dd of a day number, or "" for a day that is no date (0 and below).
+std::string stpIsoDate(std::int32_t day);
+
+} // namespace kvt
