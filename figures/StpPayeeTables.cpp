@@ -31,7 +31,7 @@ void accumulateAllowanceData(std::int32_t payee, std::string_view stpType, std::
                              const Decimal& amount, int placement)
 {
     const bool other = FixedString<30>(stpType) == "Other";
-    const std::string_view name = other ? allowanceName : std::string_view();
+    const std::string_view name = other ? allowanceName : std::string_view("");
     m_AllowanceData.clear();
     MAD.PAYEEID = payee;
     MAD.ALLOWANCETYPE = stpType;

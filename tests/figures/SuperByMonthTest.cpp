@@ -1,0 +1,102 @@
+// Super guarantee and RESC by month: the under-18 months, the non-resident scale, descriptions
+// that are not super types and the one-year window.
+#include "figures/SuperByMonth.h"
+#include "tests/figures/SummaryFixture.h"
+
+using namespace kvt;
+using kvt::testing::day;
+
+namespace {
+
+// Employees: 1 adult; 2 aged 17 all year; 3 adult on the non-resident scale (code 3); 4 born on
+// 29 February 2008, who turns 18 on 1 March 2026.
+const char* kCompany = R"(
+[Employee]
+NO=1 | SURNAME=Adult | DOB=1980-01-01
+NO=2 | SURNAME=Junior | DOB=2007-09-15
+NO=3 | SURNAME=Abroad | DOB=1980-01-01 | TAXRATEIDENTIFIER=3
+NO=4 | SURNAME=Leapling | DOB=2008-02-29
+[Pays]
+EMPLOYEE_NO=1 | TRANSACTION=1 | DATE=2024-07-10 | GROSS=1000.00 | TOTALHOURS=38
+# August: under 120 hours and under 450 gross, so statutory super is RESC
+EMPLOYEE_NO=2 | TRANSACTION=2 | DATE=2024-08-07 | GROSS=250.00 | TOTALHOURS=60
+EMPLOYEE_NO=2 | TRANSACTION=3 | DATE=2024-08-21 | GROSS=150.00 | TOTALHOURS=40
+# September: gross reaches 450
+EMPLOYEE_NO=2 | TRANSACTION=4 | DATE=2024-09-04 | GROSS=450.00 | TOTALHOURS=100
+# October: hours reach 120
+EMPLOYEE_NO=2 | TRANSACTION=5 | DATE=2024-10-02 | GROSS=300.00 | TOTALHOURS=120
+EMPLOYEE_NO=3 | TRANSACTION=6 | DATE=2024-07-10 | GROSS=1000.00 | TOTALHOURS=38
+EMPLOYEE_NO=4 | TRANSACTION=7 | DATE=2026-03-01 | GROSS=100.00 | TOTALHOURS=10
+EMPLOYEE_NO=4 | TRANSACTION=8 | DATE=2026-04-01 | GROSS=100.00 | TOTALHOURS=10
+[PaySuper]
+NO=1 | DATE=2024-07-10 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=115.004
+NO=1 | DATE=2024-07-10 | DESCRIPTION=Employer Additional (EA) | AMOUNT_PAID=20
+NO=1 | DATE=2024-07-10 | DESCRIPTION=Salary Sacrifice (SS) | AMOUNT_PAID=30.005
+NO=1 | DATE=2024-07-10 | DESCRIPTION=Super Guarantee Act (SA) | AMOUNT_PAID=5
+NO=1 | DATE=2024-07-10 | DESCRIPTION=Member Voluntary (MV) | AMOUNT_PAID=70
+NO=1 | DATE=2024-07-10 | DESCRIPTION=Mystery | AMOUNT_PAID=9
+NO=2 | DATE=2024-08-21 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=40
+NO=2 | DATE=2024-08-21 | DESCRIPTION=Mystery | AMOUNT_PAID=3
+NO=2 | DATE=2024-09-04 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=45
+NO=2 | DATE=2024-10-02 | DESCRIPTION=Super Guarantee Act (SA) | AMOUNT_PAID=30
+NO=3 | DATE=2024-07-10 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=100
+NO=3 | DATE=2024-07-10 | DESCRIPTION=Mystery | AMOUNT_PAID=10
+NO=4 | DATE=2026-03-01 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=12
+NO=4 | DATE=2026-04-01 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=12
+)";
+
+class SuperByMonth : public kvt::testing::SummaryFixture {};
+
+TEST_F(SuperByMonth, SplitsStatutorySuperByTheMonthlyRules)
+{
+    useCompany(kCompany);
+    struct Case {
+        int employee;
+        std::int32_t first, last;
+        const char* guarantee;
+        const char* resc;
+    };
+    const Case cases[] = {
+        // 115.00 + 5 guarantee; 20 + 30.01 RESC; member voluntary and the unknown line neither.
+        {1, day(2024, 7, 1), day(2025, 6, 30), "120", "50.01"},
+        // August's 40 (and the unknown 3) move to RESC; September and October stay guarantee.
+        {2, day(2024, 7, 1), day(2025, 6, 30), "75", "43"},
+        // Code 3: statutory and unknown lines are RESC, and statutory stays guarantee too.
+        {3, day(2024, 7, 1), day(2025, 6, 30), "100", "110"},
+        // The 18th birthday of a 29 February child is 1 March; that day still counts as under 18.
+        {4, day(2025, 7, 1), day(2026, 6, 30), "12", "12"},
+    };
+    for (const auto& c : cases) {
+        const Decimal returned = SumSuperByMonth(c.employee, c.first, c.last);
+        EXPECT_EQ(SuperGuaranteeTotal, Decimal::fromText(c.guarantee)) << c.employee << " " << SuperGuaranteeTotal.toString();
+        EXPECT_EQ(RescTotal, Decimal::fromText(c.resc)) << c.employee << " " << RescTotal.toString();
+        EXPECT_EQ(returned, RescTotal);
+    }
+}
+
+TEST_F(SuperByMonth, PeriodIsAtMostOneYearAndEndsOnItsLastDay)
+{
+    useCompany(R"(
+[Employee]
+NO=1 | DOB=1980-01-01
+[PaySuper]
+NO=1 | DATE=2024-06-29 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=1
+NO=1 | DATE=2024-06-30 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=10
+NO=1 | DATE=2025-06-30 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=100
+NO=1 | DATE=2025-07-01 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=1000
+NO=2 | DATE=2025-01-01 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=10000
+)");
+    SumSuperByMonth(1, day(2020, 1, 1), day(2025, 6, 30));
+    EXPECT_EQ(SuperGuaranteeTotal, Decimal(110));
+}
+
+TEST_F(SuperByMonth, UnknownEmployeeLeavesThePreviousTotals)
+{
+    useCompany(kCompany);
+    SumSuperByMonth(1, day(2024, 7, 1), day(2025, 6, 30));
+    EXPECT_EQ(SumSuperByMonth(99, day(2024, 7, 1), day(2025, 6, 30)), Decimal(0));
+    EXPECT_EQ(SuperGuaranteeTotal, Decimal(120));
+    EXPECT_EQ(RescTotal, Decimal::fromText("50.01"));
+}
+
+} // namespace
