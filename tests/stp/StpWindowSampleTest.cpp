@@ -1,0 +1,74 @@
+// The STP window on the sample company as a person first sees it: the latest run's payees in
+// columns wide enough for what they hold. Leaves a picture of the window in the build folder
+// (stp-window.png) for a look by eye.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <filesystem>
+#include <memory>
+
+#include "stp/SingleTouchPayroll_Base.h"
+#include "stp/StpPayeeListModel.h"
+#include "tests/stp/StpWindowFixture.h"
+
+namespace kvt::testing {
+namespace {
+
+class StpWindowSample : public StpWindowFixture {
+protected:
+    // A copy of the sample company the build made, or false when the build has not made it.
+    bool useSampleCompany()
+    {
+        const std::filesystem::path sample = std::filesystem::path(KVT_BINARY_DIR) / "sample" / "HARBOURSIDE.TPS";
+        if (!std::filesystem::exists(sample))
+            return false;
+        for (const auto& file : companyFilePaths(sample))
+            if (std::filesystem::exists(file))
+                std::filesystem::copy_file(file, dir_ / file.filename());
+        company_ = dir_ / sample.filename();
+        CompanyFilePath = company_.string();
+        composeFileNames(company_.string(), dir_.string() + "\\");
+        return true;
+    }
+};
+
+TEST_F(StpWindowSample, EveryCellOfTheLatestRunIsReadableAtTheDefaultSize)
+{
+    if (!useSampleCompany())
+        GTEST_SKIP() << "the sample company has not been built";
+    Prompts prompts("");
+    auto window = std::make_unique<StpWindow>();
+    window->show();
+    settle();
+    auto* list = window->findChild<QTableView*>("?BROWSE:1");
+    QAbstractItemModel* model = list->model();
+    ASSERT_EQ(model->rowCount(), 5);  // run 3 pays five employees
+
+    const QFontMetrics fm(list->font());
+    const int iconWidth = list->iconSize().isValid() ? list->iconSize().width() : 16;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (list->isColumnHidden(c))
+            continue;
+        const QString header = model->headerData(c, Qt::Horizontal).toString();
+        EXPECT_LE(list->horizontalHeader()->fontMetrics().horizontalAdvance(header), list->columnWidth(c)) << "header " << c;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QString text = model->data(model->index(r, c)).toString();
+            const int needed = c == 0 ? iconWidth : fm.horizontalAdvance(text);
+            EXPECT_LT(needed, list->columnWidth(c)) << "row " << r << " column " << c << ": " << text.toStdString();
+        }
+    }
+    // The columns are wider than the window together; the list scrolls sideways to reach them.
+    EXPECT_TRUE(list->horizontalScrollBar()->maximum() > 0);
+    EXPECT_EQ(list->columnWidth(StpPayeeListModel::kErrorCodeColumn), 0);
+    EXPECT_EQ(list->columnWidth(StpPayeeListModel::kPayeeIdColumn), 0);
+
+    window->grab().save(QString::fromStdString((std::filesystem::path(KVT_BINARY_DIR) / "stp-window.png").string()));
+}
+
+} // namespace
+} // namespace kvt::testing
