@@ -1,0 +1,142 @@
+// The sample company collected and summarised for its financial year, checked against the
+// year's totals its heading lists: each payee's gross, tax, allowances, deductions, workplace
+// giving, super and RESC, the redundancy's lump sums and ETP, the three pay runs' gross, PAYG
+// and ETP tax, and the payee lookups the STP window makes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "figures/CollectPayFigures.h"
+#include "figures/PayeeLookups.h"
+#include "figures/PayeeSummaries.h"
+#include "figures/RunTotals.h"
+#include "tests/figures/SummaryFixture.h"
+
+using namespace kvt;
+using namespace kvt::testing;
+using ::testing::ElementsAre;
+
+namespace {
+
+const std::int32_t kYearStart = day(2025, 7, 1);
+const std::int32_t kYearEnd = day(2026, 6, 30);
+
+class SampleCompanySummary : public SummaryFixture {
+protected:
+    void SetUp() override
+    {
+        SummaryFixture::SetUp();
+        buildCompanyFromFile(std::filesystem::path(KVT_SOURCE_DIR) / "tests/fixtures/sample-company.txt", company());
+        composeFileNames(company().string(), dir_.string() + "\\");
+    }
+
+    // The STP window's pay-run build: every payee of the run, with the year's pays.
+    void buildRun(std::int32_t runNo, std::int32_t runDate)
+    {
+        GLO.REPORTNAME = "STP";
+        CollectPayFigures("STP", runNo, runDate);
+        BuildPayeeSummaries("STP", "ALL", kYearStart, kYearEnd);
+    }
+};
+
+TEST_F(SampleCompanySummary, PayeeFiguresOfThePayRunBuild)
+{
+    buildRun(2, day(2025, 11, 12));
+    EXPECT_THAT(
+        rowsOf(QPayees,
+               [](const QPayeesRow& r) {
+                   return fieldsOf(r, {"NO", "GROSS", "TAX", "ALLOWANCES", "DEDUCTIONS", "WORKPLACE", "SUPER", "RESC"});
+               }),
+        ElementsAre("NO=1 GROSS=78000 TAX=15548 ALLOWANCES=2745.6 DEDUCTIONS=0 WORKPLACE=0 SUPER=9360 RESC=0",
+                    "NO=2 GROSS=65424.13 TAX=12662 ALLOWANCES=318.75 DEDUCTIONS=481 WORKPLACE=0 SUPER=7732.34 RESC=0",
+                    "NO=3 GROSS=42120 TAX=12636 ALLOWANCES=0 DEDUCTIONS=0 WORKPLACE=260 SUPER=5054.4 RESC=0",
+                    "NO=4 GROSS=34440 TAX=6626 ALLOWANCES=442 DEDUCTIONS=0 WORKPLACE=0 SUPER=4132.8 RESC=0",
+                    // 17 all year with few hours: statutory super is RESC.
+                    "NO=5 GROSS=3640 TAX=0 ALLOWANCES=0 DEDUCTIONS=0 WORKPLACE=0 SUPER=0 RESC=436.8",
+                    // Wages only: the ETP line and lump sums A and D leave gross.
+                    "NO=6 GROSS=25840 TAX=5912 ALLOWANCES=0 DEDUCTIONS=0 WORKPLACE=0 SUPER=3100.8 RESC=0"));
+    EXPECT_EQ(fieldsOf(QPayees.row(6), {"LUMPSUMA", "LUMPSUMB", "LUMPSUMD", "ETPBOTH", "ETPTAXABLE", "TERMINATIONTYPE"}),
+              "LUMPSUMA=3036.2 LUMPSUMB=0 LUMPSUMD=12000 ETPBOTH=5168 ETPTAXABLE=5168 TERMINATIONTYPE=R");
+    EXPECT_EQ(fieldsOf(QD.row(1), {"FBT", "FBTEXEMPTNO"}), "FBT=3200 FBTEXEMPTNO=X");
+    EXPECT_THAT((recordsOf<m_ETPPaymentsRecord>(
+                    m_ETPPayments, {"PAYEEID", "ETPCODE", "ETPPAYMENTDATE", "TAXFREEAMOUNT", "TAXABLEAMOUNT", "ETPPAYGAMOUNT"})),
+                ElementsAre("PAYEEID=6 ETPCODE=R ETPPAYMENTDATE=2025-11-12 TAXFREEAMOUNT=0 TAXABLEAMOUNT=5168 "
+                            "ETPPAYGAMOUNT=1654"));
+}
+
+TEST_F(SampleCompanySummary, RunTotalsOfEachPayRun)
+{
+    buildRun(2, day(2025, 11, 12));
+    struct Case {
+        std::int32_t run;
+        const char* gross;  // the pays' gross less lump sum D (no allowance of placement 2 is in these runs)
+        const char* payg;
+        const char* etpTax;
+        std::int32_t payDate;
+    };
+    const Case cases[] = {
+        {1, "11187.1", "2296", "0", day(2025, 7, 9)},
+        {2, "19951.3", "3375", "1654", day(2025, 11, 12)},
+        {3, "8843.1", "1848", "0", day(2026, 6, 24)},
+        {4, "0", "0", "0", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunGrossTotal(c.run), c.gross) << c.run;
+        EXPECT_EQ(RunPaygTotal(c.run), c.payg) << c.run;
+        EXPECT_EQ(SumEtpTaxForRun(c.run), c.etpTax) << c.run;
+        EXPECT_EQ(PayRunPayDate(c.run), c.payDate) << c.run;
+    }
+    EXPECT_EQ(EtpPaygBreakdownText(2),
+              "Breakdown of ETP PAYGW for THIS PAY RUN  #2 \r\n"
+              "Emp 6 = 1654 etpc code=R Tran=1060\r\n"
+              "TOTAL =1654\r\n"
+              "------------------------------\r\n");
+    EXPECT_EQ(EtpPaygBreakdownText(1), "");
+}
+
+TEST_F(SampleCompanySummary, PayeeLookupsAfterThePayRunBuild)
+{
+    buildRun(2, day(2025, 11, 12));
+    struct Case {
+        const char* what;
+        Decimal value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"gross of 6", PayeeGross(6), "25840"},
+        {"tax of 1", PayeeTaxAmount(1), "15548"},
+        {"RESC of 5", SumSuperAmount(5, "RESC"), "436.8"},
+        {"SGA of 1", SumSuperAmount(1, "SGA"), "9360"},
+        {"OTA of 1", SumSuperAmount(1, "OTA"), "0"},
+        {"lump sum A of 6", SumLumpSum(6, "A"), "3036.2"},
+        {"lump sum D of 6", SumLumpSum(6, "D"), "12000"},
+        {"fees of 2", SumFeesDeductions(2), "481"},
+        {"workplace giving of 3", SumWorkplaceGiving(3), "260"},
+        {"allowances of 2 on screen", PayeeAllowanceTotal(2, "screen"), "318.75"},
+        {"allowances of 2 in json", PayeeAllowanceTotal(2, "json"), "318.75"},
+        {"allowances of 2 kept in gross", PayeeAllowanceTotal(2, "1"), "988"},
+        {"allowances of 2, unknown context", PayeeAllowanceTotal(2, "x"), "0"},
+        {"gross of a payee without a row", PayeeGross(99), "0"},
+        {"tax of a payee without a row", PayeeTaxAmount(99), "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.value.toString(), c.expected) << c.what;
+    EXPECT_EQ(EmployeeStartDate(1), day(2019, 2, 4));
+    EXPECT_EQ(EmployeeStartDate(99), 0);
+}
+
+TEST_F(SampleCompanySummary, PaymentSummaryBuildInWholeDollars)
+{
+    GLO.STARTDATE = std::to_string(kYearStart);
+    GLO.ENDDATE = std::to_string(kYearEnd);
+    GLO.REPORTNAME = "Payment Summary INB";
+    CollectPayFigures("INB", 0, 0);
+    BuildPayeeSummaries("INB", "ALL", kYearStart, kYearEnd);
+    // Chloe Walker (5) has no tax, allowance or CDEP: no row.
+    EXPECT_THAT(rowsOf(QD, [](const QDRow& r) { return fieldsOf(r, {"NO", "GROSS", "TAX"}); }),
+                ElementsAre("NO=1 GROSS=        78,000 TAX=        15,548", "NO=2 GROSS=        65,424 TAX=        12,662",
+                            "NO=3 GROSS=        42,120 TAX=        12,636", "NO=4 GROSS=        34,440 TAX=         6,626",
+                            "NO=6 GROSS=        25,840 TAX=         5,912"));
+    EXPECT_EQ(fieldsOf(QD.row(5), {"LUMPSUMA", "LUMPSUMD", "SUPER", "FBT"}),
+              "LUMPSUMA=         3,036 LUMPSUMD=        12,000 SUPER=         3,100 FBT=             0");
+}
+
+} // namespace
