@@ -8,14 +8,10 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
-#include <QTableView>
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -28,12 +24,11 @@
 #include "platform/text/Picture.h"
 #include "platform/text/Text.h"
 #include "platform/ui/PostedEvents.h"
-#include "stp/StpPayeeListModel.h"
+#include "stp/StpPayeeList.h"
 
 namespace kvt {
 namespace {
 
-constexpr int kLocatorWidth = 30;
 const QColor kDarkBlue(0x00, 0x00, 0x80);
 
 QString picture(const char* pic, const Decimal& value)
@@ -90,26 +85,8 @@ StpWindow::~StpWindow() = default;
 
 void StpWindow::buildControls()
 {
-    payees_ = new StpPayeeListModel(this);
-    list_ = new QTableView(this);
-    list_->setObjectName("?BROWSE:1");
-    list_->setModel(payees_);
-    list_->setToolTip(QStringLiteral("Browsing the m_STPScreen file"));
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setContextMenuPolicy(Qt::PreventContextMenu);
-    list_->setAlternatingRowColors(true);
-    list_->setWordWrap(false);
-    list_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list_->verticalHeader()->hide();
-    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
-    list_->horizontalHeader()->setHighlightSections(false);
-    list_->setColumnHidden(StpPayeeListModel::kErrorCodeColumn, true);
-    list_->setColumnHidden(StpPayeeListModel::kPayeeIdColumn, true);
-    list_->installEventFilter(this);
-    list_->viewport()->installEventFilter(this);
-    sizeColumns();
+    list_ = new StpPayeeList(this);
+    list_->onRowClicked([this](int column, std::int32_t payeeId) { ToggleRow(column, payeeId); });
 
     runs_ = new QStandardItemModel(0, 3, this);
     runs_->setHorizontalHeaderLabels({QStringLiteral("Pay Run"), QStringLiteral("Run No"), QStringLiteral("Date Run")});
@@ -124,7 +101,7 @@ void StpWindow::buildControls()
     runCombo_->setView(runView);
     runCombo_->setModelColumn(0);
     runCombo_->setMaxVisibleItems(5);
-    runCombo_->setMinimumContentsLength(kLocatorWidth);
+    runCombo_->setMinimumContentsLength(30);
     runCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(runCombo_, &QComboBox::activated, this, [this](int index) { acceptRunChoice(index); });
 
@@ -166,7 +143,8 @@ void StpWindow::buildControls()
     locatorFont.setBold(true);
     locatorText_->setFont(locatorFont);
     setTextColour(locatorText_, kDarkBlue);
-    locatorText_->setMinimumWidth(QFontMetrics(locatorFont).averageCharWidth() * kLocatorWidth);
+    locatorText_->setMinimumWidth(QFontMetrics(locatorFont).averageCharWidth() * StpPayeeList::kLocatorWidth);
+    list_->onLocatorChanged([this](const QString& text) { locatorText_->setText(text); });
     debugLine_ = new QLabel(this);
     debugLine_->setObjectName("?LOC:DEBUGSTRING");
     setTextColour(debugLine_, Qt::red);
@@ -253,20 +231,6 @@ void StpWindow::layOutControls()
     setTabOrder(close_, help_);
 }
 
-void StpWindow::sizeColumns()
-{
-    const QFontMetrics fm(list_->font());
-    const QFontMetrics headerFm(list_->horizontalHeader()->font());
-    const int padding = fm.averageCharWidth() * 2;
-    for (int c = 0; c < StpPayeeListModel::kColumns; ++c) {
-        const QString header = payees_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        int width = std::max(headerFm.horizontalAdvance(header), fm.horizontalAdvance(StpPayeeListModel::sampleText(c)));
-        if (c == 0)
-            width = std::max(width, list_->iconSize().isValid() ? list_->iconSize().width() : 16);
-        list_->setColumnWidth(c, width + padding);
-    }
-}
-
 void StpWindow::showEvent(QShowEvent* event)
 {
     WindowBase::showEvent(event);
@@ -344,20 +308,7 @@ void StpWindow::disableExportStep()
 
 void StpWindow::refreshPayeeList()
 {
-    // The highlighted payee stays highlighted when the rows are read again.
-    const int row = highlightedRow();
-    const std::int32_t payee = row >= 0 ? payees_->row(row).PAYEEID : 0;
-    const int column = list_->currentIndex().isValid() ? list_->currentIndex().column() : 2;
-    payees_->refresh();
-    int again = payees_->rowCount() > 0 ? 0 : -1;
-    for (int i = 0; row >= 0 && i < payees_->rowCount(); ++i) {
-        if (payees_->row(i).PAYEEID == payee) {
-            again = i;
-            break;
-        }
-    }
-    if (again >= 0)
-        list_->setCurrentIndex(payees_->index(again, column));
+    list_->refresh();
 }
 
 void StpWindow::refreshRunList()
@@ -405,94 +356,6 @@ void StpWindow::alertKey(int code)
     for (QWidget* w : std::initializer_list<QWidget*>{showThisPay_, showYtd_, showAllowances_, debugLine_})
         w->show();
     redisplay();
-}
-
-// --- the payee list -------------------------------------------------------------------------
-
-int StpWindow::highlightedRow() const
-{
-    const QModelIndex current = list_->currentIndex();
-    return current.isValid() ? current.row() : -1;
-}
-
-bool StpWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == list_->viewport() && listMouse(event))
-        return true;
-    if (watched == list_ && listKey(event))
-        return true;
-    return WindowBase::eventFilter(watched, event);
-}
-
-bool StpWindow::listMouse(QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
-        return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const QPoint at = mouse->position().toPoint();
-    if (type == QEvent::MouseButtonPress) {
-        setLocator({});
-        if (mouse->button() == Qt::RightButton) {
-            const QModelIndex index = list_->indexAt(at);
-            if (index.isValid())
-                list_->setCurrentIndex(index);
-            return true;
-        }
-        return false;
-    }
-    const bool toggles = (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) ||
-                         (type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton);
-    if (!toggles)
-        return false;
-    const int column = list_->columnAt(at.x()) + 1;
-    if (column != kValidColumn && column != kFinalEventColumn)
-        return true;
-    const int row = highlightedRow();
-    if (row < 0)
-        return true;
-    ToggleRow(column, payees_->row(row).PAYEEID);
-    return true;
-}
-
-bool StpWindow::listKey(QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    if (key->key() == Qt::Key_Backspace) {
-        QString text = locator_;
-        text.chop(1);
-        setLocator(text);
-        return true;
-    }
-    const QString typed = key->text();
-    if (typed.isEmpty() || !typed.at(0).isPrint()) {
-        setLocator({});
-        return false;
-    }
-    if (locator_.isEmpty() && typed == QStringLiteral(" "))
-        return false;
-    setLocator((locator_ + typed).left(kLocatorWidth));
-    return true;
-}
-
-void StpWindow::setLocator(const QString& text)
-{
-    if (text == locator_)
-        return;
-    locator_ = text;
-    locatorText_->setText(text);
-    if (text.isEmpty())
-        return;
-    const int row = payees_->locate(text.toStdString());
-    if (row >= 0) {
-        const QModelIndex index = payees_->index(row, 2);
-        list_->setCurrentIndex(index);
-        list_->scrollTo(index);
-    }
 }
 
 } // namespace kvt

@@ -19,11 +19,10 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QStandardItemModel;
-class QTableView;
 
 namespace kvt {
 
-class StpPayeeListModel;
+class StpPayeeList;
 
 // Runs the window modally; returns LOC:EOYTEXT when it closes.
 FixedString<20> SingleTouchPayroll_Base();
@@ -48,30 +47,21 @@ public:
 protected:
     void alertKey(int code) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
     void layOutControls();
-    void sizeColumns();
     void finishOpening();
     void acceptRunChoice(int index);
     void acceptClose();
     void openHelp();
-    // The list's mouse actions and its locator.
-    bool listMouse(QEvent* event);
-    bool listKey(QEvent* event);
-    void setLocator(const QString& text);
-    int highlightedRow() const;
 
     DialogFont font_;
     bool opened_ = false;
-    QString locator_;
     std::vector<StpRunEntry> runEntries_;
 
-    StpPayeeListModel* payees_ = nullptr;
     QStandardItemModel* runs_ = nullptr;
-    QTableView* list_ = nullptr;
+    StpPayeeList* list_ = nullptr;
     QComboBox* runCombo_ = nullptr;
     QCheckBox* fullFileReplacement_ = nullptr;
     QCheckBox* updateEvent_ = nullptr;
