@@ -18,6 +18,9 @@
 #include "platform/dates/Clock.h"
 #include "platform/dates/Dates.h"
 #include "stp/ExportStpJsonV5.h"
+#include "stp/StpPayerGroup.h"
+#include "stp/StpPayloadValues.h"
+#include "platform/json/JsonNode.h"
 #include "tests/fixtures/CompanyBuilder.h"
 
 namespace kvt::stptest {

@@ -1,0 +1,215 @@
+// Single members of the payload where a rule decides them: text as entered, the payer's ABN,
+// branch and postcode, a payee without queue row or employee record, the finalisation and the
+// gross of a run worked out by the export.
+#include "StpExportFixture.h"
+
+#include "platform/json/JsonText.h"
+
+namespace kvt::stptest {
+namespace {
+
+class StpPayloadValues : public StpExportFixture {
+protected:
+    static std::string text(const StpExportArguments& a) { return formatJson(BuildStpPayload(a)); }
+
+    static const JsonNode& at(const JsonNode& node, std::initializer_list<const char*> path)
+    {
+        const JsonNode* n = &node;
+        for (const char* name : path) {
+            n = n->member(name);
+            if (!n) throw std::runtime_error(std::string("no member ") + name);
+        }
+        return *n;
+    }
+    static const JsonNode& payee(const JsonNode& root, std::size_t index)
+    {
+        return at(root, {"EmployeeData"}).children().at(index);
+    }
+    // A member's value as the file shows it.
+    static std::string written(const JsonNode& node)
+    {
+        JsonNode holder = JsonNode::object();
+        holder.add("x", node);
+        const std::string all = formatJson(holder);
+        const std::size_t from = all.find(" : ") + 3;
+        return all.substr(from, all.rfind("\r\n") - from);
+    }
+};
+
+TEST_F(StpPayloadValues, TextIsWrittenAsEnteredWhateverItHolds)
+{
+    useCompany(R"(
+[Employee]
+NO=7 | SURNAME="Smith"" : 0," | FIRST_NAME=True | OTHERNAME="0" | STREET1=0 | STREET2=Level 2 </b> 1/5 |
+    CITY="Esc)" "\x1B" R"(ape" | TAXFILENO=False | EMPSTATUS=Active | PAYPERIOD=Fortnightly
+)");
+    addScreenRow({.id = 7, .inbGross = "100", .startDate = "0"});
+    addPayee({.id = 7});
+    addAllowance(7, "Other", "0", "5");
+
+    const std::string payload = text(payRunArguments());
+    for (const char* line : {
+             "\"FamilyName\" : \"Smith\\\" : 0,\",",
+             "\"FirstName\" : \"True\",",
+             "\"OtherName\" : \"0\",",
+             "\"TFN\" : \"False\",",
+             "\"AddressLine1\" : \"0\",",
+             "\"AddressLine2\" : \"Level 2 <\\/b> 1/5\",",
+             "\"Suburb\" : \"Esc\\u001bape\",",
+             "\"PayeeStartDate\" : \"0\",",
+             "\"AllowanceOtherName\" : \"0\",",
+         })
+        EXPECT_NE(payload.find(line), std::string::npos) << line << "\n" << payload;
+}
+
+TEST_F(StpPayloadValues, PayerNumbersBranchAndPostcode)
+{
+    struct Case {
+        const char* abn;
+        const char* branch;
+        const char* postcode;
+        const char* payerAbn;
+        const char* payerWpn;
+        const char* payerBranch;
+        const char* writtenPostcode;
+    } cases[] = {
+        {"51 824 753 556", "", "2041", "\"51824753556\"", "\"\"", "\"\"", "\"2041\""},
+        {"00 123 456 789", "0", "800", "\"\"", "\"00123456789\"", "\"\"", "\"0800\""},
+        {"0 0123", "  7", "0", "\"\"", "\"00123\"", "\"7\"", "\"0000\""},
+        {"12 345", "003", "2000", "\"12345\"", "\"\"", "\"3\"", "\"2000\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.abn);
+        Preferences.clear();
+        DEF.COMPANYABNNO = c.abn;
+        DEF.BRANCHNO = c.branch;
+        DEF.COMPANYPC = std::atoi(c.postcode);
+        const JsonNode event = FillPayerHeader(DEF, StpPayrollDetail{});
+        EXPECT_EQ(written(at(event, {"PayerABNDetails", "PayerABN"})), c.payerAbn);
+        EXPECT_EQ(written(at(event, {"PayerABNDetails", "PayerWPN"})), c.payerWpn);
+        EXPECT_EQ(written(at(event, {"PayerABNDetails", "PayerBranch"})), c.payerBranch);
+        EXPECT_EQ(written(at(event, {"PayerAddressDetails", "Postcode"})), c.writtenPostcode);
+    }
+}
+
+TEST_F(StpPayloadValues, AmountsKeepTheirSignAndZeroesFollowThePayloadConventions)
+{
+    struct Case {
+        const char* member;
+        const char* amount;
+        const char* payeeText;
+        const char* headerText;
+    } cases[] = {
+        {"GrossPay", "0", "\"\"", "          0.00"},
+        {"GrossPay", "1234.5", "1234.50", "       1234.50"},
+        {"AllowanceAmount", "-12.5", "-12.50", "        -12.50"},
+        {"AllowanceAmount", "0", "0", "          0.00"},
+        {"Super", "0", "0", "          0.00"},
+        {"SuperGuaranteeAmount", "0.004", "0", "          0.00"},
+        {"RESCAmount", "-0.004", "\"\"", "          0.00"},
+        {"TaxableAmount", "0.005", "0.01", "          0.01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + c.amount);
+        EXPECT_EQ(written(stpPayeeAmount(c.member, Decimal::fromText(c.amount))), c.payeeText);
+        EXPECT_EQ(written(stpHeaderAmount(c.member, Decimal::fromText(c.amount))), c.headerText);
+    }
+    EXPECT_EQ(written(stpWholeNumber(0)), "\"\"");
+    EXPECT_EQ(written(stpWholeNumber(-3)), "-3");
+    EXPECT_EQ(written(stpCode("0", 20)), "\"\"");
+    EXPECT_EQ(written(stpCode("00", 2)), "\"00\"");
+    EXPECT_EQ(written(stpFlag("True")), "true");
+    EXPECT_EQ(written(stpFlag("False ")), "false");
+    EXPECT_EQ(written(stpFlag("")), "\"\"");
+}
+
+// A payee with neither a QPayees row nor an employee record, after one with both: nothing of
+// the first payee reaches the second.
+TEST_F(StpPayloadValues, APayeeWithoutQueueRowOrEmployeeTakesNothingFromThePayeeBefore)
+{
+    useCompany();
+    addScreenRow({.id = 4, .finalEvent = "Yes", .inbGross = "3200", .lumpSumA = "1500", .startDate = "2015-01-12"});
+    addScreenRow({.id = 9, .inbGross = "700", .payg = "70", .super = "66.50"});
+    addPayee({.id = 4, .super = "304", .fbtIncluded = "1200", .terminationType = "R", .terminationDate = day(2020, 7, 10),
+              .tfnYesNo = 1, .tfnDate = day(2015, 1, 12), .casual = day(2015, 1, 12)});
+
+    const JsonNode root = BuildStpPayload(payRunArguments());
+    const JsonNode& first = payee(root, 0);
+    const JsonNode& second = payee(root, 1);
+    EXPECT_EQ(written(at(first, {"Summary", "FamilyName"})), "\"Nguyen\"");
+    ASSERT_NE(first.member("TFND"), nullptr);
+
+    EXPECT_EQ(written(at(second, {"Summary", "FamilyName"})), "\"\"");
+    EXPECT_EQ(written(at(second, {"Summary", "TFN"})), "\"\"");
+    EXPECT_EQ(written(at(second, {"Summary", "FinalEvent"})), "\"\"");
+    EXPECT_EQ(written(at(second, {"Summary", "SumGrossPay"})), "700.00");
+    EXPECT_EQ(written(at(second, {"Summary", "Super"})), "66.50");
+    EXPECT_EQ(written(at(second, {"Detail", "PayPeriodStart"})), "\"\"");
+    EXPECT_EQ(written(at(second, {"Detail", "SuperAmounts", "SuperGuaranteeAmount"})), "0");
+    EXPECT_EQ(written(at(second, {"Detail", "LumpSumPayments", "LumpSumAType"})), "\"\"");
+    EXPECT_EQ(written(at(second, {"ReportableFringe", "Taxable"})), "\"\"");
+    EXPECT_EQ(second.member("TFND"), nullptr);
+}
+
+TEST_F(StpPayloadValues, FinalisationReportsTheYearEndOrTodayWhicheverComesFirst)
+{
+    useCompany();
+    addScreenRow({.id = 1, .inbGross = "65000", .allowances = "1200", .startDate = "2019-03-01"});
+    addPayee({.id = 1, .allowances = "85", .tfnYesNo = 1, .tfnDate = day(2019, 3, 1), .permanent = day(2019, 3, 1)});
+
+    struct Case {
+        std::int32_t yearEndDate;
+        const char* reported;
+    } cases[] = {
+        {day(2020, 6, 30), "\"2020-06-30\""},
+        {day(2021, 6, 30), "\"2020-07-15\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reported);
+        StpExportArguments a = payRunArguments();
+        a.yearEnd = 1;
+        a.updateEvent = 1;
+        a.yearEndDate = c.yearEndDate;
+        a.payRunDate = day(2019, 1, 1);  // not read in a finalisation
+        const JsonNode root = BuildStpPayload(a);
+        EXPECT_EQ(written(at(root, {"PayrollEvent", "PayrollDetail", "PayDate"})), c.reported);
+        EXPECT_EQ(written(at(payee(root, 0), {"Detail", "PayPeriodStart"})), c.reported);
+        EXPECT_EQ(written(at(payee(root, 0), {"Detail", "PayPeriodEnd"})), c.reported);
+        EXPECT_EQ(written(at(payee(root, 0), {"Summary", "SumAllowances"})), "1200.00");
+        EXPECT_EQ(payee(root, 0).member("TFND"), nullptr);
+        EXPECT_EQ(at(root, {"PayrollEvent", "PayrollDetail"}).member("TotalGross"), nullptr);
+    }
+
+    StpExportArguments a = payRunArguments();
+    a.yearEnd = 1;
+    a.updateEvent = 1;
+    a.yearEndDate = day(2020, 6, 30);
+    const StpExportResult result = ExportStpJsonV5(a);
+    EXPECT_TRUE(result.written) << result.error;
+    EXPECT_EQ(result.fileName, exportFile("STPEXPORT_20200715  907 (EFY).JSON").string());
+}
+
+TEST_F(StpPayloadValues, AZeroGrossTotalIsWorkedOutFromTheRun)
+{
+    useCompany(R"(
+[StpPayRun]
+ID=1 | RUNNO=12 | EMPNO=1 | PAYTRANSACTIONNO=1001
+ID=2 | RUNNO=12 | EMPNO=2 | PAYTRANSACTIONNO=1002
+ID=3 | RUNNO=13 | EMPNO=1 | PAYTRANSACTIONNO=1003
+)");
+    buildPayRunOfJaneAndTom();
+    for (auto [transaction, gross] : {std::pair{1001, "2500"}, {1002, "1800"}, {1003, "999"}}) {
+        QPayGross.clear();
+        QPayGross.TRANSACTION = transaction;
+        QPayGross.GROSS = Decimal::fromText(gross);
+        QPayGross.add();
+    }
+    StpExportArguments a = payRunArguments();
+    a.totalGross = 0;
+    EXPECT_EQ(written(at(BuildStpPayload(a), {"PayrollEvent", "PayrollDetail", "TotalGross"})), "       4300.00");
+    a.totalGross = Decimal::fromText("4299.99");
+    EXPECT_EQ(written(at(BuildStpPayload(a), {"PayrollEvent", "PayrollDetail", "TotalGross"})), "       4299.99");
+}
+
+} // namespace
+} // namespace kvt::stptest
