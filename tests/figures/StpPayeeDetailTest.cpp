@@ -1,0 +1,135 @@
+// The STP payee detail rows: names and final event, birth date parts, address, phone and
+// postcode, the pay-period start for each period kind and the pay-period end of a final event.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "figures/StpPayeeDetail.h"
+#include "tests/figures/SummaryFixture.h"
+
+using namespace kvt;
+using namespace kvt::testing;
+using ::testing::ElementsAre;
+
+namespace {
+
+class StpPayeeDetail : public SummaryFixture {
+protected:
+    void SetUp() override
+    {
+        SummaryFixture::SetUp();
+        useCompany(R"(
+[Employee]
+NO=21 | FIRST_NAME=Amy | OTHERNAME=Lee | SURNAME=Ash | TAXFILENO=123456782 | DOB=1990-03-07 |
+    STREET1=1 Main St | STREET2=Unit 2 | CITY=Ryde | STATE=NSW | PC=800 | EMAILADDRESS=amy@example.com |
+    PHSTD="02 " | PHONE=9810-4477 (w) | EMPSTATUS=Terminated | TERMDATE=2025-03-14 | PAYPERIOD=Weekly
+NO=22 | SURNAME=Bare | EMPSTATUS=Full Time | TERMDATE=2025-03-14
+)");
+        m_STPScreen.openCreating();
+        addPayee({21, "Ash, Amy"});
+        addPayee({22, "Bare, Bo"});
+    }
+
+    void screenRow(std::int32_t payee, const char* finalEvent, std::int32_t payDate)
+    {
+        m_STPScreen.clear();
+        MSTPS.PAYEEID = payee;
+        MSTPS.FINALEVENT = finalEvent;
+        MSTPS.PAYDATE = payDate;
+        m_STPScreen.add();
+    }
+    // One detail row per payee: each case starts from empty tables.
+    void payeeRows(const char* payPeriod, std::int32_t payDate)
+    {
+        m_EmpSummary.empty();
+        m_EmpDetail.empty();
+        QPayees.get(1);
+        QPayees.PAYDATE = payDate;
+        QPayees.put();
+        QEmployees.get(1);
+        QEmployees.PAYPERIOD = payPeriod;
+        QEmployees.put();
+    }
+    std::string detail(std::initializer_list<const char*> names)
+    {
+        auto rows = recordsOf<m_EmpDetailRecord>(m_EmpDetail, names);
+        return rows.size() == 1 ? rows.front() : "rows: " + std::to_string(rows.size());
+    }
+};
+
+TEST_F(StpPayeeDetail, IdentityAndPersonalDetails)
+{
+    screenRow(21, "Yes", day(2025, 3, 14));
+    AddStpPayeeDetail(21);
+    // The cleaned phone number is left in the Employee buffer, not written back.
+    EXPECT_EQ(EMP.PHONE, "98104477(w)");
+    AddStpPayeeDetail(22);
+    AddStpPayeeDetail(99);  // no such employee: nothing added
+
+    EXPECT_THAT((recordsOf<m_EmpSummaryRecord>(
+                    m_EmpSummary, {"PAYEEID", "TFN", "FAMILYNAME", "OTHERNAME", "FIRSTNAME", "SUMGROSSPAY", "FINALEVENT"})),
+                ElementsAre("PAYEEID=21 TFN=123456782 FAMILYNAME=Ash OTHERNAME=Lee FIRSTNAME=Amy SUMGROSSPAY=0 FINALEVENT=True",
+                            "PAYEEID=22 TFN= FAMILYNAME=Bare OTHERNAME= FIRSTNAME= SUMGROSSPAY=0 FINALEVENT="));
+    EXPECT_THAT((recordsOf<m_EmpDetailRecord>(
+                    m_EmpDetail, {"PAYEEID", "DAYOFBIRTH", "MONTHOFBIRTH", "YEAROFBIRTH", "ADDRESSLINE1", "ADDRESSLINE2",
+                                  "SUBURB", "STATE", "POSTCODE", "COUNTRY", "EMAIL", "PHONENUMBER", "PAYEESTOPDATE"})),
+                ElementsAre("PAYEEID=21 DAYOFBIRTH=07 MONTHOFBIRTH=March YEAROFBIRTH=1990 ADDRESSLINE1=1 Main St "
+                            "ADDRESSLINE2=Unit 2 SUBURB=Ryde STATE=NSW POSTCODE=0800 COUNTRY=AU EMAIL=amy@example.com "
+                            "PHONENUMBER=0298104477(w) PAYEESTOPDATE=2025-03-14",
+                            // No birth date; a termination date without the status is not a stop date.
+                            "PAYEEID=22 DAYOFBIRTH=00 MONTHOFBIRTH=0 YEAROFBIRTH=0 ADDRESSLINE1= ADDRESSLINE2= SUBURB= "
+                            "STATE= POSTCODE=0000 COUNTRY=AU EMAIL= PHONENUMBER= PAYEESTOPDATE="));
+}
+
+TEST_F(StpPayeeDetail, PayPeriodStartByPeriodKind)
+{
+    struct Case {
+        const char* period;
+        std::int32_t payDate;
+        std::int32_t start;
+    };
+    const Case cases[] = {
+        {"Fortnightly", day(2020, 7, 14), day(2020, 7, 1)},
+        {"fortnightly", day(2020, 7, 14), day(2020, 7, 1)},
+        {"Bi-Weekly", day(2020, 7, 14), day(2020, 6, 30)},
+        {"Monthly", day(2021, 3, 31), day(2021, 3, 4)},  // day 32 of February
+        {"Monthly", day(2020, 3, 31), day(2020, 3, 3)},  // leap year
+        {"Monthly", day(2021, 1, 15), day(2020, 12, 16)},
+        {"Weekly", day(2020, 7, 14), day(2020, 7, 8)},
+        {"", day(2020, 7, 14), day(2020, 7, 8)},
+    };
+    for (const auto& c : cases) {
+        payeeRows(c.period, c.payDate);
+        AddStpPayeeDetail(21);
+        EXPECT_EQ(detail({"PAYPERIODSTART"}), "PAYPERIODSTART=" + std::to_string(c.start))
+            << c.period << " " << c.payDate;
+    }
+}
+
+TEST_F(StpPayeeDetail, FinalEventReportsToTheEndOfItsFinancialYear)
+{
+    struct Case {
+        const char* finalEvent;  // nullptr: no screen row
+        std::int32_t payDate;
+        const char* flag;
+        std::int32_t end;
+    };
+    const Case cases[] = {
+        {"Yes", day(2020, 7, 3), "True", day(2021, 6, 30)},
+        {"yes", day(2021, 1, 20), "True", day(2021, 6, 30)},
+        {"No", day(2020, 7, 3), "False", day(2020, 7, 3)},
+        {nullptr, day(2020, 7, 3), "", 0},
+    };
+    for (const auto& c : cases) {
+        while (m_STPScreen.isOpen()) m_STPScreen.close();
+        m_STPScreen.openCreating();
+        m_STPScreen.empty();
+        if (c.finalEvent) screenRow(21, c.finalEvent, c.payDate);
+        payeeRows("Weekly", c.payDate);
+        AddStpPayeeDetail(21);
+        EXPECT_THAT(recordsOf<m_EmpSummaryRecord>(m_EmpSummary, {"FINALEVENT"}),
+                    ElementsAre(std::string("FINALEVENT=") + c.flag));
+        EXPECT_EQ(detail({"PAYPERIODEND"}), "PAYPERIODEND=" + std::to_string(c.end)) << c.payDate;
+    }
+}
+
+} // namespace
