@@ -177,34 +177,45 @@ void sumAllowances(const Settings& s, const PayeeRows& rows, std::int32_t payee,
     runs.finish();
 }
 
-void sumDeductions(const Settings& s, const PayeeRows& rows, std::int32_t payee, Figures& f)
+namespace {
+
+// Deduction lines of one kind in the period: their total, name runs into `totals`, and in mode
+// "STP" the payee's memory-table record of `stpType`. When `omitReduces`, a deduction whose
+// type reduces gross counts against the total.
+template <typename Queue, typename Totals>
+Decimal sumDeductionLines(const Settings& s, const std::vector<std::size_t>& positions, std::int32_t payee,
+                          Queue& queue, Totals& totals, const char* stpType, bool omitReduces)
 {
-    NameRuns runs(totalsRow(QDeductionTotals, std::to_string(payee)));
-    for (std::size_t p : rows.deductions.of(payee)) {
-        QDeductions.get(p);
-        if (!s.period.holds(QDeductions.DATE)) continue;
-        const Decimal amount = amountOf(QDeductions.AMOUNT);
-        QDeductionTypes.NAME = QDeductions.DEDUCTION;
-        const bool omitted = QDeductionTypes.find(QDeductionTypes.NAME) && QDeductionTypes.OMITFROMGC != 0;
-        f.deductions += omitted ? -amount : amount;
-        runs.add(QDeductions.DEDUCTION.clipped(), amount);
-        if (s.stp) accumulateDeductionData(payee, "Fees", amount);
+    Decimal total;
+    NameRuns runs(totalsRow(totals, std::to_string(payee)));
+    for (std::size_t p : positions) {
+        queue.get(p);
+        if (!s.period.holds(queue.DATE)) continue;
+        const Decimal amount = amountOf(queue.AMOUNT);
+        bool omitted = false;
+        if (omitReduces) {
+            QDeductionTypes.NAME = queue.DEDUCTION;
+            omitted = QDeductionTypes.find(QDeductionTypes.NAME) && QDeductionTypes.OMITFROMGC != 0;
+        }
+        total += omitted ? -amount : amount;
+        runs.add(queue.DEDUCTION.clipped(), amount);
+        if (s.stp) accumulateDeductionData(payee, stpType, amount);
     }
     runs.finish();
+    return total;
+}
+
+} // namespace
+
+void sumDeductions(const Settings& s, const PayeeRows& rows, std::int32_t payee, Figures& f)
+{
+    f.deductions = sumDeductionLines(s, rows.deductions.of(payee), payee, QDeductions, QDeductionTotals, "Fees", true);
 }
 
 void sumWorkplaceGiving(const Settings& s, const PayeeRows& rows, std::int32_t payee, Figures& f)
 {
-    NameRuns runs(totalsRow(QWorkplaceTotals, std::to_string(payee)));
-    for (std::size_t p : rows.workplace.of(payee)) {
-        QWorkplace.get(p);
-        if (!s.period.holds(QWorkplace.DATE)) continue;
-        const Decimal amount = amountOf(QWorkplace.AMOUNT);
-        f.workplace += amount;
-        runs.add(QWorkplace.DEDUCTION.clipped(), amount);
-        if (s.stp) accumulateDeductionData(payee, "Workplace Giving", amount);
-    }
-    runs.finish();
+    f.workplace = sumDeductionLines(s, rows.workplace.of(payee), payee, QWorkplace, QWorkplaceTotals,
+                                    "Workplace Giving", false);
 }
 
 } // namespace kvt::summary

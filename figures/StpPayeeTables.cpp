@@ -6,66 +6,72 @@
 
 namespace kvt {
 
+namespace {
+
+// Adds to the record that `setKey` names through `key`, or adds that record: `setKey` fills
+// the key fields of a cleared buffer, `addTo` adds the amounts to the buffer (found or new).
+template <typename File, typename SetKey, typename AddTo>
+void accumulate(File& file, int key, SetKey setKey, AddTo addTo)
+{
+    file.clear();
+    setKey();
+    const bool found = file.get(key) == kNoError;
+    if (!found) {
+        file.clear();
+        setKey();
+    }
+    addTo(found);
+    if (found)
+        file.put();
+    else
+        file.add();
+}
+
+} // namespace
+
 void accumulateEtpPayment(std::int32_t payee, const QTerminatedRow& row)
 {
-    m_ETPPayments.clear();
-    METP.PAYEEID = payee;
-    METP.ETPCODE = row.ETPCODE;
-    const bool found = m_ETPPayments.get(m_ETPPayments.EMPTYPE_K) == kNoError;
-    if (!found) {
-        m_ETPPayments.clear();
-        METP.PAYEEID = payee;
-        METP.ETPCODE = row.ETPCODE;
-    }
-    METP.ETPPAYMENTDATE = formatPicture("@d10-", Decimal(row.DATE));
-    METP.TAXFREEAMOUNT = METP.TAXFREEAMOUNT.value() + row.UNTAXEDCOMP.value();
-    METP.TAXABLEAMOUNT = METP.TAXABLEAMOUNT.value() + row.TAXEDCOMP.value();
-    METP.ETPPAYGAMOUNT = METP.ETPPAYGAMOUNT.value() + row.ETPTAX.value();
-    if (found)
-        m_ETPPayments.put();
-    else
-        m_ETPPayments.add();
+    accumulate(
+        m_ETPPayments, m_ETPPayments.EMPTYPE_K,
+        [&] {
+            METP.PAYEEID = payee;
+            METP.ETPCODE = row.ETPCODE;
+        },
+        [&](bool) {
+            METP.ETPPAYMENTDATE = formatPicture("@d10-", Decimal(row.DATE));
+            METP.TAXFREEAMOUNT = METP.TAXFREEAMOUNT.value() + row.UNTAXEDCOMP.value();
+            METP.TAXABLEAMOUNT = METP.TAXABLEAMOUNT.value() + row.TAXEDCOMP.value();
+            METP.ETPPAYGAMOUNT = METP.ETPPAYGAMOUNT.value() + row.ETPTAX.value();
+        });
 }
 
 void accumulateAllowanceData(std::int32_t payee, std::string_view stpType, std::string_view allowanceName,
                              const Decimal& amount, int placement)
 {
     const bool other = FixedString<30>(stpType) == "Other";
-    const std::string_view name = other ? allowanceName : std::string_view("");
-    m_AllowanceData.clear();
-    MAD.PAYEEID = payee;
-    MAD.ALLOWANCETYPE = stpType;
-    MAD.ALLOWANCEOTHERNAME = name;
     // (payee, type, other name) is unique: one record per "Other" name, one per other type.
-    if (m_AllowanceData.get(m_AllowanceData.EMPTYPEOTHER_K) == kNoError) {
-        MAD.ALLOWANCEAMOUNT = MAD.ALLOWANCEAMOUNT.value() + amount;
-        m_AllowanceData.put();
-        return;
-    }
-    m_AllowanceData.clear();
-    MAD.PAYEEID = payee;
-    MAD.ALLOWANCETYPE = stpType;
-    MAD.ALLOWANCEAMOUNT = amount;
-    MAD.ALLOWANCEOTHERNAME = name;
-    MAD.WTF2DISPLAYIT = placement;
-    m_AllowanceData.add();
+    accumulate(
+        m_AllowanceData, m_AllowanceData.EMPTYPEOTHER_K,
+        [&] {
+            MAD.PAYEEID = payee;
+            MAD.ALLOWANCETYPE = stpType;
+            MAD.ALLOWANCEOTHERNAME = other ? allowanceName : std::string_view("");
+        },
+        [&](bool found) {
+            MAD.ALLOWANCEAMOUNT = MAD.ALLOWANCEAMOUNT.value() + amount;
+            if (!found) MAD.WTF2DISPLAYIT = placement;
+        });
 }
 
 void accumulateDeductionData(std::int32_t payee, std::string_view type, const Decimal& amount)
 {
-    m_DeductionData.clear();
-    MDD.PAYEEID = payee;
-    MDD.DEDUCTIONTYPE = type;
-    if (m_DeductionData.get(m_DeductionData.EMPTYPE_K) == kNoError) {
-        MDD.DEDUCTIONAMOUNT = MDD.DEDUCTIONAMOUNT.value() + amount;
-        m_DeductionData.put();
-        return;
-    }
-    m_DeductionData.clear();
-    MDD.PAYEEID = payee;
-    MDD.DEDUCTIONTYPE = type;
-    MDD.DEDUCTIONAMOUNT = amount;
-    m_DeductionData.add();
+    accumulate(
+        m_DeductionData, m_DeductionData.EMPTYPE_K,
+        [&] {
+            MDD.PAYEEID = payee;
+            MDD.DEDUCTIONTYPE = type;
+        },
+        [&](bool) { MDD.DEDUCTIONAMOUNT = MDD.DEDUCTIONAMOUNT.value() + amount; });
 }
 
 void addLumpSumPayments(std::int32_t payee, const Decimal& a, const Decimal& b, const Decimal& d, const Decimal& e)

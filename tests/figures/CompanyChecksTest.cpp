@@ -35,9 +35,9 @@ TEST_F(CompanyChecks, CompanyDetailsGiveBitsAndMessagesInOrder)
     };
     int n = 0;
     for (const auto& c : cases) {
-        const auto file = dir_ / ("CO" + std::to_string(++n) + ".TPS");
+        const auto file = folder_ / ("CO" + std::to_string(++n) + ".TPS");
         buildCompany(*c.preferences ? std::string("[Preferences]\n") + c.preferences + "\n" : "[Employee]\nNO=1\n", file);
-        composeFileNames(file.string(), dir_.string() + "\\");
+        composeFileNames(file.string(), folder_.string() + "\\");
         std::string faults = "left over";
         EXPECT_EQ(CheckCompanyStpFields(faults), c.bits) << c.preferences;
         EXPECT_EQ(faults, kHeading + c.messages) << c.preferences;

@@ -14,9 +14,9 @@ using ::testing::IsEmpty;
 
 namespace {
 
-const std::int32_t kFirst = day(2024, 7, 1);
-const std::int32_t kLast = day(2025, 6, 30);
-const std::int32_t kAug = day(2024, 8, 1);
+const std::int32_t kFirst = ymd(2024, 7, 1);
+const std::int32_t kLast = ymd(2025, 6, 30);
+const std::int32_t kAug = ymd(2024, 8, 1);
 
 std::string payeeRow(std::initializer_list<const char*> names)
 {
@@ -166,8 +166,8 @@ NO=3 | DATE=2024-08-01 | DESCRIPTION=Employer Additional (EA) | AMOUNT_PAID=10.5
 TEST_F(PayeeSummaries, TerminationWithEtpAndLumpSumsAbd)
 {
     useEmployees({4, 5});
-    const std::int32_t left = day(2025, 3, 14);
-    addPayee({4, "Dunn, Dan", "Terminated", "S", day(2019, 1, 1), left});
+    const std::int32_t left = ymd(2025, 3, 14);
+    addPayee({4, "Dunn, Dan", "Terminated", "S", ymd(2019, 1, 1), left});
     QPayees.get(1);
     QPayees.TERMINATIONTYPE = "R";
     QPayees.ETPBOTH = "99";
@@ -203,7 +203,7 @@ TEST_F(PayeeSummaries, TerminationWithEtpAndLumpSumsAbd)
     // Mode "INB" without the ETP flag keeps the collection's ETP sums and prints lump sums in
     // eight places; a sum too wide for eight keeps its digits.
     FreeAllQueues();
-    addPayee({4, "Dunn, Dan", "Terminated", "S", day(2019, 1, 1), left});
+    addPayee({4, "Dunn, Dan", "Terminated", "S", ymd(2019, 1, 1), left});
     QPayees.get(1);
     QPayees.ETPBOTH = "99";
     QPayees.put();
@@ -246,7 +246,7 @@ TEST_F(PayeeSummaries, FringeBenefitsSplitIntoAnExemptRow)
         addFbt(6, kFirst, "0", "1000.50");
         addFbt(6, kFirst, "1", "400");
         addFbt(6, kFirst, "0", "99.50");
-        addFbt(6, day(2023, 7, 1), "0", "5000");
+        addFbt(6, ymd(2023, 7, 1), "0", "5000");
         addFbt(7, kFirst, "1", "250");
         BuildPayeeSummaries("STP", "ALL", kFirst, kLast);
         std::vector<std::string> rows;
@@ -370,8 +370,8 @@ NO=17 | DOB=1980-01-01
 ID_EMP=16 | YEAR=2025 | INBFLAG=Yes | VAFLAG=No | LHFLAG=Y
 ID_EMP=17 | YEAR=2024 | INBFLAG=Y | VAFLAG=Y | LHFLAG=Y
 )");
-    addPayee({16, "Lab, Lou", "Terminated", "S", day(2024, 8, 5), day(2025, 3, 14), 1});
-    addPayee({17, "Vol, Val", "Full Time", "S", day(2019, 1, 1), 0, 0});
+    addPayee({16, "Lab, Lou", "Terminated", "S", ymd(2024, 8, 5), ymd(2025, 3, 14), 1});
+    addPayee({17, "Vol, Val", "Full Time", "S", ymd(2019, 1, 1), 0, 0});
     addTax(16, kAug, "1000", "100");
     addTax(17, kAug, "1000", "100");
     BuildPayeeSummaries("STP", "ALL", kFirst, kLast);
@@ -399,13 +399,13 @@ ID_EMP=18 | YEAR=2025 | VAFLAG=Y | LHFLAG=Y
     addPayee({18, "Two, Tia"});
     addAllowanceType("Car", 0, "Car");
     addTax(18, kAug, "1000", "100");
-    addTax(18, day(2025, 8, 1), "900", "90");
+    addTax(18, ymd(2025, 8, 1), "900", "90");
     addAllowance(18, kAug, "Car", "50", "Car");
 
     BuildPayeeSummaries("STP", "ALL", kFirst, kLast);
     EXPECT_EQ(payeeRow({"GROSS", "ALLOWANCES", "VA", "LH"}), "GROSS=1000 ALLOWANCES=50 VA=Y LH=Y");
 
-    BuildPayeeSummaries("STP", "ALL", day(2025, 7, 1), day(2026, 6, 30));
+    BuildPayeeSummaries("STP", "ALL", ymd(2025, 7, 1), ymd(2026, 6, 30));
     EXPECT_EQ(payeeRow({"GROSS", "ALLOWANCES", "VA", "LH"}), "GROSS=900 ALLOWANCES=0 VA= LH=");
     EXPECT_EQ(QD.records(), 1u);
     EXPECT_THAT(rowsOf(QAllowanceTotals, [](const QAllowanceTotalsRow& r) { return r.ALLOWANCE.clip(); }), IsEmpty());

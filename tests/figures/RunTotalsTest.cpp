@@ -11,7 +11,7 @@ using namespace kvt::testing;
 
 namespace {
 
-const std::int32_t kPaid = day(2024, 8, 7);
+const std::int32_t kPaid = ymd(2024, 8, 7);
 
 void addPayGross(std::int32_t no, const char* gross, const char* holiday, std::int32_t transaction)
 {
@@ -104,7 +104,7 @@ TEST_F(RunTotals, PaygAndEtpTaxOfTheRunsPaysOnly)
               "Emp 2 = 70 etpc code=D Tran=102\r\n"
               "TOTAL =70\r\n"
               "------------------------------\r\n");
-    EXPECT_EQ(PayRunPayDate(8), day(2024, 8, 21));
+    EXPECT_EQ(PayRunPayDate(8), ymd(2024, 8, 21));
 }
 
 TEST_F(RunTotals, RunWithoutPays)

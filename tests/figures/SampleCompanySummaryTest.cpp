@@ -17,8 +17,8 @@ using ::testing::ElementsAre;
 
 namespace {
 
-const std::int32_t kYearStart = day(2025, 7, 1);
-const std::int32_t kYearEnd = day(2026, 6, 30);
+const std::int32_t kYearStart = ymd(2025, 7, 1);
+const std::int32_t kYearEnd = ymd(2026, 6, 30);
 
 class SampleCompanySummary : public SummaryFixture {
 protected:
@@ -26,7 +26,7 @@ protected:
     {
         SummaryFixture::SetUp();
         buildCompanyFromFile(std::filesystem::path(KVT_SOURCE_DIR) / "tests/fixtures/sample-company.txt", company());
-        composeFileNames(company().string(), dir_.string() + "\\");
+        composeFileNames(company().string(), folder_.string() + "\\");
     }
 
     // The STP window's pay-run build: every payee of the run, with the year's pays.
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(SampleCompanySummary, PayeeFiguresOfThePayRunBuild)
 {
-    buildRun(2, day(2025, 11, 12));
+    buildRun(2, ymd(2025, 11, 12));
     EXPECT_THAT(
         rowsOf(QPayees,
                [](const QPayeesRow& r) {
@@ -65,7 +65,7 @@ TEST_F(SampleCompanySummary, PayeeFiguresOfThePayRunBuild)
 
 TEST_F(SampleCompanySummary, RunTotalsOfEachPayRun)
 {
-    buildRun(2, day(2025, 11, 12));
+    buildRun(2, ymd(2025, 11, 12));
     struct Case {
         std::int32_t run;
         const char* gross;  // the pays' gross less lump sum D (no allowance of placement 2 is in these runs)
@@ -74,9 +74,9 @@ TEST_F(SampleCompanySummary, RunTotalsOfEachPayRun)
         std::int32_t payDate;
     };
     const Case cases[] = {
-        {1, "11187.1", "2296", "0", day(2025, 7, 9)},
-        {2, "19951.3", "3375", "1654", day(2025, 11, 12)},
-        {3, "8843.1", "1848", "0", day(2026, 6, 24)},
+        {1, "11187.1", "2296", "0", ymd(2025, 7, 9)},
+        {2, "19951.3", "3375", "1654", ymd(2025, 11, 12)},
+        {3, "8843.1", "1848", "0", ymd(2026, 6, 24)},
         {4, "0", "0", "0", 0},
     };
     for (const auto& c : cases) {
@@ -95,7 +95,7 @@ TEST_F(SampleCompanySummary, RunTotalsOfEachPayRun)
 
 TEST_F(SampleCompanySummary, PayeeLookupsAfterThePayRunBuild)
 {
-    buildRun(2, day(2025, 11, 12));
+    buildRun(2, ymd(2025, 11, 12));
     struct Case {
         const char* what;
         Decimal value;
@@ -119,7 +119,7 @@ TEST_F(SampleCompanySummary, PayeeLookupsAfterThePayRunBuild)
         {"tax of a payee without a row", PayeeTaxAmount(99), "0"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.value.toString(), c.expected) << c.what;
-    EXPECT_EQ(EmployeeStartDate(1), day(2019, 2, 4));
+    EXPECT_EQ(EmployeeStartDate(1), ymd(2019, 2, 4));
     EXPECT_EQ(EmployeeStartDate(99), 0);
 }
 

@@ -58,7 +58,7 @@ NO=22 | SURNAME=Bare | EMPSTATUS=Full Time | TERMDATE=2025-03-14
 
 TEST_F(StpPayeeDetail, IdentityAndPersonalDetails)
 {
-    screenRow(21, "Yes", day(2025, 3, 14));
+    screenRow(21, "Yes", ymd(2025, 3, 14));
     AddStpPayeeDetail(21);
     // The cleaned phone number is left in the Employee buffer, not written back.
     EXPECT_EQ(EMP.PHONE, "98104477(w)");
@@ -88,14 +88,14 @@ TEST_F(StpPayeeDetail, PayPeriodStartByPeriodKind)
         std::int32_t start;
     };
     const Case cases[] = {
-        {"Fortnightly", day(2020, 7, 14), day(2020, 7, 1)},
-        {"fortnightly", day(2020, 7, 14), day(2020, 7, 1)},
-        {"Bi-Weekly", day(2020, 7, 14), day(2020, 6, 30)},
-        {"Monthly", day(2021, 3, 31), day(2021, 3, 4)},  // day 32 of February
-        {"Monthly", day(2020, 3, 31), day(2020, 3, 3)},  // leap year
-        {"Monthly", day(2021, 1, 15), day(2020, 12, 16)},
-        {"Weekly", day(2020, 7, 14), day(2020, 7, 8)},
-        {"", day(2020, 7, 14), day(2020, 7, 8)},
+        {"Fortnightly", ymd(2020, 7, 14), ymd(2020, 7, 1)},
+        {"fortnightly", ymd(2020, 7, 14), ymd(2020, 7, 1)},
+        {"Bi-Weekly", ymd(2020, 7, 14), ymd(2020, 6, 30)},
+        {"Monthly", ymd(2021, 3, 31), ymd(2021, 3, 4)},  // day 32 of February
+        {"Monthly", ymd(2020, 3, 31), ymd(2020, 3, 3)},  // leap year
+        {"Monthly", ymd(2021, 1, 15), ymd(2020, 12, 16)},
+        {"Weekly", ymd(2020, 7, 14), ymd(2020, 7, 8)},
+        {"", ymd(2020, 7, 14), ymd(2020, 7, 8)},
     };
     for (const auto& c : cases) {
         payeeRows(c.period, c.payDate);
@@ -114,10 +114,10 @@ TEST_F(StpPayeeDetail, FinalEventReportsToTheEndOfItsFinancialYear)
         std::int32_t end;
     };
     const Case cases[] = {
-        {"Yes", day(2020, 7, 3), "True", day(2021, 6, 30)},
-        {"yes", day(2021, 1, 20), "True", day(2021, 6, 30)},
-        {"No", day(2020, 7, 3), "False", day(2020, 7, 3)},
-        {nullptr, day(2020, 7, 3), "", 0},
+        {"Yes", ymd(2020, 7, 3), "True", ymd(2021, 6, 30)},
+        {"yes", ymd(2021, 1, 20), "True", ymd(2021, 6, 30)},
+        {"No", ymd(2020, 7, 3), "False", ymd(2020, 7, 3)},
+        {nullptr, ymd(2020, 7, 3), "", 0},
     };
     for (const auto& c : cases) {
         while (m_STPScreen.isOpen()) m_STPScreen.close();

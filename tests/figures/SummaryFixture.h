@@ -1,47 +1,35 @@
 #pragma once
-// A company in a temporary folder for the payee-summary tests: the company tables point at it,
-// the dictionary is built, the queues are empty and the STP memory tables open; every file the
-// figures open is closed again afterwards. Also small writers of queue rows, so a test states
+// The payee-summary tests' fixture, and small writers of queue rows, so that a test states
 // exactly the rows a collection would have left.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "data/Dictionary.h"
-#include "data/FileNames.h"
 #include "data/Globals.h"
 #include "data/Queues.h"
 #include "figures/StpMemoryTables.h"
-#include "platform/dates/Dates.h"
 #include "platform/engine/FieldAccess.h"
-#include "tests/fixtures/CompanyBuilder.h"
+#include "tests/figures/CollectionFixture.h"
 
 namespace kvt::testing {
 
-inline std::int32_t day(int year, int month, int d) { return dates::dayFromMdy(month, d, year); }
 inline std::string digitsOf(std::int64_t n) { return std::to_string(n); }
 
-class SummaryFixture : public ::testing::Test {
+// The collection's fixture, with the launcher's super type names set and the STP memory tables
+// open; every file the figures open is closed again afterwards.
+class SummaryFixture : public CollectionFixture {
 protected:
     void SetUp() override
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kvt-summary-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        resetGlobals();
-        FreeAllQueues();
+        CollectionFixture::SetUp();
         static const char* names[] = {
             "Statutory Super (SA)", "Employer Additional (EA)", "Spouse Deduction (SP)",
             "Salary Sacrifice (SS)", "Employer Negative (SA)",  "Employee Negative (MV)",
             "Member Voluntary (MV)", "Co-Contribution (CC)",     "Productivity (PR)",
             "Redundancy (RC)",       "Super Guarantee Act (SA)"};
         for (std::size_t i = 0; i < 11; ++i) SuperTypeNames[i] = names[i];
-        InitDictionary();
         OpenStpMemoryTables();
     }
     void TearDown() override
@@ -52,20 +40,8 @@ protected:
                             static_cast<DataFile*>(&AmendPaySum), static_cast<DataFile*>(&StpPayRun),
                             static_cast<DataFile*>(&m_STPScreen)})
             while (f->isOpen()) f->close();
-        KillDictionary();
-        FreeAllQueues();
-        std::filesystem::remove_all(dir_);
+        CollectionFixture::TearDown();
     }
-
-    // Builds the company and points the company tables at it.
-    void useCompany(const std::string& source)
-    {
-        buildCompany(source, company());
-        composeFileNames(company().string(), dir_.string() + "\\");
-    }
-    std::filesystem::path company() const { return dir_ / "ACME.TPS"; }
-
-    std::filesystem::path dir_;
 };
 
 // "NAME=value" for each named field of a row, values without trailing blanks.

@@ -4,7 +4,7 @@
 #include "tests/figures/SummaryFixture.h"
 
 using namespace kvt;
-using kvt::testing::day;
+using kvt::testing::ymd;
 
 namespace {
 
@@ -58,13 +58,13 @@ TEST_F(SuperByMonth, SplitsStatutorySuperByTheMonthlyRules)
     };
     const Case cases[] = {
         // 115.00 + 5 guarantee; 20 + 30.01 RESC; member voluntary and the unknown line neither.
-        {1, day(2024, 7, 1), day(2025, 6, 30), "120", "50.01"},
+        {1, ymd(2024, 7, 1), ymd(2025, 6, 30), "120", "50.01"},
         // August's 40 (and the unknown 3) move to RESC; September and October stay guarantee.
-        {2, day(2024, 7, 1), day(2025, 6, 30), "75", "43"},
+        {2, ymd(2024, 7, 1), ymd(2025, 6, 30), "75", "43"},
         // Code 3: statutory and unknown lines are RESC, and statutory stays guarantee too.
-        {3, day(2024, 7, 1), day(2025, 6, 30), "100", "110"},
+        {3, ymd(2024, 7, 1), ymd(2025, 6, 30), "100", "110"},
         // The 18th birthday of a 29 February child is 1 March; that day still counts as under 18.
-        {4, day(2025, 7, 1), day(2026, 6, 30), "12", "12"},
+        {4, ymd(2025, 7, 1), ymd(2026, 6, 30), "12", "12"},
     };
     for (const auto& c : cases) {
         const Decimal returned = SumSuperByMonth(c.employee, c.first, c.last);
@@ -86,15 +86,15 @@ NO=1 | DATE=2025-06-30 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=100
 NO=1 | DATE=2025-07-01 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=1000
 NO=2 | DATE=2025-01-01 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=10000
 )");
-    SumSuperByMonth(1, day(2020, 1, 1), day(2025, 6, 30));
+    SumSuperByMonth(1, ymd(2020, 1, 1), ymd(2025, 6, 30));
     EXPECT_EQ(SuperGuaranteeTotal, Decimal(110));
 }
 
 TEST_F(SuperByMonth, UnknownEmployeeLeavesThePreviousTotals)
 {
     useCompany(kCompany);
-    SumSuperByMonth(1, day(2024, 7, 1), day(2025, 6, 30));
-    EXPECT_EQ(SumSuperByMonth(99, day(2024, 7, 1), day(2025, 6, 30)), Decimal(0));
+    SumSuperByMonth(1, ymd(2024, 7, 1), ymd(2025, 6, 30));
+    EXPECT_EQ(SumSuperByMonth(99, ymd(2024, 7, 1), ymd(2025, 6, 30)), Decimal(0));
     EXPECT_EQ(SuperGuaranteeTotal, Decimal(120));
     EXPECT_EQ(RescTotal, Decimal::fromText("50.01"));
 }
