@@ -7,6 +7,7 @@
 #include "data/Dictionary.h"
 #include "data/Globals.h"
 #include "figures/CollectPayFigures.h"
+#include "stp/StpMustBeInDatePaid.h"
 
 namespace kvt {
 
@@ -25,6 +26,20 @@ void runJobProcedure(Job job)
     }
 }
 
+// STP reports pays by the date they were paid. A company not yet in date-paid mode is offered
+// the conversion; the window stores the flag together with the converted pays once the user
+// agrees, so declining, or the program ending while the question is open, leaves the company
+// file as it was. False when the STP job must end.
+bool meetDatePaidRequirement()
+{
+    if (DEF.DISABLEWIZZARDS != 0) return true;
+    EmployeeSelection = "NO";
+    StpMustBeInDatePaid();
+    if (EmployeeSelection == "YES") return true;
+    DEF.DISABLEWIZZARDS = 0;
+    return false;
+}
+
 } // namespace
 
 void runKeywordJob(Job job)
@@ -36,7 +51,7 @@ void runDispatch(Job job)
 {
     if (job == Job::Stp) {
         if (!CheckStpData()) return;
-        // The date-paid requirement is checked here once its window exists.
+        if (!meetDatePaidRequirement()) return;
         Access.Pays->Close();
         EmployeeSelection = "ALL";
         GLO.REPORTNAME = "STP INB";

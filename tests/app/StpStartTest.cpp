@@ -1,0 +1,157 @@
+// The STP job's date-paid requirement, run in the real program with the scripted UI: declining
+// leaves the company file byte for byte as it was; agreeing converts it and goes on to the STP job.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/dates/Dates.h"
+#include "tests/fixtures/CompanyBuilder.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string shellQuote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// A company not yet in date-paid mode, with one STP pay run and every table the launcher opens.
+std::string company(int datePaidFlag)
+{
+    return "[Preferences]\nDISABLEWIZZARDS=" + std::to_string(datePaidFlag) + R"(
+[StpPayRunParent]
+RUNNO=1 | DATERUN=2020-07-10
+[Employee]
+NO=1 | SURNAME=Citizen | FIRST_NAME=Jane
+[Pays]
+EMPLOYEE_NO=1 | TRANSACTION=31 | DATE=2020-07-08 | DATEPAID=2020-07-10 | PAYRUNNO=1
+[PayAllowance]
+NO=1 | TRANSACTION=31 | DATE=2020-07-08
+[PaySuper]
+NO=1 | TRANSACTION=31 | DATE=2020-07-08
+)";
+}
+
+class StpStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("kvtapp-stp-start-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "work");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    struct Run {
+        int exitCode = -1;
+        std::string output;
+    };
+
+    Run run(const std::string& script)
+    {
+        std::ofstream(dir_ / "script.txt") << script;
+        const std::string command =
+            "cd " + shellQuote((dir_ / "work").string()) + " && env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" +
+            shellQuote(dir_.string()) + " KVTAPP_UI_SCRIPT=" + shellQuote((dir_ / "script.txt").string()) + " " +
+            shellQuote(std::string(KVT_BINARY_DIR) + "/app/kvtapp") + " X,Company.tps,,STP 2>&1";
+        Run r;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
+        const int status = ::pclose(pipe);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+
+    std::filesystem::path companyFile() const { return dir_ / "work" / "Company.tps"; }
+    std::string bytes() const
+    {
+        std::ifstream in(companyFile(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string scalar(const std::string& sql) const
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(companyFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        std::string value = "<none>";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW &&
+            sqlite3_column_text(st, 0))
+            value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return value;
+    }
+
+    std::filesystem::path dir_;
+};
+
+constexpr const char* kWindowOpen = "WINDOW open name=\"StpMustBeInDatePaid\" title=\"Single Touch Payroll\"";
+constexpr const char* kWindowClose = "WINDOW close name=\"StpMustBeInDatePaid\"";
+
+TEST_F(StpStart, DecliningTheDatePaidChangeEndsTheJobAndLeavesTheFileByteForByte)
+{
+    for (const char* script : {"press ?CLOSE\n", "close\n"}) {
+        SCOPED_TRACE(script);
+        std::filesystem::remove(companyFile());
+        kvt::buildCompany(company(0), companyFile());
+        const std::string before = bytes();
+        const Run r = run(script);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_THAT(r.output, HasSubstr(kWindowOpen));
+        EXPECT_THAT(r.output, HasSubstr(kWindowClose));
+        EXPECT_THAT(r.output, Not(HasSubstr("SingleTouchPayroll_Base")));
+        EXPECT_TRUE(bytes() == before) << "the company file changed";
+    }
+}
+
+TEST_F(StpStart, AgreeingConvertsTheCompanyAndGoesOnToTheStpJob)
+{
+    kvt::buildCompany(company(0), companyFile());
+    const Run r = run("press ?BUTTON1\n");
+    EXPECT_THAT(r.output, HasSubstr(kWindowOpen));
+    const auto closed = r.output.find(kWindowClose);
+    ASSERT_NE(closed, std::string::npos) << r.output;
+    // The job goes on to the STP window (which this script leaves waiting) or, where the
+    // window is not part of the build, ends normally.
+    EXPECT_TRUE(r.exitCode == 0 || r.output.find("SingleTouchPayroll_Base", closed) != std::string::npos)
+        << r.output;
+    EXPECT_THAT(r.output, Not(HasSubstr("MESSAGE caption=\"Change to Date Paid\""))) << r.output;
+
+    EXPECT_EQ(scalar("SELECT DISABLEWIZZARDS FROM Preferences"), "1");
+    const std::string paid = std::to_string(kvt::dates::dayFromMdy(7, 10, 2020));
+    EXPECT_EQ(scalar("SELECT SWITCH || ',' || DATE FROM PaysFile"), "D," + paid);
+    EXPECT_EQ(scalar("SELECT DATE FROM PayAllowance"), paid);
+    EXPECT_EQ(scalar("SELECT DATE FROM PaySuper"), paid);
+}
+
+TEST_F(StpStart, OnlyAFlagOfZeroAsksForTheChange)
+{
+    for (int flag : {1, 2}) {
+        SCOPED_TRACE(flag);
+        std::filesystem::remove(companyFile());
+        kvt::buildCompany(company(flag), companyFile());
+        const Run r = run("");
+        EXPECT_THAT(r.output, Not(HasSubstr("StpMustBeInDatePaid"))) << r.output;
+        EXPECT_EQ(scalar("SELECT SWITCH || ',' || DATE FROM PaysFile"),
+                  "," + std::to_string(kvt::dates::dayFromMdy(7, 8, 2020)));
+    }
+}
+
+} // namespace
