@@ -177,17 +177,6 @@ void collectDeductionLines(const CollectionScope& scope)
     }
 }
 
-Decimal backPayOf(const Decimal& transaction)
-{
-    Decimal sum;
-    PaySundries.clear();
-    PAS.TRANSACTION = transaction;
-    if (PaySundries.set(PaySundries.BY_TRANSACTION) != kNoError) return sum;
-    while (PaySundries.next() == kNoError && PAS.TRANSACTION.value() == transaction)
-        if (upper(PAS.SUNDRY.clipped()) == "BACK PAY > 12MTHS") sum += PAS.AMOUNT.value();
-    return sum;
-}
-
 const char* terminationType(const FixedString<20>& reason)
 {
     for (const char* t : {"Compensation-Legal", "Dismissal", "Employee Left", "Retirement", "Voluntary Redundancy", "Death"})
@@ -229,7 +218,7 @@ void collectPay(const CollectionScope& scope, EtpSums& etp)
     QPayGross.WHOLIDAY = EMP.WORKINGHOLIDAY == 1 ? PAY.GROSS.value() : Decimal(0);
     QPayGross.add();
 
-    const Decimal backPay = backPayOf(PAY.TRANSACTION.value());
+    const auto backPay = scope.backPayByTransaction.find(PAY.TRANSACTION.value().toLong());
 
     const std::string code = EtpCodeFor(PAY.EXTRAITEM[0].view(), PAY.EXTRAITEM[2].view(), PAY.ADJUSTMENTREASON.view());
     QTerminated.clear();
@@ -256,7 +245,7 @@ void collectPay(const CollectionScope& scope, EtpSums& etp)
         QPayees.TERMINATIONTYPE = terminationType(PAY.EXTRAITEM[0]);
     }
     QLumpSum.D = PAY.TERMAMOUNT[5].value();
-    QLumpSum.E = backPay;
+    QLumpSum.E = backPay == scope.backPayByTransaction.end() ? Decimal(0) : backPay->second;
     QLumpSum.DATE = PAY.DATE;
     QLumpSum.NO = EMP.NO;
     QLumpSum.TRANSACTION = transaction;
@@ -286,7 +275,8 @@ void collectPays(const CollectionScope& scope)
     QPayees.OTHER = "0";
     Pays.clear();
     PAY.EMPLOYEE_NO = EMP.NO;
-    PAY.DATE = kLowestDate;
+    // Pays before the period would only be passed over; the walk starts where the period does.
+    PAY.DATE = walkStart(scope);
     if (Pays.set(Pays.BY_EMPLOYEE_NO) != kNoError) return;
     while (Pays.next() == kNoError && PAY.EMPLOYEE_NO == EMP.NO) {
         const int take = inPeriod(scope, PAY.DATE);

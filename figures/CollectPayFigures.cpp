@@ -117,6 +117,7 @@ int CollectPayFigures(std::string_view mode, std::int32_t runNo, std::int32_t ru
     const std::string_view kind = rtrimBlanks(mode);
     CollectionScope scope;
     scope.runDate = runDate;
+    scope.backPayByTransaction = SumBackPayByTransaction();
     if (kind == "INB") {
         scope.from = std::int32_t(numberOfText(GLO.STARTDATE.view()).toLong());
         scope.to = std::int32_t(numberOfText(GLO.ENDDATE.view()).toLong());
@@ -130,6 +131,22 @@ int CollectPayFigures(std::string_view mode, std::int32_t runNo, std::int32_t ru
 
     CollectTermPayments();
     return 1;
+}
+
+std::unordered_map<std::int64_t, Decimal> SumBackPayByTransaction()
+{
+    // The sundry-name key ignores case and trailing blanks, so the walk meets exactly the back-pay
+    // lines; lines without a transaction belong to no pay.
+    static constexpr std::string_view kBackPay = "BACK PAY > 12MTHS";
+    std::unordered_map<std::int64_t, Decimal> sums;
+    PaySundries.clear();
+    PAS.SUNDRY = kBackPay;
+    if (PaySundries.set(PaySundries.KEY_ALLOWANCE) != kNoError) return sums;
+    while (PaySundries.next() == kNoError && upper(PAS.SUNDRY.clipped()) == kBackPay) {
+        const std::int64_t transaction = PAS.TRANSACTION.value().toLong();
+        if (transaction != 0) sums[transaction] += PAS.AMOUNT.value();
+    }
+    return sums;
 }
 
 void FormatPayeeAmounts()

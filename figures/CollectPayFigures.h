@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+
+#include "platform/decimal/Decimal.h"
 
 namespace kvt {
 
@@ -24,7 +27,12 @@ struct CollectionScope {
     std::int32_t from = 0;  // the period STP mode limits lines and pays to
     std::int32_t to = 0;
     std::int32_t runDate = 0;
+    // The back pay over 12 months of each pay transaction, gathered once per collection.
+    std::unordered_map<std::int64_t, Decimal> backPayByTransaction;
 };
+
+// The "Back Pay > 12mths" sundry lines of the company, summed by pay transaction.
+std::unordered_map<std::int64_t, Decimal> SumBackPayByTransaction();
 
 // The figures of the employee in the Employee record buffer, if the report takes them.
 // Returns 0.
