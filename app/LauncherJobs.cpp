@@ -7,6 +7,7 @@
 #include "data/Dictionary.h"
 #include "data/Globals.h"
 #include "figures/CollectPayFigures.h"
+#include "stp/SingleTouchPayroll_Base.h"
 #include "stp/StpMustBeInDatePaid.h"
 
 namespace kvt {
@@ -18,6 +19,9 @@ namespace {
 void runJobProcedure(Job job)
 {
     switch (job) {
+    case Job::Stp:
+        SingleTouchPayroll_Base();
+        break;
     case Job::Resc:
         CollectPayFigures("INB", 0, 0);
         break;

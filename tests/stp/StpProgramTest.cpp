@@ -1,0 +1,112 @@
+// The real program's STP start on a small company, run as the payroll product starts it, with
+// the scripted UI; what it showed is read from its standard error.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/fixtures/CompanyBuilder.h"
+#include "tests/stp/StpWindowFixture.h"
+
+namespace kvt::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string shellQuote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class StpProgramRun : public ::testing::Test {
+protected:
+    struct Result {
+        int exitCode = -1;
+        std::string output;  // standard error and standard output together
+    };
+
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("kvtapp-stp-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "work");
+        std::filesystem::create_directories(dir_ / "export");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    Result run(const std::string& script)
+    {
+        std::ofstream(dir_ / "script.txt") << script;
+        const std::string command = "cd " + shellQuote((dir_ / "work").string()) +
+                                    " && env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + shellQuote(dir_.string()) +
+                                    " KVTAPP_UI_SCRIPT=" + shellQuote((dir_ / "script.txt").string()) + " " +
+                                    shellQuote(std::string(KVT_BINARY_DIR) + "/app/kvtapp") + " X,Company.tps,,STP 2>&1";
+        Result r;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
+            r.output.append(buf, n);
+        const int status = ::pclose(pipe);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+
+    void makeCompany(const std::string& source) { buildCompany(source, dir_ / "work" / "Company.tps"); }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(StpProgramRun, TheStpJobOpensTheWindowOnTheLatestRunAndEndsWhenItCloses)
+{
+    makeCompany(smallCompany());
+    const Result r = run("press ?CLOSE\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const auto open = r.output.find("WINDOW open name=\"SingleTouchPayroll_Base\" "
+                                    "title=\"Stellwage - Single Touch Payroll Reports\"");
+    const auto close = r.output.find("WINDOW close name=\"SingleTouchPayroll_Base\"");
+    ASSERT_NE(open, std::string::npos) << r.output;
+    ASSERT_NE(close, std::string::npos) << r.output;
+    EXPECT_LT(open, close);
+    EXPECT_EQ(r.output.find("MESSAGE"), std::string::npos) << r.output;
+}
+
+TEST_F(StpProgramRun, IncompleteCompanyDetailsAreShownAndTheWindowCloses)
+{
+    makeCompany("[Preferences]\nDISABLEWIZZARDS=1 | COMPANYPHONE=02 9555 0000 | COMPANYSTREET1=1 Wharf Road\n" +
+                std::string(kPayees));
+    const Result r = run("answer \"Cannot Export STP data\" Ok\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("MESSAGE caption=\"Cannot Export STP data\" icon=Application buttons=Ok "
+                                    "text=\"Single Touch Payroll requires your company data to have the following "
+                                    "fields set to be compliant with the ATO.|You must correct the following fields "
+                                    "in Stellwage's Company screen.|Use menu item <File> <Company Information>|"
+                                    "Company Name not set.|Company Town/Suburb Name not set.|\""));
+    EXPECT_THAT(r.output, HasSubstr("WINDOW close name=\"SingleTouchPayroll_Base\""));
+}
+
+TEST_F(StpProgramRun, AnExportWritesOnePayloadAndEndsTheProgram)
+{
+    makeCompany(smallCompany());
+    const Result r = run("press ?LOOKUPFILE:2\nfolder " + (dir_ / "export").string() + "\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_ / "export")) {
+        ++files;
+        EXPECT_THAT(e.path().filename().string(), HasSubstr("(2).JSON"));
+    }
+    EXPECT_EQ(files, 1) << r.output;
+}
+
+} // namespace
+} // namespace kvt::testing
