@@ -152,6 +152,7 @@ void sumLumpSums(const Settings& s, const PayeeRows& rows, std::int64_t payee, F
 void sumAllowances(const Settings& s, const PayeeRows& rows, std::int32_t payee, Figures& f)
 {
     NameRuns runs(totalsRow(QAllowanceTotals, std::to_string(payee)));
+    PayeeAllowanceData stpRecords;
     for (std::size_t p : rows.allowances.of(payee)) {
         QAllowances.get(p);
         if (!s.period.holds(QAllowances.DATE)) continue;
@@ -169,12 +170,11 @@ void sumAllowances(const Settings& s, const PayeeRows& rows, std::int32_t payee,
             continue;
         }
         f.allowances += amount;
-        if (s.stp)
-            accumulateAllowanceData(payee, QAllowances.STPTYPE.clipped(), QAllowances.ALLOWANCE.clipped(), amount,
-                                    placement);
+        if (s.stp) stpRecords.add(QAllowances.STPTYPE.clipped(), QAllowances.ALLOWANCE.clipped(), amount, placement);
         runs.add(QAllowances.ALLOWANCE.clipped(), amount);
     }
     runs.finish();
+    stpRecords.write(payee);
 }
 
 namespace {
@@ -186,7 +186,8 @@ template <typename Queue, typename Totals>
 Decimal sumDeductionLines(const Settings& s, const std::vector<std::size_t>& positions, std::int32_t payee,
                           Queue& queue, Totals& totals, const char* stpType, bool omitReduces)
 {
-    Decimal total;
+    Decimal total, stpTotal;
+    bool anyLine = false;
     NameRuns runs(totalsRow(totals, std::to_string(payee)));
     for (std::size_t p : positions) {
         queue.get(p);
@@ -199,9 +200,11 @@ Decimal sumDeductionLines(const Settings& s, const std::vector<std::size_t>& pos
         }
         total += omitted ? -amount : amount;
         runs.add(queue.DEDUCTION.clipped(), amount);
-        if (s.stp) accumulateDeductionData(payee, stpType, amount);
+        stpTotal += amount;
+        anyLine = true;
     }
     runs.finish();
+    if (s.stp && anyLine) accumulateDeductionData(payee, stpType, stpTotal);
     return total;
 }
 

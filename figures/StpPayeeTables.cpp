@@ -63,6 +63,24 @@ void accumulateAllowanceData(std::int32_t payee, std::string_view stpType, std::
         });
 }
 
+void PayeeAllowanceData::add(std::string_view stpType, std::string_view allowanceName, const Decimal& amount,
+                             int placement)
+{
+    const std::string_view name = FixedString<30>(stpType) == "Other" ? allowanceName : std::string_view("");
+    for (Entry& e : entries_) {
+        if (e.type == stpType && e.name == name) {
+            e.amount += amount;
+            return;
+        }
+    }
+    entries_.push_back({std::string(stpType), std::string(name), amount, placement});
+}
+
+void PayeeAllowanceData::write(std::int32_t payee) const
+{
+    for (const Entry& e : entries_) accumulateAllowanceData(payee, e.type, e.name, e.amount, e.placement);
+}
+
 void accumulateDeductionData(std::int32_t payee, std::string_view type, const Decimal& amount)
 {
     accumulate(

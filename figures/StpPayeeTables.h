@@ -3,7 +3,9 @@
 // ETP payments by code, allowances by STP type, deductions by kind, lump sums and super. The
 // tables must be open (they are per thread); a failed fetch, add or rewrite is silent.
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/decimal/Decimal.h"
 
@@ -19,6 +21,23 @@ void accumulateEtpPayment(std::int32_t payee, const QTerminatedRow& row);
 // allowance name, every other type one record with a blank name.
 void accumulateAllowanceData(std::int32_t payee, std::string_view stpType, std::string_view allowanceName,
                              const Decimal& amount, int placement);
+
+// One payee's allowance amounts gathered by record before they are written, so that each
+// record is fetched and written once rather than once per allowance line.
+class PayeeAllowanceData {
+public:
+    void add(std::string_view stpType, std::string_view allowanceName, const Decimal& amount, int placement);
+    // accumulateAllowanceData for each record, in the order of their first line.
+    void write(std::int32_t payee) const;
+
+private:
+    struct Entry {
+        std::string type, name;
+        Decimal amount;
+        int placement;
+    };
+    std::vector<Entry> entries_;
+};
 
 // Adds `amount` to the payee's record of the deduction type ("Fees", "Workplace Giving").
 void accumulateDeductionData(std::int32_t payee, std::string_view type, const Decimal& amount);

@@ -103,10 +103,12 @@ Decimal SumSuperByMonth(std::int32_t employeeNo, std::int32_t firstDay, std::int
     const dates::Ymd dob = dates::ymdFromDay(EMP.DOB);
     const std::int32_t eighteenth = dates::dayFromMdy(dob.month, dob.day, dob.year + 18);
 
-    sumPays(employeeNo, start, lastDay, eighteenth, months);
+    const bool nonResident = EMP.TAXRATEIDENTIFIER == 3;
+    // The months' hours and gross only decide the under-18 rule, which never applies to an
+    // employee who is 18 before the period starts or is on the non-resident scale.
+    if (eighteenth >= start && !nonResident) sumPays(employeeNo, start, lastDay, eighteenth, months);
     sumSuperLines(employeeNo, start, lastDay, months);
 
-    const bool nonResident = EMP.TAXRATEIDENTIFIER == 3;
     for (const Month& m : months) {
         Decimal resc = m.amount[kEmployerAdditional] + m.amount[kSalarySacrifice];
         const Decimal guarantee = m.amount[kStatutory] + m.amount[kSuperGuaranteeAct];
