@@ -88,8 +88,9 @@ void addTaxRow(const std::string& no, std::int32_t date, const Decimal& gross, c
     QTAx.add();
 }
 
-// Where a walk over one employee's dated lines starts, and whether a line is taken (> 0),
-// passed over (0) or ends the walk (< 0).
+// Where a walk over one employee's dated records starts (STP mode: at the period, as records
+// before it would only be passed over), and whether a record is taken (> 0), passed over (0) or
+// ends the walk (< 0).
 std::int32_t walkStart(const CollectionScope& scope) { return scope.stpMode ? scope.from : kLowestDate; }
 int inPeriod(const CollectionScope& scope, std::int32_t date)
 {
@@ -98,41 +99,50 @@ int inPeriod(const CollectionScope& scope, std::int32_t date)
     return date > scope.to ? -1 : 1;
 }
 
-void collectAllowanceLines(const CollectionScope& scope)
+bool isEmployee(std::int32_t number) { return number == EMP.NO; }
+bool isEmployee(const DecimalField<4, 0>& number) { return number.value() == Decimal(EMP.NO); }
+
+// Reads the employee's records of `file` in (employee number, date) order and hands each one
+// dated in the scope's period to `take`.
+template <typename File, typename Field, typename Record, typename Take>
+void walkEmployeeRecords(File& file, int key, Field Record::*number, const CollectionScope& scope, Take take)
 {
-    const Decimal employee(EMP.NO);
-    PayAllowance.clear();
-    PAA.NO = employee;
-    PAA.DATE = walkStart(scope);
-    if (PayAllowance.set(PayAllowance.KEY_NO) != kNoError) return;
-    while (PayAllowance.next() == kNoError && PAA.NO.value() == employee) {
-        const int take = inPeriod(scope, PAA.DATE);
-        if (take < 0) break;
-        if (take == 0) continue;
-        QAllowanceTypes.NAME = PAA.ALLOWANCE;
-        if (!QAllowanceTypes.find(QAllowanceTypes.NAME)) continue;
-        if (!(QAllowanceTypes.STPTYPE == PAA.STPTYPE)) {
-            PAA.STPTYPE = QAllowanceTypes.STPTYPE;
-            PayAllowance.put();
-        }
-        const Decimal paid = cents(PAA.TOTALPAID);
-        const std::int32_t transaction = whole(PAA.TRANSACTION);
-        if (QAllowanceTypes.PLACEINGCGROSS != 2)
-            addTaxRow(amountText(PAA.NO), PAA.DATE, -paid, Decimal(0), transaction, "Allowance.Omit");
-        const Decimal threshold = cents(QAllowanceTypes.THRESHOLD);
-        if (QAllowanceTypes.APPLYTHRESHOLDTOPAYMENTSUMMARIES != 0 && threshold > Decimal(0) && threshold > paid) continue;
-        QAllowances.clear();
-        QAllowances.NO = amountText(PAA.NO);
-        QAllowances.DATE = PAA.DATE;
-        QAllowances.ALLOWANCE = PAA.ALLOWANCE;
-        QAllowances.STPTYPE = QAllowanceTypes.STPTYPE;
-        QAllowances.AMOUNT = amountText(paid);
-        QAllowances.TOT_ITEM = "0";
-        QAllowances.TOT_PERSON = "0";
-        QAllowances.GCPOSITION = QAllowanceTypes.PLACEINGCGROSS;
-        QAllowances.TRANSACTION = transaction;
-        QAllowances.add();
+    file.clear();
+    file.*number = EMP.NO;
+    file.DATE = walkStart(scope);
+    if (file.set(key) != kNoError) return;
+    while (file.next() == kNoError && isEmployee(file.*number)) {
+        const int inside = inPeriod(scope, file.DATE);
+        if (inside < 0) break;
+        if (inside > 0) take();
     }
+}
+
+void collectAllowanceLine()
+{
+    QAllowanceTypes.NAME = PAA.ALLOWANCE;
+    if (!QAllowanceTypes.find(QAllowanceTypes.NAME)) return;
+    if (!(QAllowanceTypes.STPTYPE == PAA.STPTYPE)) {
+        PAA.STPTYPE = QAllowanceTypes.STPTYPE;
+        PayAllowance.put();
+    }
+    const Decimal paid = cents(PAA.TOTALPAID);
+    const std::int32_t transaction = whole(PAA.TRANSACTION);
+    if (QAllowanceTypes.PLACEINGCGROSS != 2)
+        addTaxRow(amountText(PAA.NO), PAA.DATE, -paid, Decimal(0), transaction, "Allowance.Omit");
+    const Decimal threshold = cents(QAllowanceTypes.THRESHOLD);
+    if (QAllowanceTypes.APPLYTHRESHOLDTOPAYMENTSUMMARIES != 0 && threshold > Decimal(0) && threshold > paid) return;
+    QAllowances.clear();
+    QAllowances.NO = amountText(PAA.NO);
+    QAllowances.DATE = PAA.DATE;
+    QAllowances.ALLOWANCE = PAA.ALLOWANCE;
+    QAllowances.STPTYPE = QAllowanceTypes.STPTYPE;
+    QAllowances.AMOUNT = amountText(paid);
+    QAllowances.TOT_ITEM = "0";
+    QAllowances.TOT_PERSON = "0";
+    QAllowances.GCPOSITION = QAllowanceTypes.PLACEINGCGROSS;
+    QAllowances.TRANSACTION = transaction;
+    QAllowances.add();
 }
 
 template <typename Row>
@@ -148,32 +158,22 @@ void fillDeductionRow(Row& row)
     row.TRANSACTION = whole(PAD.TRANSACTION);
 }
 
-void collectDeductionLines(const CollectionScope& scope)
+void collectDeductionLine()
 {
-    const Decimal employee(EMP.NO);
-    PayDeduction.clear();
-    PAD.NO = employee;
-    PAD.DATE = walkStart(scope);
-    if (PayDeduction.set(PayDeduction.KEY_NO) != kNoError) return;
-    while (PayDeduction.next() == kNoError && PAD.NO.value() == employee) {
-        const int take = inPeriod(scope, PAD.DATE);
-        if (take < 0) break;
-        if (take == 0) continue;
-        // A name missing from the list leaves the type read last in the buffer, and its omit
-        // setting with it.
-        QDeductionTypes.NAME = PAD.DEDUCTION;
-        QDeductionTypes.find(QDeductionTypes.NAME);
-        if (QDeductionTypes.OMITFROMGC != 0)
-            addTaxRow(amountText(PAD.NO), PAD.DATE, -PAD.AMOUNT.value(), Decimal(0), whole(PAD.TRANSACTION),
-                      "Deduction.Omit");
-        if (PAD.UNION == 1) {
-            fillDeductionRow(QDeductions);
-            QDeductions.UNION = 1;
-            QDeductions.add();
-        } else if (PAD.UNION == 2) {
-            fillDeductionRow(QWorkplace);
-            QWorkplace.add();
-        }
+    // A name missing from the list leaves the type read last in the buffer, and its omit
+    // setting with it.
+    QDeductionTypes.NAME = PAD.DEDUCTION;
+    QDeductionTypes.find(QDeductionTypes.NAME);
+    if (QDeductionTypes.OMITFROMGC != 0)
+        addTaxRow(amountText(PAD.NO), PAD.DATE, -PAD.AMOUNT.value(), Decimal(0), whole(PAD.TRANSACTION),
+                  "Deduction.Omit");
+    if (PAD.UNION == 1) {
+        fillDeductionRow(QDeductions);
+        QDeductions.UNION = 1;
+        QDeductions.add();
+    } else if (PAD.UNION == 2) {
+        fillDeductionRow(QWorkplace);
+        QWorkplace.add();
     }
 }
 
@@ -273,17 +273,7 @@ void collectPays(const CollectionScope& scope)
 {
     EtpSums etp;
     QPayees.OTHER = "0";
-    Pays.clear();
-    PAY.EMPLOYEE_NO = EMP.NO;
-    // Pays before the period would only be passed over; the walk starts where the period does.
-    PAY.DATE = walkStart(scope);
-    if (Pays.set(Pays.BY_EMPLOYEE_NO) != kNoError) return;
-    while (Pays.next() == kNoError && PAY.EMPLOYEE_NO == EMP.NO) {
-        const int take = inPeriod(scope, PAY.DATE);
-        if (take < 0) break;
-        if (take == 0) continue;
-        collectPay(scope, etp);
-    }
+    walkEmployeeRecords(Pays, Pays.BY_EMPLOYEE_NO, &PaysRecord::EMPLOYEE_NO, scope, [&] { collectPay(scope, etp); });
 }
 
 // Fringe benefits of the financial years that end inside the period, read in year order.
@@ -338,8 +328,8 @@ int CollectEmployeeFigures(const CollectionScope& scope)
     if (scope.stpMode) names += " (" + digits(EMP.NO) + ")";
     addEmployeeRow(names);
     startPayeeRow(names);
-    collectAllowanceLines(scope);
-    collectDeductionLines(scope);
+    walkEmployeeRecords(PayAllowance, PayAllowance.KEY_NO, &PayAllowanceRecord::NO, scope, collectAllowanceLine);
+    walkEmployeeRecords(PayDeduction, PayDeduction.KEY_NO, &PayDeductionRecord::NO, scope, collectDeductionLine);
     QLumpSum.clear();
     collectPays(scope);
     collectFringeBenefits(scope);
