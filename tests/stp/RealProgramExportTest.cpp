@@ -1,0 +1,138 @@
+// The real program exporting a pay run from its STP window, driven by a script with its clock
+// fixed: the whole payload file, its exact name, a second export of the same minute appended,
+// and the export refused for a payee without TFN dates.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/fixtures/CompanyBuilder.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string shellQuote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string readFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Harbour Joinery in date-paid mode with one pay run: Jane Citizen's fortnightly pay of 14 July
+// 2020.
+std::string company(const std::string& janeTfn)
+{
+    return R"(
+[Preferences]
+DISABLEWIZZARDS=1 | COMPANYNAME=Harbour Joinery Pty Ltd | CONTACT_NAME=Mia Chen |
+    VESKOFILE=payroll@harbourjoinery.com.au | COMPANYPHONE=(02) 9555-0101 | COMPANYABNNO=51 824 753 556 |
+    COMPANYSTREET1=12 Wharf Road | COMPANYTOWN=Balmain | COMPANYSTATE=NSW | COMPANYPC=2041
+[StpPayRunParent]
+RUNNO=12 | DATERUN=2020-07-14 | DISPLAYSTRING=Pay run 12
+[StpPayRun]
+ID=1 | RUNNO=12 | EMPNO=1 | PAYTRANSACTIONNO=31 | DATERUN=2020-07-14
+[Employee]
+NO=1 | SURNAME=Citizen | FIRST_NAME=Jane | OTHERNAME=Mary | DOB=1985-03-14 | STREET1=3 Cameron Street |
+    CITY=Birchgrove | STATE=NSW | PC=2041 | PHSTD=02 | PHONE=9810 1234 | STARTED=2019-03-01 |
+    EMAILADDRESS=jane.citizen@example.com | TAXFILENO=876543210 | EMPSTATUS=Active | PAYPERIOD=Fortnightly)" +
+           janeTfn + R"(
+[Pays]
+EMPLOYEE_NO=1 | TRANSACTION=31 | DATE=2020-07-14 | DATEPAID=2020-07-14 | SWITCH=D | GROSS=2500 | TAX=512 |
+    PAYRUNNO=12
+)";
+}
+
+class RealProgramExport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("kvtapp-stp-export-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "work");
+        std::filesystem::create_directories(dir_ / "export");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    struct Run {
+        int exitCode = -1;
+        std::string output;
+    };
+
+    // Runs the STP job at `now` (local time in Sydney), exporting into the export folder.
+    Run exportAt(const std::string& now, const std::string& extraScript = {})
+    {
+        std::ofstream(dir_ / "script.txt") << "press ?LOOKUPFILE:2\nfolder " << (dir_ / "export").string() << "\n"
+                                           << extraScript;
+        const std::string command =
+            "cd " + shellQuote((dir_ / "work").string()) + " && env QT_QPA_PLATFORM=offscreen TZ=Australia/Sydney" +
+            " XDG_RUNTIME_DIR=" + shellQuote(dir_.string()) + " KVTAPP_NOW=" + now +
+            " KVTAPP_UI_SCRIPT=" + shellQuote((dir_ / "script.txt").string()) + " " +
+            shellQuote(std::string(KVT_BINARY_DIR) + "/app/kvtapp") + " X,Company.tps,,STP 2>&1";
+        Run r;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
+        const int status = ::pclose(pipe);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(RealProgramExport, APayRunIsWrittenWholeAndASecondExportOfTheMinuteIsAppended)
+{
+    kvt::buildCompany(company(""), dir_ / "work" / "Company.tps");
+    const auto file = dir_ / "export" / "STPEXPORT_20200715  907 (12).JSON";
+    const std::string expected =
+        readFile(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/real-program-pay-run.json");
+
+    const Run first = exportAt("2020-07-15T09:07:00");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_THAT(first.output, HasSubstr("WINDOW close name=\"SingleTouchPayroll_Base\""));
+    ASSERT_TRUE(std::filesystem::exists(file)) << first.output;
+    EXPECT_EQ(readFile(file), expected);
+    const std::string command = "python3 -m json.tool " + shellQuote(file.string()) + " > /dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "python3 -m json.tool refused " << file;
+
+    // 59 seconds later: the same file, with a document generated 59 seconds later.
+    const Run second = exportAt("2020-07-15T09:07:59");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    std::string later = expected;
+    const std::string generated = "\"GeneratedTime\" : \"2020-07-14T23:07:00+00:00\"";
+    ASSERT_NE(later.find(generated), std::string::npos);
+    later.replace(later.find(generated), generated.size(), "\"GeneratedTime\" : \"2020-07-14T23:07:59+00:00\"");
+    EXPECT_EQ(readFile(file), expected + later);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "export"), {}), 1);
+}
+
+TEST_F(RealProgramExport, APayeeWithoutTfnDatesStopsTheExportWithTheWarning)
+{
+    kvt::buildCompany(company(" | TFNYESNO=1 | TFNDATE=2019-03-01"), dir_ / "work" / "Company.tps");
+    const Run r = exportAt("2020-07-15T09:07:00", "press ?CLOSE\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("WINDOW open name=\"NaughtyTfnError\""));
+    EXPECT_THAT(r.output, HasSubstr("WINDOW close name=\"SingleTouchPayroll_Base\""));
+    EXPECT_TRUE(std::filesystem::is_empty(dir_ / "export")) << r.output;
+}
+
+} // namespace
