@@ -345,6 +345,23 @@ TEST_F(StpWindowRun, ExportWithNobodyIncludedIsRefused)
     EXPECT_THAT(exported(), IsEmpty());
 }
 
+TEST_F(StpWindowRun, APayeeWithoutItsTfnDeclarationDatesStopsTheExport)
+{
+    // Ben reports his TFN declaration but has no date for it; he is not included, yet the
+    // export is refused for him.
+    std::string source = smallCompany();
+    source.replace(source.find("STARTED=2025-07-01"), 18, "STARTED=2025-07-01 | TFNYESNO=1");
+    useCompany(source);
+    Outcome out = run("press ?LOOKUPFILE:2\nfolder " + exportFolder() + "\npress ?CLOSE\n");
+    EXPECT_THAT(out.failures, IsEmpty());
+    EXPECT_THAT(out.log, ElementsAre(HasSubstr("WINDOW open name=\"SingleTouchPayroll_Base\""),
+                                     "DO press ?LOOKUPFILE:2", HasSubstr("FOLDER"),
+                                     HasSubstr("WINDOW open name=\"NaughtyTfnError\""), "DO press ?CLOSE",
+                                     "WINDOW close name=\"NaughtyTfnError\"",
+                                     "WINDOW close name=\"SingleTouchPayroll_Base\""));
+    EXPECT_THAT(exported(), IsEmpty());
+}
+
 TEST_F(StpWindowRun, ARunAcrossTheFinancialYearIsWarnedAboutAndNotExported)
 {
     std::string source = smallCompany();
