@@ -160,11 +160,10 @@ void fillDeductionRow(Row& row)
 
 void collectDeductionLine()
 {
-    // A name missing from the list leaves the type read last in the buffer, and its omit
-    // setting with it.
+    // A name missing from the list is not omitted; the buffer would still hold the type read
+    // last, whose setting belongs to another deduction.
     QDeductionTypes.NAME = PAD.DEDUCTION;
-    QDeductionTypes.find(QDeductionTypes.NAME);
-    if (QDeductionTypes.OMITFROMGC != 0)
+    if (QDeductionTypes.find(QDeductionTypes.NAME) && QDeductionTypes.OMITFROMGC != 0)
         addTaxRow(amountText(PAD.NO), PAD.DATE, -PAD.AMOUNT.value(), Decimal(0), whole(PAD.TRANSACTION),
                   "Deduction.Omit");
     if (PAD.UNION == 1) {

@@ -12,6 +12,9 @@ namespace kvt {
 int CollectTermPayments()
 {
     FileUse use(PayRates);
+    // Each line carries the ETP code of its own payee; the buffer read last belongs to whichever
+    // employee was collected last, so it is looked up per line and put back afterwards.
+    const QPayeesRow lastPayee = QPayees.buffer();
     PayRates.clear();
     PAR.PAYRATE = "Term";
     if (PayRates.set(PayRates.BY_PAYRATE) != kNoError) return 0;
@@ -23,10 +26,12 @@ int CollectTermPayments()
         QTermPayments.NO = figures::amountText(PAR.NO);
         QTermPayments.DATE = figures::digits(PAR.DATE);
         QTermPayments.AMOUNT = figures::amountText(PAR.AMOUNT);
-        QTermPayments.ETPCODE = QPayees.CODE_ETP;
+        QPayees.NO = std::int32_t(numberOfText(QTermPayments.NO.view()).toLong());
+        QTermPayments.ETPCODE = QPayees.find(QPayees.NO) ? QPayees.CODE_ETP.view() : std::string_view();
         QTermPayments.TRANSACTION = std::int32_t(PAR.TRANSACTION.value().toLong());
         QTermPayments.add();
     }
+    QPayees.buffer() = lastPayee;
     return 0;
 }
 

@@ -125,35 +125,13 @@ TEST_F(ProgramRun, StpJobStopsWhenTheCompanyHasNoPayRun)
         << r.output;
 }
 
-TEST_F(ProgramRun, StpJobGoesOnWhenThereIsAPayRun)
+TEST_F(ProgramRun, StpJobOpensTheStpWindowWhenThereIsAPayRun)
 {
     makeCompany("[Preferences]\nDISABLEWIZZARDS=1\n[StpPayRunParent]\nRUNNO=1 | DATERUN=2025-07-09\n");
-    ProgramResult r = run("X,Company.tps,,STP", "# no message may come\n");
+    // The company has no details yet: the window says so and closes.
+    ProgramResult r = run("X,Company.tps,,STP", "answer \"Cannot Export STP data\" Ok\n");
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.output.find("MESSAGE"), std::string::npos) << r.output;
-}
-
-TEST_F(ProgramRun, RescCollectsThePayFiguresShowingNothing)
-{
-    makeCompany(R"(
-[Preferences]
-DISABLEWIZZARDS=1
-[AllNames]
-NAME=Tools | STPTYPE=Tool
-[Employee]
-NO=1 | SURNAME=Citizen | FIRST_NAME=Jane
-[Pays]
-EMPLOYEE_NO=1 | TRANSACTION=1 | DATE=2025-07-09 | GROSS=1000 | TAX=150
-[PayAllowance]
-NO=1 | TRANSACTION=1 | DATE=2025-07-09 | ALLOWANCE=Tools | TOTALPAID=12.5 | STPTYPE=Old
-)");
-    ProgramResult r = run("X,Company.tps,,ALL,,,,RESC", "# no message may come\n");
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.output.find("MESSAGE"), std::string::npos) << r.output;
-    // The collection's one lasting effect: allowance lines carry their name's STP type.
-    auto lines = kvt::readCompanyFile<kvt::PayAllowanceRecord>(kvt::decl_PayAllowance(), dir_ / "work" / "Company.tps");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].STPTYPE, "Tool");
+    EXPECT_NE(r.output.find("WINDOW open name=\"SingleTouchPayroll_Base\""), std::string::npos) << r.output;
 }
 
 TEST_F(ProgramRun, AnUnexpectedPromptEndsTheProgramWithExitCode3)

@@ -364,10 +364,11 @@ NO=1 | TRANSACTION=61 | DATE=2025-09-10 | PAYRATE=Wages | AMOUNT=60
 NO=1 | TRANSACTION=61 | DATE=2025-09-10 | PAYRATE=Term - ETP Post 1994 | AMOUNT=70
 )");
     collectAll();
+    // Employee 2 was not collected, so its line has no payee to take an ETP code from.
     EXPECT_THAT(rowsOf(QTermPayments, [](const QTermPaymentsRow& r) {
                     return r.NO.clip() + " " + std::to_string(r.TRANSACTION) + " " + r.AMOUNT.clip() + " " + r.ETPCODE.clip();
                 }),
-                ElementsAre("1 61 10 O", "2 62 1234.5678 O", "1 61 70 O", "1 61 30 O"));
+                ElementsAre("1 61 10 O", "2 62 1234.5678 ", "1 61 70 O", "1 61 30 O"));
 }
 
 TEST_F(CollectPayFigures, PayeeAmountsCutToWholeNumbers)
