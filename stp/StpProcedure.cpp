@@ -16,6 +16,7 @@
 #include "stp/ExportPayEvent.h"
 #include "stp/STP_EOY_Crossover.h"
 #include "stp/STP_EOY_Question.h"
+#include "stp/YearEndBuild.h"
 
 namespace kvt {
 namespace {
@@ -231,7 +232,7 @@ void StpProcedure::ExportStep()
         postCloseWindow();
         return;
     }
-    if (ExportPayEvent(LOC, currentRun).outcome == PayEventOutcome::MissingTfnDates)
+    if (FinishYearEndExport(LOC, ExportPayEvent(LOC, currentRun).outcome) == PayEventOutcome::MissingTfnDates)
         postCloseButton();
     postCloseWindow();
 }
@@ -245,6 +246,7 @@ void StpProcedure::YearEndStart()
         ui().message("Your data has not been changed.", "Process Cancelled", Icon::Exclamation, Button::Ok);
     } else {
         LOC.YEAREND = 1;
+        BuildMemTable(*this);
     }
     LOC.EOYTEXT = "1";
     postCloseWindow();

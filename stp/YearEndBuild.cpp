@@ -1,0 +1,387 @@
+#include "stp/YearEndBuild.h"
+
+#include <iostream>
+#include <string>
+
+#include "data/Dictionary.h"
+#include "data/Files.h"
+#include "data/Queues.h"
+#include "figures/CollectPayFigures.h"
+#include "figures/FileUse.h"
+#include "figures/PayeeSummaries.h"
+#include "figures/StpMemoryTables.h"
+#include "figures/StpValues.h"
+#include "platform/dates/Dates.h"
+#include "platform/engine/FieldAccess.h"
+#include "platform/engine/Transaction.h"
+#include "platform/text/Picture.h"
+#include "platform/text/Text.h"
+#include "platform/ui/ErrorMessages.h"
+#include "platform/ui/UiService.h"
+#include "stp/StpProcedure.h"
+
+namespace kvt {
+
+KVT_RECORD_LAYOUT(QYearPaysRow, KVT_FIELDS_QYearPays, KVT_YEAR_END_NO_KEYS)
+KVT_RECORD_LAYOUT(QYearRunsRow, KVT_FIELDS_QYearRuns, KVT_YEAR_END_NO_KEYS)
+KVT_RECORD_LAYOUT(QAllowanceDataRow, KVT_FIELDS_QAllowanceData, KVT_YEAR_END_NO_KEYS)
+KVT_RECORD_LAYOUT(QDeductionDataRow, KVT_FIELDS_QDeductionData, KVT_YEAR_END_NO_KEYS)
+
+namespace {
+
+constexpr int kMostCloses = 99;
+constexpr int kAccessOk = int(Level::Benign);
+const OpenMode kShared{OpenAccess::ReadWrite, OpenShare::DenyNone};
+
+void closeWhileOpen(DataFile& file)
+{
+    for (int closes = 0; closes < kMostCloses && file.isOpen(); ++closes)
+        file.close();
+}
+
+// A memory table made anew: the engine's create keeps the records of a table that exists, so
+// they are discarded once it is open.
+void recreateEmpty(DataFile& table)
+{
+    closeWhileOpen(table);
+    table.create();
+    if (table.open(kShared) == kNoError)
+        table.empty();
+}
+
+// These two are filled afresh by every finalisation; rows of an earlier one on this thread
+// would pass for this year's runs and payees.
+void emptyMemoryTable(FileAccess& access)
+{
+    access.OpenOnDemand(kUseOpen);
+    if (access.file().isOpen())
+        access.file().empty();
+}
+
+std::string shortDate(const char* picture, std::int32_t day) { return formatPicture(picture, Decimal(day)); }
+
+// Reading a pay through the access object: at the end the record is blank, so its date is 0.
+bool nextPay()
+{
+    if (Access.Pays->Next() == kAccessOk)
+        return true;
+    Pays.clear();
+    return false;
+}
+
+// Deletes from the last record backwards along `key` until a read or a delete fails.
+void deleteEveryRow(DataFile& file, int key)
+{
+    file.clearHigh();
+    if (file.set(key) != kNoError)
+        return;
+    while (file.previous() == kNoError && file.remove() == kNoError) {
+    }
+}
+
+} // namespace
+
+YearEndBuild::YearEndBuild(StpProcedure& window) : window_(window), LOC(window.LOC) {}
+
+// --- BuildMemTable --------------------------------------------------------------------------------
+
+void YearEndBuild::BuildMemTable()
+{
+    if (!CollectYearRuns()) {
+        window_.postCloseWindow();
+        return;
+    }
+    LOC.FULLFILEREPLACEMENT = 0;
+    QYearRuns.free();
+    for (std::size_t i = 1; QYearPays.get(i); ++i) {
+        QYearRuns.RUNNO = QYearPays.RUNNO;
+        if (QYearRuns.find(QYearRuns.RUNNO))
+            continue;
+        QYearRuns.DATERUN = QYearPays.DATERUN;
+        QYearRuns.add();
+    }
+    QYearRuns.sort(QYearRuns.RUNNO);
+
+    for (std::size_t i = 1; QYearRuns.get(i); ++i) {
+        window_.currentRun.RUNNO = QYearRuns.RUNNO;
+        window_.currentRun.DATERUN = QYearRuns.DATERUN;
+        window_.BuildPayRunData();
+        SumAllowancesByType();
+        SumDeductionsByType();
+        keepRowsOfRun(QYearRuns.RUNNO);
+    }
+    RewriteAllowanceData();
+    replacePayeeTable();
+    window_.refreshPayeeList();
+
+    window_.postExportStep();
+    LOC.EOYTEXT = "0";
+    LOC.UPDATEEVENT = 1;
+    RewriteAllowanceData();
+    RewriteDeductionData();
+    QPayees.free();
+    BuildSecondaryTotals();
+    window_.redisplay();
+}
+
+// The finalisation row of every payee whose last pay of the year is in this run.
+void YearEndBuild::keepRowsOfRun(std::int32_t runNo)
+{
+    Access.m_STPScreen_EFY->OpenOnDemand(kUseOpen);
+    if (m_STPScreen.setRecordOrder() != kNoError)
+        return;
+    while (m_STPScreen.next() == kNoError) {
+        for (std::size_t i = 1; i <= QYearPays.records(); ++i) {
+            const QYearPaysRow& pay = QYearPays.row(i);
+            if (pay.RUNNO != runNo || pay.EMPLOYEE_NO != MSTPS.PAYEEID)
+                continue;
+            m_STPScreen_EFY.clear();
+            copyRecordByName(m_STPScreen.layout(), &MSTPS, m_STPScreen_EFY.layout(), &MSTPSE);
+            MSTPSE.FINALEVENT = "Yes";
+            Access.m_STPScreen_EFY->Insert();
+        }
+    }
+}
+
+void YearEndBuild::replacePayeeTable()
+{
+    closeWhileOpen(m_STPScreen);
+    if (m_STPScreen.open(OpenMode{OpenAccess::ReadWrite, OpenShare::DenyAll}) == kNoError) {
+        m_STPScreen.empty();
+        m_STPScreen.close();
+    }
+    Access.m_STPScreen->Open();
+    Access.m_STPScreen->OpenOnDemand(kUseOpen);
+    if (m_STPScreen_EFY.setRecordOrder() != kNoError)
+        return;
+    while (m_STPScreen_EFY.next() == kNoError) {
+        m_STPScreen.clear();
+        copyRecordByName(m_STPScreen_EFY.layout(), &MSTPSE, m_STPScreen.layout(), &MSTPS);
+        Access.m_STPScreen->Insert();
+    }
+}
+
+// --- CollectYearRuns ------------------------------------------------------------------------------
+
+bool YearEndBuild::CollectYearRuns()
+{
+    noData = false;
+    window_.ResetStpScreen();
+    // The company's year-end tables are emptied only once the payload is written
+    // (FinishYearEndExport).
+    emptyMemoryTable(*Access.m_STPScreen_EFY);
+    emptyMemoryTable(*Access.m_StpPayRun);
+    QYearPays.free();
+
+    const std::string text(LOC.EOYTEXT.view());
+    const std::int32_t endYear = std::int32_t(numberOfText(sub(text, 1, 2) + sub(text, 6, 2)).toLong());
+    const std::int32_t inEndYear = dates::dayFromMdy(1, 1, endYear);
+    YEARSTART = FinancialYearDate("S", inEndYear);
+    LOC.YEARENDDATE = FinancialYearDate("E", inEndYear);
+
+    Access.Pays->OpenOnDemand(kUseOpen);
+    Pays.clear();
+    PAY.DATE = YEARSTART;
+    if (Pays.set(Pays.BY_DATE) != kNoError || !nextPay())
+        Pays.clear();
+    LOC.DEBUGSTRING = shortDate("@d5", PAY.DATE) + " ~ " + shortDate("@d5", YEARSTART) + " ~ " +
+                      shortDate("@d5", LOC.YEARENDDATE);
+    window_.redisplay();
+    if (PAY.DATE < YEARSTART || PAY.DATE > LOC.YEARENDDATE) {
+        ui().message("No data was found for your date range of " + shortDate("@d7", YEARSTART) + " to |" +
+                         shortDate("@d7", LOC.YEARENDDATE) +
+                         " Please check your company file and retry the date range.",
+                     "No pays were found for the date range you entered", Icon::Hand, Button::Ok);
+        noData = true;
+        return false;
+    }
+    copyYearRuns();
+    collectYearPays();
+    window_.refreshRunList();
+    return true;
+}
+
+void YearEndBuild::copyYearRuns()
+{
+    Access.StpPayRun->OpenOnDemand(kUseOpen);
+    Access.m_StpPayRun->OpenOnDemand(kUseOpen);
+    StpPayRun.clear();
+    PRUN.DATERUN = YEARSTART;
+    if (StpPayRun.set(StpPayRun.DATETIME_K) != kNoError)
+        return;
+    while (StpPayRun.next() == kNoError && PRUN.DATERUN <= LOC.YEARENDDATE) {
+        copyRecordByName(StpPayRun.layout(), &PRUN, m_StpPayRun.layout(), &MPRUN);
+        m_StpPayRun.add();
+    }
+}
+
+void YearEndBuild::collectYearPays()
+{
+    Pays.clear();
+    PAY.DATE = YEARSTART;
+    if (Pays.set(Pays.BY_DATE) != kNoError)
+        return;
+    while (nextPay() && PAY.DATE <= LOC.YEARENDDATE) {
+        const std::int32_t transaction = std::int32_t(PAY.TRANSACTION.value().toLong());
+        QYearPays.EMPLOYEE_NO = PAY.EMPLOYEE_NO;
+        if (!QYearPays.find(QYearPays.EMPLOYEE_NO)) {
+            QYearPays.TRANSACTION = transaction;
+            QYearPays.DATERUN = PAY.DATE;
+            QYearPays.RUNNO = 0;
+            QYearPays.add();
+        } else {
+            QYearPays.TRANSACTION = transaction;
+            QYearPays.RUNNO = 0;
+            QYearPays.put();
+        }
+        m_StpPayRun.clear();
+        MPRUN.PAYTRANSACTIONNO = transaction;
+        if (m_StpPayRun.get(m_StpPayRun.TRANSACTION_K) == kNoError) {
+            QYearPays.RUNNO = MPRUN.RUNNO;
+            QYearPays.put();
+        }
+    }
+}
+
+// --- the latest amounts ---------------------------------------------------------------------------
+
+void YearEndBuild::SumAllowancesByType()
+{
+    Q_ALLOWANCEDATA.sort(Q_ALLOWANCEDATA.PAYEEID, Q_ALLOWANCEDATA.ALLOWANCETYPE);
+    // Plain types first, by type; then every "Other" allowance, by its name.
+    for (const bool other : {false, true}) {
+        Queue<QAllowanceDataRow>& latest = other ? Q_ALLOWANCEDATAOTHER : Q_ALLOWANCEDATA;
+        if (m_AllowanceData.setRecordOrder() != kNoError)
+            return;
+        while (m_AllowanceData.next() == kNoError) {
+            if ((MAD.ALLOWANCETYPE == "Other") != other)
+                continue;
+            latest.PAYEEID = MAD.PAYEEID;
+            latest.ALLOWANCETYPE = MAD.ALLOWANCETYPE;
+            latest.ALLOWANCEOTHERNAME = MAD.ALLOWANCEOTHERNAME;
+            const bool found = other ? latest.find(latest.PAYEEID, latest.ALLOWANCEOTHERNAME)
+                                     : latest.find(latest.PAYEEID, latest.ALLOWANCETYPE);
+            latest.ALLOWANCEAMOUNT = MAD.ALLOWANCEAMOUNT;
+            if (found) {
+                latest.put();
+            } else {
+                latest.WTF2DISPLAYIT = MAD.WTF2DISPLAYIT;
+                latest.add();
+            }
+        }
+    }
+}
+
+void YearEndBuild::SumDeductionsByType()
+{
+    Q_DEDUCTIONDATA.sort(Q_DEDUCTIONDATA.PAYEEID, Q_DEDUCTIONDATA.DEDUCTIONTYPE);
+    if (m_DeductionData.setRecordOrder() != kNoError)
+        return;
+    while (m_DeductionData.next() == kNoError) {
+        Q_DEDUCTIONDATA.PAYEEID = MDD.PAYEEID;
+        Q_DEDUCTIONDATA.DEDUCTIONTYPE = MDD.DEDUCTIONTYPE;
+        const bool found = Q_DEDUCTIONDATA.find(Q_DEDUCTIONDATA.PAYEEID, Q_DEDUCTIONDATA.DEDUCTIONTYPE);
+        Q_DEDUCTIONDATA.DEDUCTIONAMOUNT = MDD.DEDUCTIONAMOUNT;
+        if (found)
+            Q_DEDUCTIONDATA.put();
+        else
+            Q_DEDUCTIONDATA.add();
+    }
+}
+
+void YearEndBuild::RewriteAllowanceData()
+{
+    for (std::size_t i = 1; Q_ALLOWANCEDATAOTHER.get(i); ++i) {
+        Q_ALLOWANCEDATA.buffer() = Q_ALLOWANCEDATAOTHER.buffer();
+        Q_ALLOWANCEDATA.add();
+    }
+    EmptyAllowanceData();
+    for (std::size_t i = 1; Q_ALLOWANCEDATA.get(i); ++i) {
+        const QAllowanceDataRow& entry = Q_ALLOWANCEDATA;
+        bool found = false;
+        m_AllowanceData.clear();
+        MAD.PAYEEID = entry.PAYEEID;
+        MAD.ALLOWANCETYPE = entry.ALLOWANCETYPE;
+        if (entry.ALLOWANCETYPE == "Other") {
+            if (m_AllowanceData.set(m_AllowanceData.EMPTYPE_K) == kNoError) {
+                while (!found && m_AllowanceData.next() == kNoError && MAD.PAYEEID == entry.PAYEEID)
+                    found = MAD.ALLOWANCETYPE == "Other" && MAD.ALLOWANCEOTHERNAME == entry.ALLOWANCEOTHERNAME;
+            }
+        } else {
+            found = m_AllowanceData.get(m_AllowanceData.EMPTYPE_K) == kNoError;
+        }
+        if (found) {
+            MAD.ALLOWANCEAMOUNT = entry.ALLOWANCEAMOUNT;
+            m_AllowanceData.put();
+        } else {
+            m_AllowanceData.clear();
+            MAD.PAYEEID = entry.PAYEEID;
+            MAD.ALLOWANCETYPE = entry.ALLOWANCETYPE;
+            MAD.ALLOWANCEAMOUNT = entry.ALLOWANCEAMOUNT;
+            MAD.ALLOWANCEOTHERNAME = entry.ALLOWANCEOTHERNAME;
+            m_AllowanceData.add();
+        }
+        LOC.DEBUGSTRING = entry.ALLOWANCEAMOUNT.value().toString();
+    }
+}
+
+void YearEndBuild::RewriteDeductionData()
+{
+    recreateEmpty(m_DeductionData);
+    for (std::size_t i = 1; Q_DEDUCTIONDATA.get(i); ++i) {
+        m_DeductionData.clear();
+        MDD.PAYEEID = Q_DEDUCTIONDATA.PAYEEID;
+        MDD.DEDUCTIONTYPE = Q_DEDUCTIONDATA.DEDUCTIONTYPE;
+        MDD.DEDUCTIONAMOUNT = Q_DEDUCTIONDATA.DEDUCTIONAMOUNT;
+        m_DeductionData.add();
+    }
+    Q_DEDUCTIONDATA.free();
+}
+
+void YearEndBuild::BuildSecondaryTotals()
+{
+    RecreateEtpPaymentsTable();
+    CollectPayFigures("INB", window_.currentRun.RUNNO, LOC.RUNDATE);
+    // The "INB" collection holds the terminations of every year; the finalisation reports those
+    // of its own year only.
+    for (std::size_t i = 1; QTerminated.get(i);) {
+        if (QTerminated.DATE < YEARSTART || QTerminated.DATE > LOC.YEARENDDATE)
+            QTerminated.remove();
+        else
+            ++i;
+    }
+    BuildPayeeSummaries("INB", "ALL", LOC.RUNYEARSTART, LOC.RUNYEAREND, 1);
+}
+
+// --- the company's year-end tables ----------------------------------------------------------------
+
+void BuildMemTable(StpProcedure& window)
+{
+    YearEndBuild build(window);
+    build.BuildMemTable();
+}
+
+bool ClearYearEndTables()
+{
+    const FileUse runs(StpPayRun_EFY);
+    const FileUse parents(StpPayRunParent_EFY);
+    if (!runs.isOpen() || !parents.isOpen())
+        return false;
+    Transaction transaction({&StpPayRun_EFY, &StpPayRunParent_EFY});
+    if (transaction.errorCode() != kNoError)
+        return false;
+    deleteEveryRow(StpPayRun_EFY, StpPayRun_EFY.PRIMARY_K);
+    deleteEveryRow(StpPayRunParent_EFY, StpPayRunParent_EFY.PRIMARY_K);
+    if (StpPayRun_EFY.records() != 0 || StpPayRunParent_EFY.records() != 0)
+        return false;
+    return transaction.commit() == kNoError;
+}
+
+PayEventOutcome FinishYearEndExport(const StpWindowLocals& LOC, PayEventOutcome outcome)
+{
+    if (LOC.YEAREND == 1 && outcome == PayEventOutcome::Exported && !ClearYearEndTables())
+        std::cerr << "STP year-end tables not emptied: " << engineErrorText(errorCode()) << std::endl;
+    return outcome;
+}
+
+} // namespace kvt
