@@ -1,5 +1,6 @@
 #include "stp/YearEndBuild.h"
 
+#include <initializer_list>
 #include <iostream>
 #include <string>
 
@@ -150,7 +151,7 @@ void YearEndBuild::replacePayeeTable()
         m_STPScreen.empty();
         m_STPScreen.close();
     }
-    Access.m_STPScreen->Open();
+    // Opened again through the access object, which the window holds open.
     Access.m_STPScreen->OpenOnDemand(kUseOpen);
     if (m_STPScreen_EFY.setRecordOrder() != kNoError)
         return;
@@ -365,15 +366,27 @@ bool ClearYearEndTables()
 {
     const FileUse runs(StpPayRun_EFY);
     const FileUse parents(StpPayRunParent_EFY);
-    if (!runs.isOpen() || !parents.isOpen())
-        return false;
-    Transaction transaction({&StpPayRun_EFY, &StpPayRunParent_EFY});
+    // A company file without one of the tables has nothing to clear in it.
+    DataFile* present = nullptr;
+    for (DataFile* table : std::initializer_list<DataFile*>{&StpPayRun_EFY, &StpPayRunParent_EFY}) {
+        if (table->isOpen())
+            present = table;
+        else if (table->errorCode() != kFileNotFound)
+            return false;
+    }
+    if (!present)
+        return true;
+    // Both tables live in the company file, so one transaction covers them.
+    Transaction transaction({present});
     if (transaction.errorCode() != kNoError)
         return false;
-    deleteEveryRow(StpPayRun_EFY, StpPayRun_EFY.PRIMARY_K);
-    deleteEveryRow(StpPayRunParent_EFY, StpPayRunParent_EFY.PRIMARY_K);
-    if (StpPayRun_EFY.records() != 0 || StpPayRunParent_EFY.records() != 0)
-        return false;
+    if (StpPayRun_EFY.isOpen())
+        deleteEveryRow(StpPayRun_EFY, StpPayRun_EFY.PRIMARY_K);
+    if (StpPayRunParent_EFY.isOpen())
+        deleteEveryRow(StpPayRunParent_EFY, StpPayRunParent_EFY.PRIMARY_K);
+    for (DataFile* table : std::initializer_list<DataFile*>{&StpPayRun_EFY, &StpPayRunParent_EFY})
+        if (table->isOpen() && table->records() != 0)
+            return false;
     return transaction.commit() == kNoError;
 }
 

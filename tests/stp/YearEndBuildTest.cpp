@@ -297,6 +297,17 @@ TEST_P(FinishYearEndExportTest, EmptiesTheYearEndTablesOnlyOnceAFinalisationIsWr
     EXPECT_EQ(after, before);
 }
 
+TEST_F(YearEndBuildTest, ACompanyWithoutYearEndTablesHasNothingToClear)
+{
+    const std::string source = kYearEndCompany;
+    const std::size_t from = source.find("[StpPayRunParent_EFY]");
+    useYearEndCompany(source.substr(from, source.find("[Pays]") - from), "");
+    ASSERT_EQ(companyTables(company_).count("StpPayRunEFY"), 0u);
+
+    EXPECT_TRUE(ClearYearEndTables());
+    EXPECT_EQ(companyTables(company_).count("StpPayRunEFY"), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Outcomes, FinishYearEndExportTest,
                          ::testing::Values(FinishCase{1, PayEventOutcome::Exported, true},
                                            FinishCase{1, PayEventOutcome::NotWritten, false},
