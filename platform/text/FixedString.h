@@ -43,7 +43,7 @@ struct FixedString {
     void assign(std::string_view s)
     {
         std::size_t n = utf8FitLength(s, N);
-        std::memcpy(bytes, s.data(), n);
+        if (n > 0) std::memcpy(bytes, s.data(), n);  // an empty view may carry no pointer at all
         std::memset(bytes + n, ' ', N - n);
         // A cut multi-byte character leaves blanks, never a broken sequence.
     }

@@ -1,5 +1,7 @@
 #include "platform/ui/QtUi.h"
 
+#include "platform/fs/Paths.h"
+
 #include "platform/ui/PostedEvents.h"
 
 #include <QApplication>
@@ -8,6 +10,15 @@
 #include <QStyle>
 
 namespace kvt {
+
+namespace {
+// The program names folders Windows-style ("..\export"); the dialog needs the folder they map to.
+std::string nativeFolder(std::string_view folder)
+{
+    return folder.empty() ? std::string() : mapPath(folder).string();
+}
+} // namespace
+
 namespace {
 
 QString toQt(std::string_view s)
@@ -86,7 +97,7 @@ std::optional<std::string> QtUi::showFolderDialog(std::string_view caption,
 {
     PostedEventsHold hold;
     const QString folder =
-        QFileDialog::getExistingDirectory(dialogParent(), toQt(caption), toQt(startFolder));
+        QFileDialog::getExistingDirectory(dialogParent(), toQt(caption), toQt(nativeFolder(startFolder)));
     if (folder.isEmpty())
         return std::nullopt;
     return folder.toStdString();
@@ -99,9 +110,9 @@ std::optional<std::string> QtUi::showFileDialog(std::string_view caption,
     PostedEventsHold hold;
     const QString qtFilterText = qtFilter(filter);
     const QString file =
-        save ? QFileDialog::getSaveFileName(dialogParent(), toQt(caption), toQt(startFolder),
+        save ? QFileDialog::getSaveFileName(dialogParent(), toQt(caption), toQt(nativeFolder(startFolder)),
                                             qtFilterText)
-             : QFileDialog::getOpenFileName(dialogParent(), toQt(caption), toQt(startFolder),
+             : QFileDialog::getOpenFileName(dialogParent(), toQt(caption), toQt(nativeFolder(startFolder)),
                                             qtFilterText);
     if (file.isEmpty())
         return std::nullopt;
