@@ -343,11 +343,18 @@ void YearEndBuild::BuildSecondaryTotals()
 {
     RecreateEtpPaymentsTable();
     CollectPayFigures("INB", window_.currentRun.RUNNO, LOC.RUNDATE);
-    // The "INB" collection holds the terminations of every year; the finalisation reports those
-    // of its own year only.
+    // The "INB" collection holds the terminations and overseas income of every year; the
+    // finalisation reports those of its own year only.
+    const auto outsideYear = [&](std::int32_t day) { return day < YEARSTART || day > LOC.YEARENDDATE; };
     for (std::size_t i = 1; QTerminated.get(i);) {
-        if (QTerminated.DATE < YEARSTART || QTerminated.DATE > LOC.YEARENDDATE)
+        if (outsideYear(QTerminated.DATE))
             QTerminated.remove();
+        else
+            ++i;
+    }
+    for (std::size_t i = 1; QOther.get(i);) {
+        if (outsideYear(std::int32_t(numberOfText(QOther.DATE.view()).toLong())))
+            QOther.remove();
         else
             ++i;
     }

@@ -9,6 +9,7 @@
 
 #include "data/Dictionary.h"
 #include "data/Files.h"
+#include "figures/PayeeLookups.h"
 #include "figures/StpMemoryTables.h"
 #include "platform/text/Picture.h"
 #include "stp/YearEndBuild.h"
@@ -241,6 +242,8 @@ TEST_F(YearEndBuildTest, TheFinalisationHoldsEachPayeeOfTheYearOnceFromTheRunOfT
     EXPECT_THAT(deductionRows(), ElementsAre("1 Workplace Giving     30.00", "2 Fees     37.00"));
     // Ava's ETP of this year, not Jane's of 2017/18.
     EXPECT_THAT(etpRows(), ElementsAre("3 O 2020-05-13    500.00    160.00"));
+    // Nor Jane's overseas income of 2017/18.
+    EXPECT_EQ(SumOtherAmount(1), Decimal(0));
     // The company's year-end tables wait for the payload to be written.
     const auto after = companyTables(company_);
     for (const auto& [table, rows] : before)

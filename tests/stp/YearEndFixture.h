@@ -2,8 +2,8 @@
 // A company with three STP pay runs in the financial year 2019/20, for the year-end
 // finalisation. Jane Citizen is paid in all three runs, Tom O'Brien in runs 1 and 2 (his last
 // pay is in the middle run), Ava Lee only in run 1, when she leaves with an ETP. Jane also had
-// an ETP when she was made redundant in March 2018, before she came back; that one belongs to
-// 2017/18. The company's year-end tables hold the rows of an earlier finalisation.
+// an ETP and overseas income when she was made redundant in March 2018, before she came back;
+// both belong to 2017/18. The company's year-end tables hold the rows of an earlier finalisation.
 //
 // Per payee for 2019/20: gross (without allowances), tax, allowances, deductions, super:
 //   Jane  9000.00  1860.00  Meals 75.00                  Red Cross (workplace giving) 30.00  855.00
@@ -68,7 +68,7 @@ ID=1 | EMPNO=1 | DATERUN=2019-06-26 | RUNNO=1 | PAYTRANSACTIONNO=11
 ID=2 | EMPNO=3 | DATERUN=2019-06-26 | RUNNO=1 | PAYTRANSACTIONNO=12
 [Pays]
 EMPLOYEE_NO=1 | TRANSACTION=11 | SWITCH=D | DATE=2018-03-14 | DATEPAID=2018-03-09 | GROSS=4200.00 | TAX=300.00 |
-    TERMAMOUNT[10]=3000.00 | EXTRAITEM[1]=Redundancy | EXTRAITEM[5]=960.00 | ADJUSTMENTREASON=ETP Excluded
+    TOTALOVERSEASINCOME=150.00 | TERMAMOUNT[10]=3000.00 | EXTRAITEM[1]=Redundancy | EXTRAITEM[5]=960.00 | ADJUSTMENTREASON=ETP Excluded
 EMPLOYEE_NO=1 | TRANSACTION=101 | SWITCH=D | DATE=2020-05-13 | DATEPAID=2020-05-08 | GROSS=3025.00 | TAX=620.00
 EMPLOYEE_NO=2 | TRANSACTION=102 | SWITCH=D | DATE=2020-05-13 | DATEPAID=2020-05-08 | GROSS=1217.00 | TAX=180.00
 EMPLOYEE_NO=3 | TRANSACTION=103 | SWITCH=D | DATE=2020-05-13 | DATEPAID=2020-05-08 | GROSS=800.00 | TAX=90.00 |
