@@ -85,16 +85,6 @@ void composeFileNames()
     composeFileNames(CompanyFilePath.clipped(), DataFolder.clipped());
 }
 
-void setSuperTypeNames()
-{
-    static const std::array<const char*, 11> names{
-        "Statutory Super (SA)", "Employer Additional (EA)", "Spouse Deduction (SP)",
-        "Salary Sacrifice (SS)", "Employer Negative (SA)",  "Employee Negative (MV)",
-        "Member Voluntary (MV)", "Co-Contribution (CC)",     "Productivity (PR)",
-        "Redundancy (RC)",       "Super Guarantee Act (SA)"};
-    for (std::size_t i = 0; i < names.size(); ++i) SuperTypeNames[i] = names[i];
-}
-
 void Dispatch_CommandLine(std::string_view text)
 {
     VerIniFileName = iniGet("..\\Data\\Settings.Ini", "Version", "VerIniFileName", "");

@@ -29,7 +29,6 @@ Job selectJob();
 // names, derives DataFolder, composes every file-name variable and sets the super type names.
 void applyCommandLine(std::string_view commandLineText);
 void composeFileNames();
-void setSuperTypeNames();
 
 // The launcher as ProgramMain runs it.
 void Dispatch_CommandLine(std::string_view commandLineText);

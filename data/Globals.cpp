@@ -17,6 +17,16 @@ std::array<FixedString<30>, 16> SuperTypeNames;
 std::uint8_t LauncherFilesOpen = 0;
 std::string HelpFileName;
 
+void setSuperTypeNames()
+{
+    static const std::array<const char*, 11> names{
+        "Statutory Super (SA)", "Employer Additional (EA)", "Spouse Deduction (SP)",
+        "Salary Sacrifice (SS)", "Employer Negative (SA)",  "Employee Negative (MV)",
+        "Member Voluntary (MV)", "Co-Contribution (CC)",     "Productivity (PR)",
+        "Redundancy (RC)",       "Super Guarantee Act (SA)"};
+    for (std::size_t i = 0; i < names.size(); ++i) SuperTypeNames[i] = names[i];
+}
+
 void resetGlobals()
 {
     GLO = GlobalValues{};

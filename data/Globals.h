@@ -34,6 +34,8 @@ extern FixedString<99> VerIniFileName;
 
 // Super contribution type names; the launcher fills elements 1 to 11 (index 0 is element 1).
 extern std::array<FixedString<30>, 16> SuperTypeNames;
+// Fills elements 1 to 11 with the contribution type names the super sums read.
+void setSuperTypeNames();
 
 // Set while the launcher's own files are open, so the dispatch knows whether to close them.
 extern std::uint8_t LauncherFilesOpen;

@@ -51,11 +51,7 @@ const FiguresCompany& company()
         FiguresCompany c = generateFiguresCompany(std::filesystem::path(dir ? dir : KVT_BENCH_DATA) / "SUMMARIES.TPS");
         composeFileNames(c.path.string(), c.path.parent_path().string() + "\\");
         InitDictionary();
-        const char* names[] = {"Statutory Super (SA)", "Employer Additional (EA)", "Spouse Deduction (SP)",
-                               "Salary Sacrifice (SS)", "Employer Negative (SA)", "Employee Negative (MV)",
-                               "Member Voluntary (MV)", "Co-Contribution (CC)", "Productivity (PR)",
-                               "Redundancy (RC)", "Super Guarantee Act (SA)"};
-        for (std::size_t i = 0; i < 11; ++i) SuperTypeNames[i] = names[i];
+        setSuperTypeNames();
         addSuperLines();
         return c;
     }();

@@ -75,12 +75,7 @@ protected:
         std::filesystem::create_directories(dir_ / "export");
         resetGlobals();
         FreeAllQueues();
-        static const char* names[] = {
-            "Statutory Super (SA)", "Employer Additional (EA)", "Spouse Deduction (SP)", "Salary Sacrifice (SS)",
-            "Employer Negative (SA)", "Employee Negative (MV)", "Member Voluntary (MV)", "Co-Contribution (CC)",
-            "Productivity (PR)", "Redundancy (RC)", "Super Guarantee Act (SA)"};
-        for (std::size_t i = 0; i < 11; ++i)
-            SuperTypeNames[i] = names[i];
+        setSuperTypeNames();
         EmployeeSelection = "ALL";
         GLO.REPORTNAME = "STP INB";
         InitDictionary();
