@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "tests/stp/ScriptedStpRun.h"
 #include "platform/dates/Dates.h"
 #include "platform/ui/ScriptDriver.h"
 #include "stp/SingleTouchPayroll_Base.h"
@@ -282,27 +283,8 @@ TEST_F(StpWindowTest, CtrlF12RevealsTheDeveloperListings)
 
 class StpWindowRun : public StpWindowFixture {
 protected:
-    struct Outcome {
-        std::vector<std::string> log;
-        std::vector<std::string> failures;
-        FixedString<20> eoyText;
-    };
-
-    Outcome run(const std::string& script)
-    {
-        ScriptedUi ui = ScriptedUi::fromText(script);
-        UiOverride use(ui);
-        ScriptDriver driver(ui);
-        driver.setIdleLimit(std::chrono::milliseconds(500));
-        ui.setEchoToStderr(false);
-        Outcome out;
-        ui.setFailureHandler([&](const std::string& f) { out.failures.push_back(f); });
-        out.eoyText = SingleTouchPayroll_Base();
-        if (!ui.finish())
-            out.failures.push_back("script lines unused");
-        out.log = ui.log();
-        return out;
-    }
+    using Outcome = StpWindowOutcome;
+    Outcome run(const std::string& script) { return runStpWindow(script); }
 
     std::string exportFolder() const { return (dir_ / "export").string(); }
 };

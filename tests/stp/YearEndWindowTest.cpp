@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/stp/ScriptedStpRun.h"
 #include "platform/ui/ScriptDriver.h"
 #include "stp/SingleTouchPayroll_Base.h"
 #include "tests/stp/YearEndFixture.h"
@@ -33,27 +34,8 @@ std::string readFile(const std::filesystem::path& file)
 
 class YearEndWindowTest : public YearEndFixture {
 protected:
-    struct Outcome {
-        std::vector<std::string> log;
-        std::vector<std::string> failures;
-        FixedString<20> eoyText;
-    };
-
-    Outcome run(const std::string& script)
-    {
-        ScriptedUi ui = ScriptedUi::fromText(script);
-        UiOverride use(ui);
-        ScriptDriver driver(ui);
-        driver.setIdleLimit(std::chrono::milliseconds(500));
-        ui.setEchoToStderr(false);
-        Outcome out;
-        ui.setFailureHandler([&](const std::string& f) { out.failures.push_back(f); });
-        out.eoyText = SingleTouchPayroll_Base();
-        if (!ui.finish())
-            out.failures.push_back("script lines unused");
-        out.log = ui.log();
-        return out;
-    }
+    using Outcome = StpWindowOutcome;
+    Outcome run(const std::string& script) { return runStpWindow(script); }
 
     std::string exportFolder() const { return (dir_ / "export").string(); }
 };
