@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::size_t kFirstBatch = 8;
 constexpr std::size_t kLargestBatch = 256;
+// A sequence's first batch is as long as the previous sequence along the same key, up to this.
+constexpr std::size_t kLargestFirst = 128;
 
 bool isBlank(const Cell& c)
 {
@@ -36,12 +38,15 @@ void Cursor::attach(const TableSchema* schema, sqlite3* db, std::size_t recordSi
     memoCount_ = memoCount;
     statements_.clear();
     statements_.resize(std::size_t(schema->keyCount() + 1));
+    lastLengths_.assign(std::size_t(schema->keyCount() + 1), kFirstBatch);
+    byRowid_.finalize();
 }
 
 void Cursor::detach()
 {
     stop();
     statements_.clear();
+    byRowid_.finalize();
     schema_ = nullptr;
     db_ = nullptr;
 }
@@ -62,6 +67,7 @@ void Cursor::start(int key, std::vector<Cell> values)
 
 void Cursor::stop()
 {
+    if (active_) lastLengths_[std::size_t(key_ + 1)] = served_;
     active_ = false;
     key_ = -1;
     haveRead_ = false;
@@ -70,6 +76,8 @@ void Cursor::stop()
     batchValid_ = false;
     batchCount_ = batchNext_ = 0;
     batchSize_ = kFirstBatch;
+    growth_ = kFirstBatch;
+    served_ = 0;
 }
 
 int Cursor::componentCount() const
@@ -77,10 +85,10 @@ int Cursor::componentCount() const
     return key_ < 0 ? 0 : int(schema_->key(key_).columns.size());
 }
 
-Statement& Cursor::levelStatement(bool forward, int level)
+Statement& Cursor::levelStatement(bool forward, int level, bool wholeRows)
 {
     int n = componentCount();
-    auto& perLevel = statements_[std::size_t(key_ + 1)][forward ? 0 : 1];
+    auto& perLevel = statements_[std::size_t(key_ + 1)][(forward ? 0 : 2) + (wholeRows ? 1 : 0)];
     if (perLevel.empty()) perLevel.resize(std::size_t(n + 2));
     Statement& st = perLevel[std::size_t(level)];
     if (st.ready()) return st;
@@ -96,19 +104,23 @@ Statement& Cursor::levelStatement(bool forward, int level)
     } else if (level == n + 1) {
         conds.push_back(std::string("rowid ") + (forward ? ">" : "<") + param(n + 1));
     }
-    std::string sql = "SELECT " + schema_->selectList() + " FROM " + schema_->quotedTable();
+    // Without whole rows only the key's index is read.
+    std::string sql = "SELECT " + (wholeRows ? schema_->selectList() : schema_->keySelectList(key_)) + " FROM " + schema_->quotedTable();
     for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : " WHERE ") + conds[i];
     sql += " ORDER BY " + schema_->orderBy(key_, forward) + " LIMIT" + param(n + 2);
     st.prepare(db_, sql);
     return st;
 }
 
-int Cursor::fill(bool forward, const Position& from)
+int Cursor::fill(bool forward, const Position& from, bool wholeRows)
 {
     int n = componentCount();
     batchCount_ = batchNext_ = 0;
-    images_.resize(batchSize_ * recordSize_);
-    batchMemos_.resize(batchSize_ * memoCount_);
+    wholeRows_ = wholeRows;
+    if (wholeRows) {
+        images_.resize(batchSize_ * recordSize_);
+        batchMemos_.resize(batchSize_ * memoCount_);
+    }
     rowids_.resize(batchSize_);
     batchCells_.resize(batchSize_ * std::size_t(n));
 
@@ -119,11 +131,11 @@ int Cursor::fill(bool forward, const Position& from)
     std::size_t fetched = 0;
     std::int64_t lastRowid = 0;
     std::vector<Cell> cells(static_cast<std::size_t>(n));
-    std::vector<std::string> memos(memoCount_);
+    std::vector<std::string> memos(wholeRows ? memoCount_ : 0);
     const KeyPlan* plan = key_ >= 0 ? &schema_->key(key_) : nullptr;
     for (int level : levels) {
         if (fetched == batchSize_) break;
-        Statement& st = levelStatement(forward, level);
+        Statement& st = levelStatement(forward, level, wholeRows);
         if (!st.ready()) return sqlite3_errcode(db_);
         sqlite3_stmt* s = st.get();
         for (int i = 0; i < n && from.bounded; ++i) from.values[std::size_t(i)].bind(s, i + 1);
@@ -135,16 +147,18 @@ int Cursor::fill(bool forward, const Position& from)
             ++fetched;
             std::int64_t rowid = sqlite3_column_int64(s, 0);
             for (int i = 0; i < n; ++i) {
-                int col = plan->columns[std::size_t(i)];
-                const Column& c = schema_->columns()[std::size_t(col)];
-                cells[std::size_t(i)] = c.exists ? Cell::fromColumn(s, col + 1) : (c.isText() ? Cell::text("") : Cell::integer(0));
+                const Column& c = schema_->columns()[std::size_t(plan->columns[std::size_t(i)])];
+                int col = wholeRows ? plan->columns[std::size_t(i)] + 1 : i + 1;
+                cells[std::size_t(i)] = c.exists ? Cell::fromColumn(s, col) : (c.isText() ? Cell::text("") : Cell::integer(0));
             }
             lastRowid = rowid;
             if (!skip_.empty() && skip_.count(rowid)) continue;
             std::size_t slot = batchCount_++;
-            decodeRow(*schema_, s, &images_[slot * recordSize_], memos);
-            std::move(memos.begin(), memos.end(), batchMemos_.begin() + std::ptrdiff_t(slot * memoCount_));
-            memos.assign(memoCount_, std::string());
+            if (wholeRows) {
+                decodeRow(*schema_, s, &images_[slot * recordSize_], memos);
+                std::move(memos.begin(), memos.end(), batchMemos_.begin() + std::ptrdiff_t(slot * memoCount_));
+                memos.assign(memoCount_, std::string());
+            }
             rowids_[slot] = rowid;
             std::copy(cells.begin(), cells.end(), batchCells_.begin() + std::ptrdiff_t(slot * std::size_t(n)));
         }
@@ -162,6 +176,20 @@ int Cursor::fill(bool forward, const Position& from)
     return SQLITE_OK;
 }
 
+int Cursor::fetchRow(std::int64_t rowid, void* record, std::vector<std::string>& memos)
+{
+    if (!byRowid_.ready()) {
+        int rc = byRowid_.prepare(db_, "SELECT " + schema_->selectList() + " FROM " + schema_->quotedTable() + " WHERE rowid = ?1");
+        if (rc != SQLITE_OK) return rc;
+    }
+    sqlite3_stmt* s = byRowid_.get();
+    sqlite3_bind_int64(s, 1, rowid);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) decodeRow(*schema_, s, record, memos);
+    byRowid_.reset();
+    return rc;
+}
+
 int Cursor::read(bool forward, Database& db, const TableState& table, void* record, std::vector<std::string>& memos,
                  std::int64_t& rowid)
 {
@@ -174,34 +202,61 @@ int Cursor::read(bool forward, Database& db, const TableState& table, void* reco
         start_ = position_;
     }
     direction_ = dir;
+    std::size_t i = 0;
     for (;;) {
         bool current = batchValid_ && batchGeneration_ == table.generation.load();
-        if (current && batchNext_ < batchCount_) break;
-        Position from;
-        if (current) {
-            from = batchEnd_;
-            batchSize_ = std::min(batchSize_ * 2, kLargestBatch);
-        } else {
-            from = position_;
-            batchSize_ = kFirstBatch;
+        if (!current || batchNext_ == batchCount_) {
+            // Batches going on from the last one grow. A new sequence most likely reads about as
+            // many records as the last one along the same key (the records of the next employee,
+            // say), so its first batch is that long. A batch dropped halfway (after a change to
+            // the table, where the caller may well change it again after each record, or on
+            // turning round) is followed by one of rowids and key values alone, each record
+            // fetched as it is handed out.
+            Position from;
+            bool wholeRows = true;
+            if (current) {
+                from = batchEnd_;
+                batchSize_ = growth_;
+                growth_ = std::min(growth_ * 2, kLargestBatch);
+            } else if (served_ == 0) {
+                from = position_;
+                batchSize_ = std::clamp(lastLengths_[std::size_t(key_ + 1)], std::size_t(1), kLargestFirst);
+                growth_ = kFirstBatch;
+            } else {
+                from = position_;
+                batchSize_ = kFirstBatch;
+                growth_ = kFirstBatch;
+                wholeRows = false;
+            }
+            // Changes by another connection (another program, the sqlite3 shell) show from here:
+            // asking on every read would cost more than the read.
+            db.noticeOtherWriters();
+            std::uint64_t generation = table.generation.load();
+            int rc = fill(forward, from, wholeRows);
+            if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+                batchValid_ = false;
+                return rc;
+            }
+            batchValid_ = true;
+            batchGeneration_ = generation;
+            if (rc == SQLITE_DONE) return SQLITE_DONE;
+            // A batch of nothing but records read before: go on after them.
+            continue;
         }
-        // Changes by another connection (another program, the sqlite3 shell) show from here:
-        // asking on every read would cost more than the read.
-        db.noticeOtherWriters();
-        std::uint64_t generation = table.generation.load();
-        int rc = fill(forward, from);
-        if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        i = batchNext_++;
+        if (wholeRows_) {
+            std::memcpy(record, &images_[i * recordSize_], recordSize_);
+            for (std::size_t m = 0; m < memoCount_; ++m) memos[m] = std::move(batchMemos_[i * memoCount_ + m]);
+            break;
+        }
+        int rc = fetchRow(rowids_[i], record, memos);
+        if (rc == SQLITE_ROW) break;
+        if (rc != SQLITE_DONE) {
             batchValid_ = false;
             return rc;
         }
-        batchValid_ = true;
-        batchGeneration_ = generation;
-        if (rc == SQLITE_DONE) return SQLITE_DONE;
-        // A batch of nothing but records read before: go on after them.
+        // Deleted by another connection since the batch was read.
     }
-    std::size_t i = batchNext_++;
-    std::memcpy(record, &images_[i * recordSize_], recordSize_);
-    for (std::size_t m = 0; m < memoCount_; ++m) memos[m] = std::move(batchMemos_[i * memoCount_ + m]);
     rowid = rowids_[i];
     std::size_t n = std::size_t(componentCount());
     position_.bounded = true;
@@ -210,6 +265,7 @@ int Cursor::read(bool forward, Database& db, const TableState& table, void* reco
     position_.rowid = rowid;
     position_.edgeRowid = false;
     haveRead_ = true;
+    ++served_;
     return SQLITE_ROW;
 }
 

@@ -9,9 +9,13 @@
 // ahead, so a sequence visits every record once while records are rewritten, added and deleted
 // around it.
 //
-// Records are read ahead in batches (growing from 8 to 256) and served from memory; a batch is
-// dropped as soon as the table's change counter moves, except after a rewrite or delete of the
-// record just read by the same file, which cannot touch the records ahead.
+// Records are read ahead in batches and served from memory; a batch is dropped as soon as the
+// table's change counter moves, except after a rewrite or delete of the record just read by the
+// same file, which cannot touch the records ahead. Most sequences are walks that the caller stops
+// after a handful of records, so a sequence's first batch is as long as the previous sequence
+// along the same key, later ones grow from 8 to 256, and after a dropped batch the next one holds
+// only rowids and key values (read from the key's index), each record fetched by its rowid when
+// it is handed out.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -61,8 +65,9 @@ private:
         bool edgeRowid = false;  // a start at key values: before (or after) every equal record
     };
 
-    int fill(bool forward, const Position& from);
-    Statement& levelStatement(bool forward, int level);
+    int fill(bool forward, const Position& from, bool wholeRows);
+    int fetchRow(std::int64_t rowid, void* record, std::vector<std::string>& memos);
+    Statement& levelStatement(bool forward, int level, bool wholeRows);
     int compareToPosition(const std::vector<Cell>& cells, std::int64_t rowid, const Position& p, bool forward) const;
     int componentCount() const;
 
@@ -79,7 +84,11 @@ private:
     bool haveRead_ = false;
     int direction_ = 0;    // +1 forward, -1 backward, 0 nothing read yet
     std::unordered_set<std::int64_t> skip_;
+    std::size_t served_ = 0;  // records handed out since the sequence started
+    std::vector<std::size_t> lastLengths_;  // by key + 1: records the previous sequence handed out
 
+    // The batch: rowids and key values of the records ahead, and with wholeRows_ their records
+    // too (otherwise each record is fetched by its rowid when it is handed out).
     std::vector<unsigned char> images_;
     std::vector<std::string> batchMemos_;
     std::vector<std::int64_t> rowids_;
@@ -88,10 +97,13 @@ private:
     std::size_t batchCount_ = 0;
     std::uint64_t batchGeneration_ = 0;
     bool batchValid_ = false;
+    bool wholeRows_ = false;
     std::size_t batchSize_ = 8;
+    std::size_t growth_ = 8;  // the size of the batch after this one
 
-    // Prepared statements by [key + 1][direction][level].
-    std::vector<std::array<std::vector<Statement>, 2>> statements_;
+    // Prepared statements by [key + 1][direction * 2 + whole rows][level].
+    std::vector<std::array<std::vector<Statement>, 4>> statements_;
+    Statement byRowid_;
 };
 
 } // namespace kvt

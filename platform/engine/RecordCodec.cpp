@@ -39,16 +39,101 @@ std::string_view textOf(sqlite3_stmt* row, int col)
     return p ? std::string_view(p, std::size_t(n)) : std::string_view();
 }
 
-Decimal::Units storedUnits(sqlite3_stmt* row, int col)
+// One result column through the per-column calls, each of which takes the connection's lock.
+class LockedColumn {
+public:
+    LockedColumn(sqlite3_stmt* row, int col) : row_(row), col_(col) {}
+    int type() const { return sqlite3_column_type(row_, col_); }
+    std::int64_t integer() const { return sqlite3_column_int64(row_, col_); }
+    double real() const { return sqlite3_column_double(row_, col_); }
+    std::string_view text() const { return textOf(row_, col_); }
+    std::string_view blob() const
+    {
+        auto p = static_cast<const char*>(sqlite3_column_blob(row_, col_));
+        return p ? std::string_view(p, std::size_t(sqlite3_column_bytes(row_, col_))) : std::string_view();
+    }
+
+private:
+    sqlite3_stmt* row_;
+    int col_;
+};
+
+// One result column read from its value: one call into the statement, then plain reads. Only
+// for a connection no other thread uses, since a conversion may allocate from the connection.
+class ValueColumn {
+public:
+    ValueColumn(sqlite3_stmt* row, int col) : v_(sqlite3_column_value(row, col)) {}
+    int type() const { return sqlite3_value_type(v_); }
+    std::int64_t integer() const { return sqlite3_value_int64(v_); }
+    double real() const { return sqlite3_value_double(v_); }
+    std::string_view text() const
+    {
+        auto p = reinterpret_cast<const char*>(sqlite3_value_text(v_));
+        return p ? std::string_view(p, std::size_t(sqlite3_value_bytes(v_))) : std::string_view();
+    }
+    std::string_view blob() const
+    {
+        auto p = static_cast<const char*>(sqlite3_value_blob(v_));
+        return p ? std::string_view(p, std::size_t(sqlite3_value_bytes(v_))) : std::string_view();
+    }
+
+private:
+    sqlite3_value* v_;
+};
+
+template <typename Value>
+Decimal::Units storedUnits(const Value& v)
 {
-    switch (sqlite3_column_type(row, col)) {
-    case SQLITE_INTEGER: return sqlite3_column_int64(row, col);
+    switch (v.type()) {
+    case SQLITE_INTEGER: return v.integer();
     case SQLITE_FLOAT: {
-        double d = sqlite3_column_double(row, col);
+        double d = v.real();
         return std::isfinite(d) && std::fabs(d) < 9.2e18 ? Decimal::Units(std::llround(d)) : 0;
     }
-    case SQLITE_TEXT: return decimalUnits(Decimal::fromText(textOf(row, col)), 0);
+    case SQLITE_TEXT: return decimalUnits(Decimal::fromText(v.text()), 0);
     default: return 0;
+    }
+}
+
+// NULL reads as blank or zero throughout: the text and blob of NULL are empty, its numbers 0.
+template <typename Value>
+void decodeColumns(const TableSchema& schema, sqlite3_stmt* row, unsigned char* base, std::vector<std::string>& memos)
+{
+    const auto& columns = schema.columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Column& c = columns[i];
+        const Value v(row, int(i) + 1);
+        if (c.isMemo()) {
+            std::string& m = memos[std::size_t(c.memo)];
+            if (c.width > 0) {
+                std::string_view t = v.text();
+                m.assign(t.substr(0, utf8FitLength(t, std::size_t(c.width))));
+            } else {
+                m.assign(v.blob());
+            }
+            continue;
+        }
+        unsigned char* p = base + c.offset;
+        switch (c.type) {
+        case FieldType::String: {
+            std::string_view s = v.text();
+            std::size_t n = utf8FitLength(s, std::size_t(c.width));
+            if (n) std::memcpy(p, s.data(), n);
+            std::memset(p + n, ' ', std::size_t(c.width) - n);
+            break;
+        }
+        case FieldType::Real: {
+            double d = v.real();
+            std::memcpy(p, &d, sizeof d);
+            break;
+        }
+        case FieldType::Decimal: {
+            Decimal::Units u = storedUnits(v);
+            std::memcpy(p, &u, sizeof u);
+            break;
+        }
+        default: storeWhole(c.type, p, v.integer()); break;
+        }
     }
 }
 
@@ -68,43 +153,9 @@ bool fitsInt64(Decimal::Units u)
 void decodeRow(const TableSchema& schema, sqlite3_stmt* row, void* record, std::vector<std::string>& memos)
 {
     auto* base = static_cast<unsigned char*>(record);
-    const auto& columns = schema.columns();
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const Column& c = columns[i];
-        int col = int(i) + 1;
-        bool isNull = sqlite3_column_type(row, col) == SQLITE_NULL;
-        if (c.isMemo()) {
-            std::string& m = memos[std::size_t(c.memo)];
-            if (isNull) m.clear();
-            else if (c.width > 0) m.assign(textOf(row, col).substr(0, utf8FitLength(textOf(row, col), std::size_t(c.width))));
-            else {
-                auto p = static_cast<const char*>(sqlite3_column_blob(row, col));
-                m.assign(p ? p : "", std::size_t(sqlite3_column_bytes(row, col)));
-            }
-            continue;
-        }
-        unsigned char* p = base + c.offset;
-        switch (c.type) {
-        case FieldType::String: {
-            std::string_view s = isNull ? std::string_view() : textOf(row, col);
-            std::size_t n = utf8FitLength(s, std::size_t(c.width));
-            if (n) std::memcpy(p, s.data(), n);
-            std::memset(p + n, ' ', std::size_t(c.width) - n);
-            break;
-        }
-        case FieldType::Real: {
-            double d = sqlite3_column_double(row, col);
-            std::memcpy(p, &d, sizeof d);
-            break;
-        }
-        case FieldType::Decimal: {
-            Decimal::Units u = storedUnits(row, col);
-            std::memcpy(p, &u, sizeof u);
-            break;
-        }
-        default: storeWhole(c.type, p, sqlite3_column_int64(row, col)); break;
-        }
-    }
+    // A connection without a lock of its own belongs to one thread.
+    if (sqlite3_db_mutex(sqlite3_db_handle(row)) == nullptr) decodeColumns<ValueColumn>(schema, row, base, memos);
+    else decodeColumns<LockedColumn>(schema, row, base, memos);
 }
 
 void bindRecord(const TableSchema& schema, sqlite3_stmt* stmt, const void* record, const std::vector<std::string>& memos)

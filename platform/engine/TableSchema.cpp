@@ -208,6 +208,17 @@ std::string TableSchema::selectList() const
     return out;
 }
 
+std::string TableSchema::keySelectList(int key) const
+{
+    std::string out = "rowid";
+    if (key < 0) return out;
+    for (int col : keys_[std::size_t(key)].columns) {
+        const Column& c = columns_[std::size_t(col)];
+        out += ", " + (c.exists ? quoteIdentifier(c.name) : std::string("NULL"));
+    }
+    return out;
+}
+
 int TableSchema::writtenColumnCount() const
 {
     return int(std::count_if(columns_.begin(), columns_.end(), [](const Column& c) { return c.exists; }));

@@ -75,6 +75,9 @@ public:
     std::string orderBy(int key, bool forward) const;
     // "rowid, col1, col2, ..." with NULL in place of missing columns.
     std::string selectList() const;
+    // "rowid, c1, c2, ..." over a key's components alone (just "rowid" when key < 0), which its
+    // index answers without reading the records.
+    std::string keySelectList(int key) const;
     std::string insertSql() const;
     std::string updateSql() const;  // rowid is the last parameter
     int writtenColumnCount() const;

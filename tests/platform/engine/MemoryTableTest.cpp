@@ -1,7 +1,11 @@
 // Memory tables: the same statements, with one copy per thread where declared so.
 #include "EngineFixture.h"
 
+#include <limits>
 #include <thread>
+
+#include "platform/decimal/Decimal.h"
+#include "platform/engine/FieldAccess.h"
 
 namespace kvt::enginetest {
 namespace {
@@ -54,6 +58,64 @@ TEST(MemoryTable, SharedTablesAreOneCopyForAllThreads)
     EXPECT_EQ(nos, (std::vector<int>{1, 2, 3}));
     rec.NO = 2;
     EXPECT_EQ(file.add(), kCreatesDuplicateKey);
+}
+
+std::vector<std::string> fieldTexts(const void* record)
+{
+    std::vector<std::string> out;
+    for (const auto& f : PersonRecord::layout().fields)
+        for (int e = 1; e <= f.dim; ++e) out.push_back(f.name + "[" + std::to_string(e) + "]=" + fieldText(f, record, e));
+    return out;
+}
+
+// The shared table's connection serves every thread and reads values the locked way; a
+// per-thread table's does not. Both give back every field type and memo as stored, and a blank
+// record read after a full one keeps nothing of it.
+TEST(MemoryTable, EveryFieldTypeAndMemoRoundTripsInBothKinds)
+{
+    for (bool perThread : {false, true}) {
+        SCOPED_TRACE(perThread ? "per thread" : "shared");
+        FileDecl decl = memoryDecl(perThread);
+        decl.constantName = perThread ? "m_TypesPerThread" : "m_TypesShared";
+        decl.memos = {{"NOTES", 40, "MPER:Notes"}, {"PICTURE", 0, ""}};
+        PersonRecord rec;
+        DataFile file(decl, rec);
+        ASSERT_EQ(file.open(), 0);
+        ASSERT_EQ(file.empty(), 0);
+        file.clear();
+        rec.NO = std::numeric_limits<std::int32_t>::min();
+        rec.SURNAME = "Ångström-Öberg Żółć";
+        rec.DEPT = " lead";
+        rec.AMOUNT = Decimal::fromText("-99999999999.99");
+        rec.RATE = 0.1 + 0.2;
+        rec.CODE = -32768;
+        rec.FLAG = 255;
+        rec.START = 8640001;
+        rec.TAGS[2] = "three";
+        rec.SPLITS[0] = Decimal::fromText("9999999999999.9999");
+        file.memo(0) = "a note";
+        file.memo(1) = std::string("\0\x01\xff", 3);
+        ASSERT_EQ(file.add(), 0);
+        const std::vector<std::string> full = fieldTexts(&rec);
+        file.clear();
+        rec.NO = 5;
+        ASSERT_EQ(file.add(), 0);
+        const std::vector<std::string> blank = fieldTexts(&rec);
+
+        PersonRecord back;
+        DataFile reader(decl, back);
+        ASSERT_EQ(reader.open(), 0);
+        ASSERT_EQ(reader.setStart(key("BY_NO")), 0);
+        ASSERT_EQ(reader.next(), 0);
+        EXPECT_EQ(fieldTexts(&back), full);
+        EXPECT_EQ(back.RATE, 0.1 + 0.2);
+        EXPECT_EQ(reader.memo(0), "a note");
+        EXPECT_EQ(reader.memo(1), std::string("\0\x01\xff", 3));
+        ASSERT_EQ(reader.next(), 0);
+        EXPECT_EQ(fieldTexts(&back), blank);
+        EXPECT_EQ(reader.memo(0), "");
+        EXPECT_EQ(reader.memo(1), "");
+    }
 }
 
 } // namespace
