@@ -116,6 +116,45 @@ void PerEmployee_Sqlite(benchmark::State& state)
     }
 }
 
+// A quarter of each employee's pays, as a report reads a period: the walk stops at the first
+// record past it, so whatever is read beyond that is wasted.
+constexpr int kQuarterStart = kFirstDate + 7 * 20;
+constexpr int kQuarterEnd = kQuarterStart + 7 * 13;  // exclusive
+
+void PerEmployeeQuarter_Engine(benchmark::State& state)
+{
+    EnginePays p;
+    int key = p.key("BY_EMPLOYEE_NO");
+    for (auto _ : state) {
+        long rows = 0;
+        for (int e = 1; e <= kSize.employees; ++e) {
+            p.file->clear();
+            p.pay.EMPLOYEE_NO = e;
+            p.pay.DATE = kQuarterStart;
+            p.file->set(key);
+            while (p.file->next() == 0 && p.pay.EMPLOYEE_NO == e && p.pay.DATE < kQuarterEnd) ++rows;
+        }
+        expectRows(state, rows, 13L * kSize.employees);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+void PerEmployeeQuarter_Sqlite(benchmark::State& state)
+{
+    SqlitePays q("SELECT * FROM PaysFile WHERE EMPLOYEE_NO = ?1 AND DATE >= ?2 AND DATE < ?3 ORDER BY EMPLOYEE_NO, DATE, rowid");
+    for (auto _ : state) {
+        long rows = 0, sink = 0;
+        for (int e = 1; e <= kSize.employees; ++e) {
+            sqlite3_bind_int(q.st, 1, e);
+            sqlite3_bind_int(q.st, 2, kQuarterStart);
+            sqlite3_bind_int(q.st, 3, kQuarterEnd);
+            rows += q.readAll(sink);
+        }
+        expectRows(state, rows, 13L * kSize.employees);
+        benchmark::DoNotOptimize(sink);
+    }
+}
+
 void FullScan_Engine(benchmark::State& state)
 {
     EnginePays p;
@@ -172,6 +211,8 @@ void GetByKey_Sqlite(benchmark::State& state)
 
 BENCHMARK(PerEmployee_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(PerEmployee_Sqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(PerEmployeeQuarter_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(PerEmployeeQuarter_Sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullScan_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullScan_Sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(GetByKey_Engine)->Unit(benchmark::kMillisecond);
@@ -199,11 +240,11 @@ int main(int argc, char** argv)
     kvt::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nengine time / SQLite time (goal: within 3)\n");
-    for (const char* name : {"PerEmployee", "FullScan", "GetByKey"}) {
+    for (const char* name : {"PerEmployee", "PerEmployeeQuarter", "FullScan", "GetByKey"}) {
         auto e = reporter.times.find(std::string(name) + "_Engine");
         auto s = reporter.times.find(std::string(name) + "_Sqlite");
         if (e != reporter.times.end() && s != reporter.times.end())
-            std::printf("  %-12s %8.2f ms / %8.2f ms = %.2f\n", name, e->second, s->second, e->second / s->second);
+            std::printf("  %-18s %8.2f ms / %8.2f ms = %.2f\n", name, e->second, s->second, e->second / s->second);
     }
     benchmark::Shutdown();
     return 0;
