@@ -7,25 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
+#include "tests/fixtures/ProgramRunner.h"
 #include "data/records/PayAllowance.h"
 #include "tests/fixtures/CompanyBuilder.h"
 #include "tests/fixtures/CompanyReader.h"
 
 namespace {
 
-struct ProgramResult {
-    int exitCode = -1;
-    std::string output;  // standard error and standard output together
-};
-
-std::string shellQuote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using kvt::ProgramResult;
+using kvt::runProgram;
 
 class ProgramRun : public ::testing::Test {
 protected:
@@ -42,20 +33,7 @@ protected:
 
     ProgramResult run(const std::string& args, const std::string& script, const std::string& env = "")
     {
-        std::string command = "cd " + shellQuote((dir_ / "work").string()) + " && env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + shellQuote(dir_.string()) + " ";
-        if (!script.empty()) {
-            std::ofstream(dir_ / "script.txt") << script;
-            command += "KVTAPP_UI_SCRIPT=" + shellQuote((dir_ / "script.txt").string()) + " ";
-        }
-        command += env + " " + shellQuote(program()) + " " + args + " 2>&1";
-        ProgramResult r;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-        int status = ::pclose(pipe);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        return runProgram(dir_, args, script, env);
     }
 
     // A company in the work folder; `source` in the fixture builder's format.

@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,20 +12,18 @@
 #include <iterator>
 #include <string>
 
+#include "tests/fixtures/ProgramRunner.h"
 #include "platform/dates/Dates.h"
 #include "tests/fixtures/CompanyBuilder.h"
 
 namespace {
 
+using kvt::ProgramResult;
+using kvt::runProgram;
+using kvt::shellQuote;
+
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-std::string shellQuote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 // A company not yet in date-paid mode, with one STP pay run and every table the launcher opens.
 std::string company(int datePaidFlag)
@@ -57,27 +54,9 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    struct Run {
-        int exitCode = -1;
-        std::string output;
-    };
+    using Run = ProgramResult;
 
-    Run run(const std::string& script)
-    {
-        std::ofstream(dir_ / "script.txt") << script;
-        const std::string command =
-            "cd " + shellQuote((dir_ / "work").string()) + " && env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" +
-            shellQuote(dir_.string()) + " KVTAPP_UI_SCRIPT=" + shellQuote((dir_ / "script.txt").string()) + " " +
-            shellQuote(std::string(KVT_BINARY_DIR) + "/app/kvtapp") + " X,Company.tps,,STP 2>&1";
-        Run r;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-        const int status = ::pclose(pipe);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
-    }
+    Run run(const std::string& script) { return runProgram(dir_, "X,Company.tps,,STP", script); }
 
     std::filesystem::path companyFile() const { return dir_ / "work" / "Company.tps"; }
     std::string bytes() const

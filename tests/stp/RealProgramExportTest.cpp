@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,18 +12,16 @@
 #include <sstream>
 #include <string>
 
+#include "tests/fixtures/ProgramRunner.h"
 #include "tests/fixtures/CompanyBuilder.h"
 
 namespace {
 
-using ::testing::HasSubstr;
+using kvt::ProgramResult;
+using kvt::runProgram;
+using kvt::shellQuote;
 
-std::string shellQuote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using ::testing::HasSubstr;
 
 std::string readFile(const std::filesystem::path& file)
 {
@@ -71,29 +68,13 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    struct Run {
-        int exitCode = -1;
-        std::string output;
-    };
+    using Run = ProgramResult;
 
     // Runs the STP job at `now` (local time in Sydney), exporting into the export folder.
     Run exportAt(const std::string& now, const std::string& extraScript = {})
     {
-        std::ofstream(dir_ / "script.txt") << "press ?LOOKUPFILE:2\nfolder " << (dir_ / "export").string() << "\n"
-                                           << extraScript;
-        const std::string command =
-            "cd " + shellQuote((dir_ / "work").string()) + " && env QT_QPA_PLATFORM=offscreen TZ=Australia/Sydney" +
-            " XDG_RUNTIME_DIR=" + shellQuote(dir_.string()) + " KVTAPP_NOW=" + now +
-            " KVTAPP_UI_SCRIPT=" + shellQuote((dir_ / "script.txt").string()) + " " +
-            shellQuote(std::string(KVT_BINARY_DIR) + "/app/kvtapp") + " X,Company.tps,,STP 2>&1";
-        Run r;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-        const int status = ::pclose(pipe);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        const std::string script = "press ?LOOKUPFILE:2\nfolder " + (dir_ / "export").string() + "\n" + extraScript;
+        return runProgram(dir_, "X,Company.tps,,STP", script, "TZ=Australia/Sydney KVTAPP_NOW=" + now);
     }
 
     std::filesystem::path dir_;

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/fixtures/ProgramRunner.h"
 #include "tests/fixtures/CompanyBuilder.h"
 #include "tests/stp/StpWindowFixture.h"
 
@@ -18,20 +18,9 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::string shellQuote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 class StpProgramRun : public ::testing::Test {
 protected:
-    struct Result {
-        int exitCode = -1;
-        std::string output;  // standard error and standard output together
-    };
+    using Result = ProgramResult;
 
     void SetUp() override
     {
@@ -44,23 +33,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    Result run(const std::string& script)
-    {
-        std::ofstream(dir_ / "script.txt") << script;
-        const std::string command = "cd " + shellQuote((dir_ / "work").string()) +
-                                    " && env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + shellQuote(dir_.string()) +
-                                    " KVTAPP_UI_SCRIPT=" + shellQuote((dir_ / "script.txt").string()) + " " +
-                                    shellQuote(std::string(KVT_BINARY_DIR) + "/app/kvtapp") + " X,Company.tps,,STP 2>&1";
-        Result r;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-            r.output.append(buf, n);
-        const int status = ::pclose(pipe);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
-    }
+    Result run(const std::string& script) { return runProgram(dir_, "X,Company.tps,,STP", script); }
 
     void makeCompany(const std::string& source) { buildCompany(source, dir_ / "work" / "Company.tps"); }
 
