@@ -9,7 +9,7 @@ KVT_RECORD_LAYOUT(A_StpPayRunParentRecord, KVT_FIELDS_A_StpPayRunParent, KVT_KEY
 const FileDecl& decl_A_StpPayRunParent()
 {
     static const FileDecl d{"A_StpPayRunParent", "APRUNP", Driver::TopSpeed, /*perThread*/ true,
-                            &A_StpPayRunParentRecord::layout(), /*memos*/ {}, &StpPayRunParentFileName, "", true};
+                            &A_StpPayRunParentRecord::layout(), /*memos*/ {}, &StpPayRunParentFileName, "", true, /*userData*/ true};
     return d;
 }
 

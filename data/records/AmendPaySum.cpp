@@ -10,7 +10,7 @@ const FileDecl& decl_AmendPaySum()
 {
     static const FileDecl d{"AmendPaySum", "APS", Driver::TopSpeed, /*perThread*/ true,
                             &AmendPaySumRecord::layout(), /*memos*/ {},
-                            &AmendPaySumFileName, "", true};
+                            &AmendPaySumFileName, "", true, /*userData*/ true};
     return d;
 }
 

@@ -8,7 +8,7 @@ KVT_RECORD_LAYOUT(AwardsRecord, KVT_FIELDS_Awards, KVT_KEYS_Awards)
 const FileDecl& decl_Awards()
 {
     static const FileDecl d{"Awards", "AWA", Driver::TopSpeed, /*perThread*/ false,
-                            &AwardsRecord::layout(), /*memos*/ {}, &AwardsFileName, "", true};
+                            &AwardsRecord::layout(), /*memos*/ {}, &AwardsFileName, "", true, /*userData*/ true};
     return d;
 }
 

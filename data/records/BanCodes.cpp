@@ -8,7 +8,7 @@ KVT_RECORD_LAYOUT(BanCodesRecord, KVT_FIELDS_BanCodes, KVT_KEYS_BanCodes)
 const FileDecl& decl_BanCodes()
 {
     static const FileDecl d{"BanCodes", "BCO", Driver::TopSpeed, /*perThread*/ false,
-                            &BanCodesRecord::layout(), /*memos*/ {}, &BanCodesFileName, "", true};
+                            &BanCodesRecord::layout(), /*memos*/ {}, &BanCodesFileName, "", true, /*userData*/ true};
     return d;
 }
 

@@ -10,7 +10,7 @@ const FileDecl& decl_Company()
 {
     static const FileDecl d{"Company", "COM", Driver::TopSpeed, /*perThread*/ false,
                             &CompanyRecord::layout(), /*memos*/ {},
-                            &CompanyFileName, "", true};
+                            &CompanyFileName, "", true, /*userData*/ true};
     return d;
 }
 

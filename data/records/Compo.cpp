@@ -10,7 +10,7 @@ const FileDecl& decl_Compo()
 {
     static const FileDecl d{"Compo", "CPO", Driver::TopSpeed, /*perThread*/ false,
                             &CompoRecord::layout(), /*memos*/ {},
-                            &CompoFileName, "", true};
+                            &CompoFileName, "", true, /*userData*/ true};
     return d;
 }
 

@@ -8,7 +8,7 @@ KVT_RECORD_LAYOUT(DepartmentsRecord, KVT_FIELDS_Departments, KVT_KEYS_Department
 const FileDecl& decl_Departments()
 {
     static const FileDecl d{"Departments", "DEP", Driver::TopSpeed, /*perThread*/ false,
-                            &DepartmentsRecord::layout(), /*memos*/ {}, &DepartmentsFileName, "", true};
+                            &DepartmentsRecord::layout(), /*memos*/ {}, &DepartmentsFileName, "", true, /*userData*/ true};
     return d;
 }
 

@@ -10,7 +10,7 @@ const FileDecl& decl_EMPAllowance()
 {
     static const FileDecl d{"EMPAllowance", "EMA", Driver::TopSpeed, /*perThread*/ false,
                             &EMPAllowanceRecord::layout(), /*memos*/ {},
-                            &EMPAllowanceFileName, "", true};
+                            &EMPAllowanceFileName, "", true, /*userData*/ true};
     return d;
 }
 

@@ -10,7 +10,7 @@ const FileDecl& decl_EmailPrefs()
 {
     static const FileDecl d{"EmailPrefs", "EPREF", Driver::TopSpeed, /*perThread*/ true,
                             &EmailPrefsRecord::layout(), /*memos*/ {},
-                            &EmailPrefsFileName, "", true};
+                            &EmailPrefsFileName, "", true, /*userData*/ true};
     return d;
 }
 

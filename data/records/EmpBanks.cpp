@@ -10,7 +10,7 @@ const FileDecl& decl_EmpBanks()
 {
     static const FileDecl d{"EmpBanks", "EMB", Driver::TopSpeed, /*perThread*/ false,
                             &EmpBanksRecord::layout(), /*memos*/ {},
-                            &EmpBanksFileName, "", true};
+                            &EmpBanksFileName, "", true, /*userData*/ true};
     return d;
 }
 

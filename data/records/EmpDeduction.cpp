@@ -10,7 +10,7 @@ const FileDecl& decl_EmpDeduction()
 {
     static const FileDecl d{"EmpDeduction", "EMD", Driver::TopSpeed, /*perThread*/ false,
                             &EmpDeductionRecord::layout(), /*memos*/ {},
-                            &EmpDeductionFileName, "", true};
+                            &EmpDeductionFileName, "", true, /*userData*/ true};
     return d;
 }
 

@@ -10,7 +10,7 @@ const FileDecl& decl_EmpLeave()
 {
     static const FileDecl d{"EmpLeave", "EML", Driver::TopSpeed, /*perThread*/ false,
                             &EmpLeaveRecord::layout(), /*memos*/ {},
-                            &EmpLeaveFileName, "", true};
+                            &EmpLeaveFileName, "", true, /*userData*/ true};
     return d;
 }
 

@@ -10,7 +10,7 @@ const FileDecl& decl_EmpRates()
 {
     static const FileDecl d{"EmpRates", "EMR", Driver::TopSpeed, /*perThread*/ false,
                             &EmpRatesRecord::layout(), /*memos*/ {},
-                            &EmpRatesFileName, "", true};
+                            &EmpRatesFileName, "", true, /*userData*/ true};
     return d;
 }
 

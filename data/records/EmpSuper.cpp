@@ -10,7 +10,7 @@ const FileDecl& decl_EmpSuper()
 {
     static const FileDecl d{"EmpSuper", "ESU", Driver::TopSpeed, /*perThread*/ false,
                             &EmpSuperRecord::layout(), /*memos*/ {},
-                            &EmpSuperFileName, "", true};
+                            &EmpSuperFileName, "", true, /*userData*/ true};
     return d;
 }
 

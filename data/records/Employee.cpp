@@ -10,7 +10,7 @@ const FileDecl& decl_Employee()
 {
     static const FileDecl d{"Employee", "EMP", Driver::TopSpeed, /*perThread*/ false,
                             &EmployeeRecord::layout(), /*memos*/ {MemoDecl{"NOTES", 4096, "EMP:Notes"}},
-                            &EmployeeFileName, "", true};
+                            &EmployeeFileName, "", true, /*userData*/ true};
     return d;
 }
 

@@ -10,7 +10,7 @@ const FileDecl& decl_FBT()
 {
     static const FileDecl d{"FBT", "FBT", Driver::TopSpeed, /*perThread*/ false,
                             &FBTRecord::layout(), /*memos*/ {},
-                            &FBTFileName, "", true};
+                            &FBTFileName, "", true, /*userData*/ true};
     return d;
 }
 

@@ -9,7 +9,7 @@ KVT_RECORD_LAYOUT(PayAllowanceRecord, KVT_FIELDS_PayAllowance, KVT_KEYS_PayAllow
 const FileDecl& decl_PayAllowance()
 {
     static const FileDecl d{"PayAllowance", "PAA", Driver::TopSpeed, /*perThread*/ false,
-                            &PayAllowanceRecord::layout(), /*memos*/ {}, &PayAllowanceFileName, "", true};
+                            &PayAllowanceRecord::layout(), /*memos*/ {}, &PayAllowanceFileName, "", true, /*userData*/ true};
     return d;
 }
 

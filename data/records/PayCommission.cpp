@@ -9,7 +9,7 @@ KVT_RECORD_LAYOUT(PayCommissionRecord, KVT_FIELDS_PayCommission, KVT_KEYS_PayCom
 const FileDecl& decl_PayCommission()
 {
     static const FileDecl d{"PayCommission", "PAC", Driver::TopSpeed, /*perThread*/ false,
-                            &PayCommissionRecord::layout(), /*memos*/ {}, &PayCommissionFileName, "", true};
+                            &PayCommissionRecord::layout(), /*memos*/ {}, &PayCommissionFileName, "", true, /*userData*/ true};
     return d;
 }
 

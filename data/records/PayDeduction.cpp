@@ -9,7 +9,7 @@ KVT_RECORD_LAYOUT(PayDeductionRecord, KVT_FIELDS_PayDeduction, KVT_KEYS_PayDeduc
 const FileDecl& decl_PayDeduction()
 {
     static const FileDecl d{"PayDeduction", "PAD", Driver::TopSpeed, /*perThread*/ false,
-                            &PayDeductionRecord::layout(), /*memos*/ {}, &PayDeductionFileName, "", true};
+                            &PayDeductionRecord::layout(), /*memos*/ {}, &PayDeductionFileName, "", true, /*userData*/ true};
     return d;
 }
 

@@ -9,7 +9,7 @@ KVT_RECORD_LAYOUT(PayRatesRecord, KVT_FIELDS_PayRates, KVT_KEYS_PayRates)
 const FileDecl& decl_PayRates()
 {
     static const FileDecl d{"PayRates", "PAR", Driver::TopSpeed, /*perThread*/ false,
-                            &PayRatesRecord::layout(), /*memos*/ {}, &PayRatesFileName, "", true};
+                            &PayRatesRecord::layout(), /*memos*/ {}, &PayRatesFileName, "", true, /*userData*/ true};
     return d;
 }
 

@@ -9,7 +9,7 @@ KVT_RECORD_LAYOUT(PaySundriesRecord, KVT_FIELDS_PaySundries, KVT_KEYS_PaySundrie
 const FileDecl& decl_PaySundries()
 {
     static const FileDecl d{"PaySundries", "PAS", Driver::TopSpeed, /*perThread*/ false,
-                            &PaySundriesRecord::layout(), /*memos*/ {}, &PaySundriesFileName, "", true};
+                            &PaySundriesRecord::layout(), /*memos*/ {}, &PaySundriesFileName, "", true, /*userData*/ true};
     return d;
 }
 

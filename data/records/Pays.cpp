@@ -9,7 +9,7 @@ KVT_RECORD_LAYOUT(PaysRecord, KVT_FIELDS_Pays, KVT_KEYS_Pays)
 const FileDecl& decl_Pays()
 {
     static const FileDecl d{"Pays", "PAY", Driver::TopSpeed, /*perThread*/ false,
-                            &PaysRecord::layout(), /*memos*/ {}, &PaysFileName, "", true};
+                            &PaysRecord::layout(), /*memos*/ {}, &PaysFileName, "", true, /*userData*/ true};
     return d;
 }
 

@@ -10,7 +10,7 @@ const FileDecl& decl_Preferences()
 {
     static const FileDecl d{"Preferences", "DEF", Driver::TopSpeed, /*perThread*/ false,
                             &PreferencesRecord::layout(), /*memos*/ {MemoDecl{"TEXTUREFILE", 0, ""}},
-                            &PreferencesFileName, "", true};
+                            &PreferencesFileName, "", true, /*userData*/ true};
     return d;
 }
 

@@ -9,7 +9,7 @@ KVT_RECORD_LAYOUT(StpPayRunRecord, KVT_FIELDS_StpPayRun, KVT_KEYS_StpPayRun)
 const FileDecl& decl_StpPayRun()
 {
     static const FileDecl d{"StpPayRun", "PRUN", Driver::TopSpeed, /*perThread*/ true,
-                            &StpPayRunRecord::layout(), /*memos*/ {}, &StpPayRunFileName, "", true};
+                            &StpPayRunRecord::layout(), /*memos*/ {}, &StpPayRunFileName, "", true, /*userData*/ true};
     return d;
 }
 

@@ -9,7 +9,7 @@ KVT_RECORD_LAYOUT(StpPayRunParentRecord, KVT_FIELDS_StpPayRunParent, KVT_KEYS_St
 const FileDecl& decl_StpPayRunParent()
 {
     static const FileDecl d{"StpPayRunParent", "PRUNP", Driver::TopSpeed, /*perThread*/ true,
-                            &StpPayRunParentRecord::layout(), /*memos*/ {}, &StpPayRunParentFileName, "", true};
+                            &StpPayRunParentRecord::layout(), /*memos*/ {}, &StpPayRunParentFileName, "", true, /*userData*/ true};
     return d;
 }
 

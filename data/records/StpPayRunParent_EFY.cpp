@@ -9,7 +9,7 @@ KVT_RECORD_LAYOUT(StpPayRunParent_EFYRecord, KVT_FIELDS_StpPayRunParent_EFY, KVT
 const FileDecl& decl_StpPayRunParent_EFY()
 {
     static const FileDecl d{"StpPayRunParent_EFY", "PRUNPE", Driver::TopSpeed, /*perThread*/ true,
-                            &StpPayRunParent_EFYRecord::layout(), /*memos*/ {}, &StpPayRunParent_EFYFileName, "", true};
+                            &StpPayRunParent_EFYRecord::layout(), /*memos*/ {}, &StpPayRunParent_EFYFileName, "", true, /*userData*/ true};
     return d;
 }
 

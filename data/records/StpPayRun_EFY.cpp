@@ -9,7 +9,7 @@ KVT_RECORD_LAYOUT(StpPayRun_EFYRecord, KVT_FIELDS_StpPayRun_EFY, KVT_KEYS_StpPay
 const FileDecl& decl_StpPayRun_EFY()
 {
     static const FileDecl d{"StpPayRun_EFY", "PRUNE", Driver::TopSpeed, /*perThread*/ true,
-                            &StpPayRun_EFYRecord::layout(), /*memos*/ {}, &StpPayRun_EFYFileName, "", true};
+                            &StpPayRun_EFYRecord::layout(), /*memos*/ {}, &StpPayRun_EFYFileName, "", true, /*userData*/ true};
     return d;
 }
 

@@ -10,7 +10,7 @@ const FileDecl& decl_SuperFunds()
     static const FileDecl d{"SuperFunds", "SUP", Driver::TopSpeed, /*perThread*/ false,
                             &SuperFundsRecord::layout(),
                             /*memos*/ {MemoDecl{"NOTES", 8192, "SUP:Notes"}},
-                            &SuperFundsFileName, "", true};
+                            &SuperFundsFileName, "", true, /*userData*/ true};
     return d;
 }
 

@@ -8,7 +8,7 @@ KVT_RECORD_LAYOUT(TSAwardRecord, KVT_FIELDS_TSAward, KVT_KEYS_TSAward)
 const FileDecl& decl_TSAward()
 {
     static const FileDecl d{"TSAward", "TSA", Driver::TopSpeed, /*perThread*/ false,
-                            &TSAwardRecord::layout(), /*memos*/ {}, &TSAwardFileName, "", true};
+                            &TSAwardRecord::layout(), /*memos*/ {}, &TSAwardFileName, "", true, /*userData*/ true};
     return d;
 }
 

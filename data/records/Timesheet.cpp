@@ -8,7 +8,7 @@ KVT_RECORD_LAYOUT(TimesheetRecord, KVT_FIELDS_Timesheet, KVT_KEYS_Timesheet)
 const FileDecl& decl_Timesheet()
 {
     static const FileDecl d{"Timesheet", "TIM", Driver::TopSpeed, /*perThread*/ false,
-                            &TimesheetRecord::layout(), /*memos*/ {}, &TimesheetFileName, "", true};
+                            &TimesheetRecord::layout(), /*memos*/ {}, &TimesheetFileName, "", true, /*userData*/ true};
     return d;
 }
 

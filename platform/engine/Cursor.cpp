@@ -155,7 +155,11 @@ int Cursor::fill(bool forward, const Position& from, bool wholeRows)
             if (!skip_.empty() && skip_.count(rowid)) continue;
             std::size_t slot = batchCount_++;
             if (wholeRows) {
-                decodeRow(*schema_, s, &images_[slot * recordSize_], memos);
+                if (int bad = decodeRow(*schema_, s, &images_[slot * recordSize_], memos); bad >= 0) {
+                    misfit_ = describeMisfit(*schema_, s, bad + 1, bad, rowid);
+                    st.reset();
+                    return SQLITE_MISMATCH;
+                }
                 std::move(memos.begin(), memos.end(), batchMemos_.begin() + std::ptrdiff_t(slot * memoCount_));
                 memos.assign(memoCount_, std::string());
             }
@@ -185,7 +189,12 @@ int Cursor::fetchRow(std::int64_t rowid, void* record, std::vector<std::string>&
     sqlite3_stmt* s = byRowid_.get();
     sqlite3_bind_int64(s, 1, rowid);
     int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) decodeRow(*schema_, s, record, memos);
+    if (rc == SQLITE_ROW) {
+        if (int bad = decodeRow(*schema_, s, record, memos); bad >= 0) {
+            misfit_ = describeMisfit(*schema_, s, bad + 1, bad, rowid);
+            rc = SQLITE_MISMATCH;
+        }
+    }
     byRowid_.reset();
     return rc;
 }

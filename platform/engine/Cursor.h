@@ -43,13 +43,16 @@ public:
     int key() const { return key_; }
 
     // Reads the following record in the given direction into the buffers. Returns an SQLite
-    // result code (SQLITE_ROW when a record was read, SQLITE_DONE at the end). The table's
+    // result code (SQLITE_ROW when a record was read, SQLITE_DONE at the end, SQLITE_MISMATCH
+    // when a stored value does not fit its field: misfit() says which). The table's
     // change counter tells whether the read-ahead is still good.
     int read(bool forward, Database& db, const TableState& table, void* record, std::vector<std::string>& memos,
              std::int64_t& rowid);
 
     // Whether this sequence has already read the record that is about to be rewritten. The
     // record's current key values are asked for only when they are needed.
+    const std::string& misfit() const { return misfit_; }
+
     bool hasRead(std::int64_t rowid, const std::vector<Cell>& storedKeyCells) const;
     bool lastReadIs(std::int64_t rowid) const { return haveRead_ && position_.rowid == rowid; }
     bool needsKeyCellsFor(std::int64_t rowid) const;
@@ -104,6 +107,7 @@ private:
     // Prepared statements by [key + 1][direction * 2 + whole rows][level].
     std::vector<std::array<std::vector<Statement>, 4>> statements_;
     Statement byRowid_;
+    std::string misfit_;
 };
 
 } // namespace kvt

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/engine/FieldAccess.h"
+#include "platform/engine/RecordCodec.h"
 #include "platform/fs/Paths.h"
 #include "platform/text/FixedString.h"
 
@@ -107,14 +108,15 @@ int DataFile::locate(std::shared_ptr<Database>& db, std::string& table, bool cre
     return kNoError;
 }
 
-int DataFile::prepareTable(Database& db, const std::string& table, bool createTable, std::unique_ptr<TableSchema>& schema)
+int DataFile::prepareTable(Database& db, const std::string& table, bool createTable, bool adaptSchema,
+                           std::unique_ptr<TableSchema>& schema)
 {
     std::vector<std::string> columns;
     int rc = tableColumns(db, table, columns);
     if (rc != SQLITE_OK) return finishSqlite(rc, db);
     schema = std::make_unique<TableSchema>(decl_, table);
     if (columns.empty()) {
-        if (!createTable) return finish(kFileNotFound);
+        if (!createTable) return finish(kFileNotFound, 0, "there is no table " + table + " in " + db.name());
         if (db.readOnly()) return finish(kAccessDenied);
         rc = db.exec(schema->createTableSql());
         if (rc != SQLITE_OK) return finishSqlite(rc, db);
@@ -122,6 +124,15 @@ int DataFile::prepareTable(Database& db, const std::string& table, bool createTa
         if (rc != SQLITE_OK) return finishSqlite(rc, db);
     }
     schema->applyExisting(columns);
+    if (!adaptSchema) {
+        std::vector<int> missing = schema->missingColumns();
+        if (missing.empty()) return kNoError;
+        std::string names;
+        for (std::size_t i = 0; i < missing.size() && i < 5; ++i)
+            names += (i ? ", " : "") + schema->columns()[std::size_t(missing[i])].name;
+        if (missing.size() > 5) names += " and " + std::to_string(missing.size() - 5) + " more";
+        return finish(kInvalidRecordDeclaration, 0, "table " + table + " has no column " + names);
+    }
     // A database we may not write is read as it is: missing columns as blanks, missing
     // indexes by sorting.
     if (db.readOnly()) return kNoError;
@@ -166,17 +177,61 @@ int DataFile::ensureSchema(Database& db, TableSchema& schema)
 
 int DataFile::open(OpenMode mode)
 {
+    return openResult(openTable(mode), mode);
+}
+
+int DataFile::openResult(int code, const OpenMode& mode)
+{
+    const bool answer = code == kNoError || code == kFileAlreadyOpen ||
+                        (code == kAccessDenied && mode.access == OpenAccess::ReadWrite) ||
+                        (code == kFileNotFound && mode.mayBeAbsent);
+    if (!answer && decl_.driver != Driver::Memory) noteDataFault(error_);
+    return code;
+}
+
+int DataFile::checkKeyValues(Database& db, const TableSchema& schema, TableState& state)
+{
+    db.noticeOtherWriters();
+    if (state.keyValuesChecked) return kNoError;
+    const std::string sql = schema.keyValueCheckSql();
+    if (!sql.empty()) {
+        Statement st;
+        int rc = st.prepare(db.handle(), sql);
+        if (rc != SQLITE_OK) return finishSqlite(rc, db);
+        rc = sqlite3_step(st.get());
+        if (rc == SQLITE_ROW) {
+            const std::vector<int> columns = schema.keyColumns();
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                if (keyValueFits(schema.columns()[std::size_t(columns[i])], st.get(), int(i) + 1)) continue;
+                return finish(kInvalidDataFile, SQLITE_MISMATCH,
+                              "table " + schema.table() + ", " +
+                                  describeMisfit(schema, st.get(), int(i) + 1, columns[i], sqlite3_column_int64(st.get(), 0), true));
+            }
+        }
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return finishSqlite(rc, db);
+    }
+    state.keyValuesChecked = true;
+    return kNoError;
+}
+
+int DataFile::openTable(OpenMode mode)
+{
     if (open_) return finish(kFileAlreadyOpen);
     std::shared_ptr<Database> db;
     std::string table;
     if (int rc = locate(db, table, false)) return rc;
     std::unique_ptr<TableSchema> schema;
-    if (int rc = prepareTable(*db, table, decl_.driver == Driver::Memory, schema)) return rc;
+    const bool userData = decl_.userData;
+    if (int rc = prepareTable(*db, table, decl_.driver == Driver::Memory, !userData, schema)) return rc;
     if (mode.access == OpenAccess::ReadWrite && db->readOnly()) return finish(kAccessDenied);
+
+    TableState& state = db->table(table);
+    if (userData)
+        if (int rc = checkKeyValues(*db, *schema, state)) return rc;
 
     db_ = std::move(db);
     schema_ = std::move(schema);
-    table_ = &db_->table(table);
+    table_ = &state;
     {
         std::lock_guard lock(db_->tablesMutex());
         table_->files.push_back(this);
@@ -191,10 +246,13 @@ int DataFile::open(OpenMode mode)
 
 int DataFile::openCreating(OpenMode mode)
 {
-    int rc = open(mode);
-    if (rc != kFileNotFound || !decl_.createWhenMissing) return rc;
-    if ((rc = create())) return rc;
-    return open(mode);
+    if (decl_.userData || !decl_.createWhenMissing) return open(mode);
+    int rc = openTable(mode);
+    if (rc == kFileNotFound) {
+        rc = create();
+        if (rc == kNoError) rc = openTable(mode);
+    }
+    return openResult(rc, mode);
 }
 
 int DataFile::create()
@@ -203,7 +261,7 @@ int DataFile::create()
     std::string table;
     if (int rc = locate(db, table, true)) return rc;
     std::unique_ptr<TableSchema> schema;
-    if (int rc = prepareTable(*db, table, true, schema)) return rc;
+    if (int rc = prepareTable(*db, table, true, true, schema)) return rc;
     return finish(kNoError);
 }
 

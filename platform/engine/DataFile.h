@@ -36,6 +36,8 @@ enum class OpenShare { DenyNone, DenyWrite, DenyAll };
 struct OpenMode {
     OpenAccess access = OpenAccess::ReadWrite;
     OpenShare share = OpenShare::DenyNone;
+    // A missing table is an answer (kFileNotFound) rather than a fault in the data.
+    bool mayBeAbsent = false;
 };
 
 class DataFile {
@@ -57,11 +59,16 @@ public:
     // The storage name the file was last opened or created under.
     const std::string& name() const { return name_; }
 
-    // Opening a table of a database that may be written adds the declared columns and key
-    // indexes the table lacks, so hand-made tables take every record the program writes.
+    // Opening a table of the user's data (FileDecl::userData) reads it as it is: a missing table
+    // is kFileNotFound, a missing column kInvalidRecordDeclaration, and a key column holding a
+    // value its field cannot hold (which would hide the record from key lookups) is
+    // kInvalidDataFile. Any other table that may be written gets the declared columns and key
+    // indexes it lacks, so it takes every record the program writes. A failure to open is noted
+    // as a data fault (EngineErrors.h), except a write access refused to a ReadWrite open (the
+    // caller goes on read-only) and a missing table the caller said may be absent.
     int open(OpenMode mode = {});
     // Opens, and when the table or separate file is missing and the declaration allows it,
-    // creates it empty first. A missing company database is never created.
+    // creates it empty first. The user's data and a missing company database are never created.
     int openCreating(OpenMode mode = {});
     // Creates the table (and a separate file's database) when it does not exist yet; an
     // existing table keeps its records.
@@ -125,10 +132,16 @@ private:
     };
 
     int finish(int code, int sqliteResult = 0, std::string message = {});
+    // Notes a failed read as a data fault; the end of the table or a key value not found is none.
+    int readResult(int code);
+    int openResult(int code, const OpenMode& mode);
+    int openTable(OpenMode mode);
+    int checkKeyValues(Database& db, const TableSchema& schema, TableState& state);
     int finishSqlite(int sqliteResult);
     int finishSqlite(int sqliteResult, const Database& db);
     int locate(std::shared_ptr<Database>& db, std::string& table, bool createDatabase);
-    int prepareTable(Database& db, const std::string& table, bool createTable, std::unique_ptr<TableSchema>& schema);
+    int prepareTable(Database& db, const std::string& table, bool createTable, bool adaptSchema,
+                     std::unique_ptr<TableSchema>& schema);
     int ensureSchema(Database& db, TableSchema& schema);
     std::vector<Cell> storedKeyCells(int key, std::int64_t rowid);
     int checkKey(int key);

@@ -39,6 +39,13 @@ int DataFile::keyIndex(const KeyDecl& key) const
     return decl_.layout->keyIndex(key.name);
 }
 
+int DataFile::readResult(int code)
+{
+    if (decl_.driver != Driver::Memory && code != kNoError && code != kRecordNotAvailable && code != kRecordNotFound)
+        noteDataFault(error_);
+    return code;
+}
+
 int DataFile::checkKey(int key)
 {
     if (!open_) return finish(kFileNotOpen);
@@ -71,7 +78,7 @@ std::int64_t DataFile::records()
     int rc = sqlite3_step(st.get());
     std::int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(st.get(), 0) : 0;
     st.reset();
-    if (rc != SQLITE_ROW) return finishSqlite(rc), 0;
+    if (rc != SQLITE_ROW) return readResult(finishSqlite(rc)), 0;
     finish(kNoError);
     return n;
 }
@@ -120,7 +127,8 @@ int DataFile::next()
         return finish(kNoError);
     }
     if (rc == SQLITE_DONE || rc == SQLITE_MISUSE) return finish(kRecordNotAvailable);
-    return finishSqlite(rc);
+    if (rc == SQLITE_MISMATCH) return readResult(finish(kInvalidDataFile, rc, "table " + schema_->table() + ", " + cursor_.misfit()));
+    return readResult(finishSqlite(rc));
 }
 
 int DataFile::previous()
@@ -134,21 +142,28 @@ int DataFile::previous()
         return finish(kNoError);
     }
     if (rc == SQLITE_DONE || rc == SQLITE_MISUSE) return finish(kRecordNotAvailable);
-    return finishSqlite(rc);
+    if (rc == SQLITE_MISMATCH) return readResult(finish(kInvalidDataFile, rc, "table " + schema_->table() + ", " + cursor_.misfit()));
+    return readResult(finishSqlite(rc));
 }
 
 int DataFile::readOne(Statement& st)
 {
     int rc = sqlite3_step(st.get());
+    std::string misfit;
     if (rc == SQLITE_ROW) {
         current_ = sqlite3_column_int64(st.get(), 0);
         hasCurrent_ = true;
-        decodeRow(*schema_, st.get(), record_, memos_);
+        if (int bad = decodeRow(*schema_, st.get(), record_, memos_); bad >= 0) {
+            misfit = "table " + schema_->table() + ", " + describeMisfit(*schema_, st.get(), bad + 1, bad, current_);
+            hasCurrent_ = false;
+            rc = SQLITE_MISMATCH;
+        }
     }
     st.reset();
     if (rc == SQLITE_ROW) return finish(kNoError);
     if (rc == SQLITE_DONE) return finish(kRecordNotFound);
-    return finishSqlite(rc);
+    if (rc == SQLITE_MISMATCH) return readResult(finish(kInvalidDataFile, rc, std::move(misfit)));
+    return readResult(finishSqlite(rc));
 }
 
 int DataFile::get(int key)

@@ -43,7 +43,10 @@ int engineCodeFor(int sqliteResult)
     case SQLITE_DONE: return kNoError;
     case SQLITE_CONSTRAINT: return kCreatesDuplicateKey;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
+    case SQLITE_LOCKED: return kFileLocked;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_MISMATCH: return kInvalidDataFile;
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH: return kAccessDenied;
@@ -175,7 +178,10 @@ TableState& Database::table(const std::string& name)
 void Database::touchAll()
 {
     std::lock_guard lock(mutex_);
-    for (auto& [name, state] : tables_) ++state->generation;
+    for (auto& [name, state] : tables_) {
+        ++state->generation;
+        state->keyValuesChecked = false;
+    }
 }
 
 void Database::noticeOtherWriters()

@@ -28,6 +28,9 @@ class DataFile;
 struct TableState {
     std::atomic<std::uint64_t> generation{0};  // counts every change made through this connection
     std::vector<DataFile*> files;              // open data files over this table
+    // The key columns were found to hold only values their fields can hold. The program writes
+    // no other kind, so only a change by another connection (or a rollback) asks again.
+    bool keyValuesChecked = false;
 };
 
 class Database {
@@ -59,7 +62,8 @@ public:
     // The state of one table, by name without regard to case; created on first use.
     TableState& table(const std::string& name);
     std::mutex& tablesMutex() { return mutex_; }
-    // Marks every table changed (after a rollback, or a change by another connection).
+    // Marks every table changed (after a rollback, or a change by another connection), and
+    // every table's key values as unchecked.
     void touchAll();
     // Asks SQLite whether another connection changed the file since the last look.
     void noticeOtherWriters();

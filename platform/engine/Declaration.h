@@ -120,6 +120,10 @@ struct FileDecl {
     const std::string* nameVariable = nullptr;
     std::string constantName;
     bool createWhenMissing = true;   // SuperStream and Reports are never created
+    // The user's own data (the company file's tables and the separate files beside it). The
+    // engine reads these as they are: opening never creates one, adds a column or builds an
+    // index, and a missing table or column is an error. Only an explicit create() makes a table.
+    bool userData = false;
 
     std::string storageName() const { return nameVariable ? *nameVariable : constantName; }
     std::string fieldLabel(const FieldDecl& f) const { return prefix + ":" + f.name; }

@@ -4,6 +4,8 @@ namespace kvt {
 
 namespace {
 thread_local EngineError tLastError;
+thread_local bool tHasDataFault = false;
+thread_local EngineError tDataFault;
 } // namespace
 
 std::string engineErrorText(int code)
@@ -12,10 +14,13 @@ std::string engineErrorText(int code)
     case kNoError: return "";
     case kFileNotFound: return "File Not Found";
     case kAccessDenied: return "Access Denied";
+    case kFileLocked: return "File Is Already Locked";
     case kRecordNotAvailable: return "Record Not Available";
     case kRecordNotFound: return "Record Not Found";
+    case kInvalidDataFile: return "Invalid Data File";
     case kFileNotOpen: return "File Not Open";
     case kCreatesDuplicateKey: return "Creates Duplicate Key";
+    case kInvalidRecordDeclaration: return "Invalid Record Declaration";
     case kKeyFileMustBeRebuilt: return "Key File Must Be Rebuilt";
     case kFileAlreadyOpen: return "File Already Open";
     case kFileSystemError: return "File System Error";
@@ -25,6 +30,28 @@ std::string engineErrorText(int code)
 
 const EngineError& lastEngineError() { return tLastError; }
 void setLastEngineError(const EngineError& error) { tLastError = error; }
+
+const EngineError* firstDataFault() { return tHasDataFault ? &tDataFault : nullptr; }
+
+void noteDataFault(const EngineError& error)
+{
+    if (tHasDataFault) return;
+    tHasDataFault = true;
+    tDataFault = error;
+}
+
+void clearDataFault()
+{
+    tHasDataFault = false;
+    tDataFault = EngineError{};
+}
+
+std::string describeEngineError(const EngineError& error)
+{
+    std::string text = error.text() + " (" + std::to_string(error.code) + ")";
+    if (!error.fileError.empty()) text += ": " + error.fileError;
+    return text;
+}
 
 int errorCode() { return tLastError.code; }
 std::string errorText() { return tLastError.text(); }

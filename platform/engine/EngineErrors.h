@@ -11,10 +11,13 @@ enum EngineErrorCode : int {
     kNoError = 0,
     kFileNotFound = 2,
     kAccessDenied = 5,
+    kFileLocked = 32,          // another program holds a lock on the file (after the busy wait)
     kRecordNotAvailable = 33,  // next/previous past either end; put/delete without a current record
     kRecordNotFound = 35,      // get found no record with the key value or position
+    kInvalidDataFile = 36,     // not a database, damaged storage, or a stored value that does not fit its field
     kFileNotOpen = 37,
     kCreatesDuplicateKey = 40,
+    kInvalidRecordDeclaration = 47, // the stored table lacks a column of the declaration
     kKeyFileMustBeRebuilt = 46, // a key that has no components has never been built
     kFileAlreadyOpen = 52,
     kFileSystemError = 90,     // the storage answered with an error of its own (see fileError)
@@ -34,6 +37,16 @@ struct EngineError {
 // The calling thread's last engine error.
 const EngineError& lastEngineError();
 void setLastEngineError(const EngineError& error);
+
+// The first fault this thread met in stored data since clearDataFault(): a read that failed, a
+// table or column that is missing, a stored value that does not fit its field. A loop over
+// records ends at a failed read just as at the end of the table, so a job checks this before
+// it shows or writes figures made from what it read. Memory tables never count.
+const EngineError* firstDataFault();
+void noteDataFault(const EngineError& error);
+void clearDataFault();
+// "<error text> (<code>)", followed by ": <storage message>" when there is one.
+std::string describeEngineError(const EngineError& error);
 
 int errorCode();
 std::string errorText();

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -81,45 +82,105 @@ private:
     sqlite3_value* v_;
 };
 
-template <typename Value>
-Decimal::Units storedUnits(const Value& v)
+// The range of a whole-number field.
+bool wholeFits(FieldType t, std::int64_t v)
 {
-    switch (v.type()) {
-    case SQLITE_INTEGER: return v.integer();
-    case SQLITE_FLOAT: {
-        double d = v.real();
-        return std::isfinite(d) && std::fabs(d) < 9.2e18 ? Decimal::Units(std::llround(d)) : 0;
-    }
-    case SQLITE_TEXT: return decimalUnits(Decimal::fromText(v.text()), 0);
-    default: return 0;
+    switch (t) {
+    case FieldType::Byte: return v >= 0 && v <= 255;
+    case FieldType::Short: return v >= -32768 && v <= 32767;
+    default: return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
     }
 }
 
-// NULL reads as blank or zero throughout: the text and blob of NULL are empty, its numbers 0.
+// A stored real that stands for a whole number (3.0 written by a tool without column types).
+bool wholeReal(double d, std::int64_t& v)
+{
+    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18 || d != std::trunc(d)) return false;
+    v = std::int64_t(d);
+    return true;
+}
+
+// The exact units a DECIMAL column holds: an integer, a real with no fraction, or the text the
+// engine writes for values beyond 18 digits.
 template <typename Value>
-void decodeColumns(const TableSchema& schema, sqlite3_stmt* row, unsigned char* base, std::vector<std::string>& memos)
+bool storedUnits(const Value& v, const Column& c, Decimal::Units& units)
+{
+    switch (v.type()) {
+    case SQLITE_NULL: units = 0; return true;
+    case SQLITE_INTEGER: units = v.integer(); break;
+    case SQLITE_FLOAT: {
+        std::int64_t whole;
+        if (!wholeReal(v.real(), whole)) return false;
+        units = whole;
+        break;
+    }
+    case SQLITE_TEXT: {
+        std::string_view t = v.text();
+        if (t.empty()) return false;
+        std::size_t i = t[0] == '-' ? 1 : 0;
+        if (i == t.size() || t.size() > 40) return false;
+        Decimal::Units u = 0;
+        for (; i < t.size(); ++i) {
+            if (t[i] < '0' || t[i] > '9') return false;
+            u = u * 10 + (t[i] - '0');
+        }
+        units = t[0] == '-' ? -u : u;
+        break;
+    }
+    default: return false;
+    }
+    return units <= c.unitLimit && units >= -c.unitLimit;
+}
+
+template <typename Value>
+std::size_t storedTextLength(const Value& v)
+{
+    return rtrimBlanks(v.text()).size();
+}
+
+template <typename Value>
+bool fits(const Column& c, const Value& v)
+{
+    const int type = v.type();
+    if (type == SQLITE_NULL) return true;
+    if (c.isMemo()) return c.width == 0 || storedTextLength(v) <= std::size_t(c.width);
+    switch (c.type) {
+    case FieldType::String: return storedTextLength(v) <= std::size_t(c.width);
+    case FieldType::Real: return type == SQLITE_INTEGER || (type == SQLITE_FLOAT && std::isfinite(v.real()));
+    case FieldType::Decimal: {
+        Decimal::Units u;
+        return storedUnits(v, c, u);
+    }
+    default: {
+        std::int64_t whole = 0;
+        if (type == SQLITE_INTEGER) whole = v.integer();
+        else if (type != SQLITE_FLOAT || !wholeReal(v.real(), whole)) return false;
+        return wholeFits(c.type, whole);
+    }
+    }
+}
+
+// Returns -1, or the first column whose value does not fit.
+template <typename Value>
+int decodeColumns(const TableSchema& schema, sqlite3_stmt* row, unsigned char* base, std::vector<std::string>& memos)
 {
     const auto& columns = schema.columns();
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const Column& c = columns[i];
         const Value v(row, int(i) + 1);
+        if (!fits(c, v)) return int(i);
         if (c.isMemo()) {
             std::string& m = memos[std::size_t(c.memo)];
-            if (c.width > 0) {
-                std::string_view t = v.text();
-                m.assign(t.substr(0, utf8FitLength(t, std::size_t(c.width))));
-            } else {
-                m.assign(v.blob());
-            }
+            if (c.width > 0) m.assign(rtrimBlanks(v.text()));
+            else m.assign(v.blob());
             continue;
         }
         unsigned char* p = base + c.offset;
         switch (c.type) {
         case FieldType::String: {
-            std::string_view s = v.text();
-            std::size_t n = utf8FitLength(s, std::size_t(c.width));
-            if (n) std::memcpy(p, s.data(), n);
-            std::memset(p + n, ' ', std::size_t(c.width) - n);
+            std::string_view s = rtrimBlanks(v.text());
+            if (!s.empty()) std::memcpy(p, s.data(), s.size());
+            std::memset(p + s.size(), ' ', std::size_t(c.width) - s.size());
             break;
         }
         case FieldType::Real: {
@@ -128,12 +189,53 @@ void decodeColumns(const TableSchema& schema, sqlite3_stmt* row, unsigned char* 
             break;
         }
         case FieldType::Decimal: {
-            Decimal::Units u = storedUnits(v);
+            Decimal::Units u = 0;
+            storedUnits(v, c, u);
             std::memcpy(p, &u, sizeof u);
             break;
         }
-        default: storeWhole(c.type, p, v.integer()); break;
+        default: {
+            std::int64_t whole = v.integer();
+            if (v.type() == SQLITE_FLOAT) wholeReal(v.real(), whole);
+            storeWhole(c.type, p, whole);
+            break;
         }
+        }
+    }
+    return -1;
+}
+
+std::string typeName(const Column& c)
+{
+    if (c.isMemo()) return "MEMO(" + std::to_string(c.width) + ")";
+    switch (c.type) {
+    case FieldType::Byte: return "BYTE";
+    case FieldType::Short: return "SHORT";
+    case FieldType::Long: return "LONG";
+    case FieldType::Time: return "TIME";
+    case FieldType::Real: return "REAL";
+    case FieldType::String: return "STRING(" + std::to_string(c.width) + ")";
+    case FieldType::Decimal: return "DECIMAL(" + std::to_string(2 * c.width - 1) + "," + std::to_string(c.places) + ")";
+    }
+    return "field";
+}
+
+std::string shownValue(const LockedColumn& v)
+{
+    switch (v.type()) {
+    case SQLITE_INTEGER: return std::to_string(v.integer());
+    case SQLITE_FLOAT: {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", v.real());
+        return text;
+    }
+    case SQLITE_NULL: return "NULL";
+    case SQLITE_BLOB: return "a blob of " + std::to_string(v.blob().size()) + " bytes";
+    default: {
+        std::string_view t = v.text();
+        if (t.size() > 40) return "'" + std::string(t.substr(0, utf8FitLength(t, 37))) + "...' (" + std::to_string(t.size()) + " bytes)";
+        return "'" + std::string(t) + "'";
+    }
     }
 }
 
@@ -150,12 +252,40 @@ bool fitsInt64(Decimal::Units u)
 
 } // namespace
 
-void decodeRow(const TableSchema& schema, sqlite3_stmt* row, void* record, std::vector<std::string>& memos)
+int decodeRow(const TableSchema& schema, sqlite3_stmt* row, void* record, std::vector<std::string>& memos)
 {
     auto* base = static_cast<unsigned char*>(record);
     // A connection without a lock of its own belongs to one thread.
-    if (sqlite3_db_mutex(sqlite3_db_handle(row)) == nullptr) decodeColumns<ValueColumn>(schema, row, base, memos);
-    else decodeColumns<LockedColumn>(schema, row, base, memos);
+    if (sqlite3_db_mutex(sqlite3_db_handle(row)) == nullptr) return decodeColumns<ValueColumn>(schema, row, base, memos);
+    return decodeColumns<LockedColumn>(schema, row, base, memos);
+}
+
+bool keyValueFits(const Column& column, sqlite3_stmt* row, int resultColumn)
+{
+    const LockedColumn v(row, resultColumn);
+    if (v.type() == SQLITE_NULL) return false;
+    if (column.isText()) return v.type() == SQLITE_TEXT && rtrimBlanks(v.text()).size() == v.text().size() && fits(column, v);
+    return (v.type() == SQLITE_INTEGER || v.type() == SQLITE_FLOAT) && fits(column, v);
+}
+
+std::string describeMisfit(const TableSchema& schema, sqlite3_stmt* row, int resultColumn, int column, std::int64_t rowid,
+                           bool inKey)
+{
+    const Column& c = schema.columns()[std::size_t(column)];
+    const LockedColumn v(row, resultColumn);
+    std::string why;
+    if (inKey && v.type() == SQLITE_NULL) why = "NULL in a key";
+    else if (inKey && c.isText() && v.type() != SQLITE_TEXT) why = "not text, in a text key";
+    else if (inKey && c.isText() && rtrimBlanks(v.text()).size() != v.text().size() && fits(c, v))
+        why = "text with trailing blanks in a key";
+    else if (v.type() == SQLITE_TEXT && !c.isText()) why = "text in a number field";
+    else if (v.type() == SQLITE_BLOB && !c.isText()) why = "a blob in a number field";
+    else if (c.isText()) why = "longer than the field";
+    else if (v.type() == SQLITE_FLOAT && !std::isfinite(v.real())) why = "not a finite number";
+    else if (std::int64_t whole; v.type() == SQLITE_FLOAT && !wholeReal(v.real(), whole))
+        why = c.type == FieldType::Decimal ? "finer than the field's places" : "not a whole number";
+    else why = "beyond the field";
+    return "record " + std::to_string(rowid) + ", column " + c.name + " (" + typeName(c) + "): " + shownValue(v) + " is " + why;
 }
 
 void bindRecord(const TableSchema& schema, sqlite3_stmt* stmt, const void* record, const std::vector<std::string>& memos)

@@ -1,8 +1,10 @@
 #pragma once
 // Moves a record between its buffer and a table row, column by column as TableSchema lays it
-// out. Reading is forgiving, because a table may have been made by hand: a NULL or a missing
-// column reads as blank/zero, text longer than its field is cut to the width, and a number
-// column holding text reads as the number the text spells.
+// out. A NULL or a missing column reads as blank/zero. A stored value that the field cannot hold
+// as it is (text in a number column, a fraction in a whole number, a number beyond the field,
+// text longer than the field) is never bent to fit: reading the row fails and names the column,
+// because a figure read from it would be wrong.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,17 @@ struct sqlite3_stmt;
 namespace kvt {
 
 // Reads result columns 1..n of the current row (column 0 is the rowid) into the record buffer
-// and the memo texts.
-void decodeRow(const TableSchema& schema, sqlite3_stmt* row, void* record, std::vector<std::string>& memos);
+// and the memo texts. Returns -1, or the index of the first column whose value does not fit its
+// field (the buffer then holds an incomplete record).
+int decodeRow(const TableSchema& schema, sqlite3_stmt* row, void* record, std::vector<std::string>& memos);
+
+// Why the value in result column `resultColumn` of the current row does not fit schema column
+// `column`: "record 12, column EMPLOYEE_NO (LONG): '3a' is text in a number field".
+std::string describeMisfit(const TableSchema& schema, sqlite3_stmt* row, int resultColumn, int column, std::int64_t rowid,
+                           bool inKey = false);
+// Whether a stored key value fits its field and can be found and ordered as the key's: besides
+// fitting, no NULL, and in a text key only text without trailing blanks.
+bool keyValueFits(const Column& column, sqlite3_stmt* row, int resultColumn);
 
 // Binds the stored form of every column the table has as parameters ?1..?k, in column order.
 // Text is bound in place: the record must stay unchanged until the statement has run.

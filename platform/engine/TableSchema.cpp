@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <limits>
 
 namespace kvt {
 
@@ -57,6 +59,11 @@ TableSchema::TableSchema(const FileDecl& decl, std::string table) : decl_(decl),
             c.offset = f.offset + std::size_t(e - 1) * f.elementSize;
             c.width = f.bytes;
             c.places = f.places;
+            if (f.type == FieldType::Decimal) {
+                c.unitLimit = 1;
+                for (int d = 0; d < 2 * f.bytes - 1; ++d) c.unitLimit *= 10;
+                --c.unitLimit;
+            }
             columns_.push_back(c);
         }
     }
@@ -217,6 +224,53 @@ std::string TableSchema::keySelectList(int key) const
         out += ", " + (c.exists ? quoteIdentifier(c.name) : std::string("NULL"));
     }
     return out;
+}
+
+std::vector<int> TableSchema::keyColumns() const
+{
+    std::vector<int> out;
+    for (const KeyPlan& k : keys_) {
+        if (!k.usable) continue;
+        for (int col : k.columns)
+            if (columns_[std::size_t(col)].exists && std::find(out.begin(), out.end(), col) == out.end()) out.push_back(col);
+    }
+    return out;
+}
+
+std::string TableSchema::keyValueCheckSql() const
+{
+    std::vector<int> cols = keyColumns();
+    if (cols.empty()) return "";
+    std::vector<std::string> names, bad;
+    for (int col : cols) {
+        const Column& c = columns_[std::size_t(col)];
+        const std::string q = quoteIdentifier(c.name);
+        names.push_back(q);
+        if (c.isText()) {
+            bad.push_back("typeof(" + q + ") <> 'text' OR substr(" + q + ", -1) = ' ' OR length(CAST(" + q + " AS BLOB)) > " +
+                          std::to_string(c.width));
+            continue;
+        }
+        std::string ok = "typeof(" + q + ") IN ('integer', 'real')";
+        if (c.type != FieldType::Real) {
+            std::string low, high;
+            switch (c.type) {
+            case FieldType::Byte: low = "0", high = "255"; break;
+            case FieldType::Short: low = "-32768", high = "32767"; break;
+            case FieldType::Decimal: {
+                // Beyond 18 digits the engine writes text; no key is that wide.
+                const __int128 limit = std::min<__int128>(c.unitLimit, std::numeric_limits<std::int64_t>::max());
+                high = std::to_string(std::int64_t(limit));
+                low = "-" + high;
+                break;
+            }
+            default: low = "-2147483648", high = "2147483647"; break;
+            }
+            ok += " AND " + q + " = CAST(" + q + " AS INTEGER) AND " + q + " BETWEEN " + low + " AND " + high;
+        }
+        bad.push_back("NOT (" + ok + ")");
+    }
+    return "SELECT rowid, " + join(names, ", ") + " FROM " + quotedTable() + " WHERE " + join(bad, " OR ") + " LIMIT 1";
 }
 
 int TableSchema::writtenColumnCount() const

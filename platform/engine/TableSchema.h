@@ -30,6 +30,7 @@ struct Column {
     int width = 0;            // STRING bytes; memo size (0: any length, stored as a BLOB)
     int places = 0;
     bool exists = true;       // the table has the column (a hand-made table may not)
+    __int128 unitLimit = 0;   // DECIMAL: the largest count of units the field holds
 
     bool isMemo() const { return memo >= 0; }
     bool isText() const { return isMemo() ? width > 0 : type == FieldType::String; }
@@ -78,6 +79,12 @@ public:
     // "rowid, c1, c2, ..." over a key's components alone (just "rowid" when key < 0), which its
     // index answers without reading the records.
     std::string keySelectList(int key) const;
+    // The columns of every usable key, each once, and a query for the first record in which one
+    // of them holds a value its field cannot hold, or that would hide the record from key
+    // lookups and key order (NULL, text with trailing blanks, a number in a text key). Empty
+    // when the table has no key columns.
+    std::vector<int> keyColumns() const;
+    std::string keyValueCheckSql() const;
     std::string insertSql() const;
     std::string updateSql() const;  // rowid is the last parameter
     int writtenColumnCount() const;

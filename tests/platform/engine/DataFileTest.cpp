@@ -73,7 +73,7 @@ TEST_F(EngineTest, SeparateFileIsADatabaseOfItsOwnWithATableNamedAfterTheLabel)
     EXPECT_TRUE(tableExists(folder / "Data" / "QPeople.TPS", "People"));
 }
 
-TEST_F(EngineTest, AFileThatIsNoDatabaseIsAFileSystemErrorAndStaysUntouched)
+TEST_F(EngineTest, AFileThatIsNoDatabaseIsAnInvalidDataFileAndStaysUntouched)
 {
     std::filesystem::path other = folder / "OLD.TPS";
     { std::ofstream(other) << "not a database, whatever else it may be"; }
@@ -81,8 +81,8 @@ TEST_F(EngineTest, AFileThatIsNoDatabaseIsAFileSystemErrorAndStaysUntouched)
     PersonRecord rec;
     FileDecl decl = personDecl(&name);
     DataFile people(decl, rec);
-    EXPECT_EQ(people.openCreating(), kFileSystemError);
-    EXPECT_EQ(errorText(), "File System Error");
+    EXPECT_EQ(people.openCreating(), kInvalidDataFile);
+    EXPECT_EQ(errorText(), "Invalid Data File");
     EXPECT_FALSE(fileError().empty());
     EXPECT_EQ(std::filesystem::file_size(other), 39u);
 }

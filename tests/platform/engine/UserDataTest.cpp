@@ -1,0 +1,172 @@
+// The user's own data is read as it is stored: opening and reading never change it, and what the
+// program cannot read as declared is an error that names it, never blanks or the end of a table.
+#include "EngineFixture.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/engine/EngineErrors.h"
+#include "tests/fixtures/CompanySql.h"
+
+namespace kvt::enginetest {
+namespace {
+
+constexpr const char* kPeopleTable =
+    "CREATE TABLE People (RecordNo INTEGER PRIMARY KEY AUTOINCREMENT, NO INTEGER NOT NULL DEFAULT 0, SURNAME TEXT NOT NULL "
+    "DEFAULT '', DEPT TEXT NOT NULL DEFAULT '', AMOUNT INTEGER NOT NULL DEFAULT 0, RATE REAL NOT NULL DEFAULT 0, CODE "
+    "INTEGER NOT NULL DEFAULT 0, FLAG INTEGER NOT NULL DEFAULT 0, START INTEGER NOT NULL DEFAULT 0, TAGS_1 TEXT NOT NULL "
+    "DEFAULT '', TAGS_2 TEXT NOT NULL DEFAULT '', TAGS_3 TEXT NOT NULL DEFAULT '', SPLITS_1 INTEGER NOT NULL DEFAULT 0, "
+    "SPLITS_2 INTEGER NOT NULL DEFAULT 0);"
+    "INSERT INTO People (NO, SURNAME, DEPT, AMOUNT) VALUES (1, 'Able', 'Sales', 1000), (2, 'Baker', 'Admin', 2000);";
+
+class UserData : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        decl = personDecl(&peopleName);
+        decl.userData = true;
+        clearDataFault();
+    }
+    void TearDown() override
+    {
+        clearDataFault();
+        EngineTest::TearDown();
+    }
+
+    // Every record in key order, then the code that ended the walk.
+    int walk(DataFile& people, std::vector<int>& nos)
+    {
+        int rc = people.setStart(key("BY_NO"));
+        while (rc == kNoError && (rc = people.next()) == kNoError) nos.push_back(rec.NO);
+        return rc;
+    }
+
+    PersonRecord rec;
+    FileDecl decl;
+};
+
+struct StoredCase {
+    const char* what;
+    const char* sql;           // run after the plain table is made (or alone, without it)
+    bool withTable;
+    int openCode;              // what open() answers
+    int readCode;              // what reading every record ends with, when it opened
+    const char* detail;        // part of the storage message that names what is wrong
+};
+
+void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.what; }
+
+class StoredAsItIs : public UserData, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredAsItIs, OpeningAndReadingChangeNothingAndNameWhatCannotBeRead)
+{
+    const StoredCase& c = GetParam();
+    if (c.withTable) ASSERT_EQ(runCompanySql(companyFile, kPeopleTable), "");
+    ASSERT_EQ(runCompanySql(companyFile, c.sql), "");
+    const std::vector<std::string> before = sortedCompanyDump(companyFile);
+
+    DataFile people(decl, rec);
+    EXPECT_EQ(people.openCreating(), c.openCode) << people.lastError().fileError;
+    int code = c.openCode;
+    if (people.isOpen()) {
+        std::vector<int> nos;
+        code = walk(people, nos);
+        EXPECT_EQ(code, c.readCode) << people.lastError().fileError;
+        // Whatever a record holds, the program leaves it as it is.
+        if (code == kRecordNotAvailable) {
+            people.clear();
+            rec.NO = 1;
+            ASSERT_EQ(people.get(key("BY_NO")), kNoError);
+        }
+        people.close();
+    }
+    EXPECT_EQ(sortedCompanyDump(companyFile), before);
+    if (code == kRecordNotAvailable) {
+        EXPECT_EQ(firstDataFault(), nullptr);
+    } else {
+        ASSERT_NE(firstDataFault(), nullptr);
+        EXPECT_EQ(firstDataFault()->code, code);
+        EXPECT_THAT(firstDataFault()->fileError, ::testing::HasSubstr(c.detail));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredAsItIs,
+    ::testing::Values(
+        StoredCase{"a whole table reads with nothing added", "", true, kNoError, kRecordNotAvailable, ""},
+        StoredCase{"a missing table is not created", "", false, kFileNotFound, kFileNotFound, "no table People"},
+        StoredCase{"a missing column is not added", "ALTER TABLE People DROP COLUMN AMOUNT", true, kInvalidRecordDeclaration,
+                   kInvalidRecordDeclaration, "no column AMOUNT"},
+        StoredCase{"text in a number key is not made a number", "UPDATE People SET NO = '3a' WHERE NO = 2", true,
+                   kInvalidDataFile, kInvalidDataFile, "record 2, column NO (LONG): '3a' is text in a number field"},
+        StoredCase{"a key without a value",
+                   "CREATE TABLE People (NO INTEGER, SURNAME TEXT, DEPT TEXT, AMOUNT INTEGER, RATE REAL, CODE INTEGER, FLAG "
+                   "INTEGER, START INTEGER, TAGS_1 TEXT, TAGS_2 TEXT, TAGS_3 TEXT, SPLITS_1 INTEGER, SPLITS_2 INTEGER);"
+                   "INSERT INTO People (NO, SURNAME, DEPT, AMOUNT, RATE) VALUES (NULL, 'Null', '', 0, 0)",
+                   false, kInvalidDataFile, kInvalidDataFile, "record 1, column NO (LONG): NULL is NULL in a key"},
+        StoredCase{"trailing blanks in a text key are not trimmed", "UPDATE People SET SURNAME = 'Able  ' WHERE NO = 1", true,
+                   kInvalidDataFile, kInvalidDataFile, "record 1, column SURNAME (STRING(20)): 'Able  ' is text with trailing blanks"},
+        StoredCase{"a number beyond its field", "UPDATE People SET CODE = 70000 WHERE NO = 2", true, kNoError, kInvalidDataFile,
+                   "record 2, column CODE (SHORT): 70000 is beyond the field"},
+        StoredCase{"a decimal beyond its digits", "UPDATE People SET SPLITS_2 = 1e17 WHERE NO = 2", true, kNoError,
+                   kInvalidDataFile, "column SPLITS_2 (DECIMAL(17,4)): 100000000000000000 is beyond the field"},
+        StoredCase{"a fraction of a decimal's last place", "UPDATE People SET SPLITS_1 = 12.5 WHERE NO = 1", true, kNoError,
+                   kInvalidDataFile, "column SPLITS_1 (DECIMAL(17,4)): 12.5 is finer than the field's places"},
+        StoredCase{"text longer than its field", "UPDATE People SET TAGS_3 = 'nine char' WHERE NO = 1", true, kNoError,
+                   kInvalidDataFile, "column TAGS_3 (STRING(8)): 'nine char' is longer than the field"},
+        StoredCase{"a fraction in a whole number", "UPDATE People SET FLAG = 1.5 WHERE NO = 1", true, kNoError, kInvalidDataFile,
+                   "column FLAG (BYTE): 1.5 is not a whole number"}),
+    [](const auto& info) { return caseName(info.param.what); });
+
+TEST_F(UserData, AMissingTableMayBeAskedForWithoutAFault)
+{
+    DataFile people(decl, rec);
+    EXPECT_EQ(people.open(OpenMode{OpenAccess::ReadWrite, OpenShare::DenyNone, /*mayBeAbsent*/ true}), kFileNotFound);
+    EXPECT_EQ(firstDataFault(), nullptr);
+    EXPECT_EQ(sortedCompanyDump(companyFile), std::vector<std::string>{});
+}
+
+TEST_F(UserData, ADamagedIndexIsAReadErrorNotTheEndOfTheTable)
+{
+    // Made by the engine, as the payroll program makes its tables, then damaged on disk.
+    {
+        FileDecl making = personDecl(&peopleName);
+        DataFile people(making, rec);
+        ASSERT_EQ(people.create(), kNoError);
+        ASSERT_EQ(people.open(), kNoError);
+        ASSERT_EQ(people.stream(), kNoError);
+        for (int i = 1; i <= 2000; ++i) addPeople(people, rec, {{i, "Someone", "Dept", "1.00", 0}});
+        ASSERT_EQ(people.flush(), kNoError);
+    }
+    std::vector<int> whole;
+    {
+        DataFile people(decl, rec);
+        ASSERT_EQ(people.open(), kNoError);
+        ASSERT_EQ(walk(people, whole), kRecordNotAvailable);
+        ASSERT_EQ(whole.size(), 2000u);
+    }
+    ASSERT_EQ(damageIndexPage(companyFile, "People_BY_NO"), "");
+    const std::vector<std::string> before = sortedCompanyDump(companyFile);
+
+    DataFile people(decl, rec);
+    ASSERT_EQ(people.open(), kNoError);
+    std::vector<int> read;
+    EXPECT_EQ(walk(people, read), kInvalidDataFile);
+    EXPECT_LT(read.size(), whole.size());
+    ASSERT_NE(firstDataFault(), nullptr);
+    EXPECT_EQ(firstDataFault()->file, peopleName);
+    EXPECT_EQ(sortedCompanyDump(companyFile), before);
+}
+
+TEST_F(UserData, OnlyTheFirstFaultIsKept)
+{
+    DataFile people(decl, rec);
+    ASSERT_EQ(people.open(), kFileNotFound);
+    ASSERT_EQ(runCompanySql(companyFile, std::string(kPeopleTable) + "ALTER TABLE People DROP COLUMN DEPT;"), "");
+    ASSERT_EQ(people.open(), kInvalidRecordDeclaration);
+    ASSERT_NE(firstDataFault(), nullptr);
+    EXPECT_EQ(firstDataFault()->code, kFileNotFound);
+}
+
+} // namespace
+} // namespace kvt::enginetest
