@@ -7,10 +7,12 @@
 #include "app/CommandLine.h"
 #include "app/LauncherFiles.h"
 #include "app/LauncherJobs.h"
+#include "data/CompanyDataFault.h"
 #include "data/FileNames.h"
 #include "data/Globals.h"
 #include "platform/dates/Dates.h"
 #include "platform/decimal/Decimal.h"
+#include "platform/engine/EngineErrors.h"
 #include "platform/ini/IniFile.h"
 
 namespace kvt {
@@ -102,9 +104,16 @@ void Dispatch_CommandLine(std::string_view text)
     if (rtrimBlanks(text).empty()) return;
 
     applyCommandLine(text);
-    if (!companyFileExists()) return;
+    clearDataFault();
+    if (!CheckCompanyFile()) return;
     OpenLauncherFiles();
     ReadPreferences();
+    // No job, and no question that depends on the company's settings, on data that could not
+    // be read.
+    if (ShowDataFault("nothing has been changed")) {
+        CloseLauncherFiles();
+        return;
+    }
     runDispatch(selectJob());
 }
 

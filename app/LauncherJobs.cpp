@@ -4,6 +4,7 @@
 
 #include "app/LauncherFiles.h"
 #include "app/LauncherWindow.h"
+#include "data/CompanyDataFault.h"
 #include "data/Dictionary.h"
 #include "data/Globals.h"
 #include "figures/CollectPayFigures.h"
@@ -24,6 +25,7 @@ void runJobProcedure(Job job)
         break;
     case Job::Resc:
         CollectPayFigures("INB", 0, 0);
+        ShowDataFault("the pay figures could not all be collected");
         break;
     default:
         break;

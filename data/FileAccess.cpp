@@ -74,6 +74,9 @@ int FileAccess::openPhysically()
         code = file_.open(OpenMode{OpenAccess::ReadOnly, OpenShare::DenyNone});
     }
     if (code == kNoError) return kLevelOk;
+    // The company's own tables are never created: a missing or unreadable one is a fault in the
+    // company data, which the job reports once when it stops, instead of a box per file here.
+    if (declaration().userData) return int(Level::Fatal);
     return report(int(MessageId::CreateFailed));
 }
 

@@ -133,6 +133,13 @@ bool moveAllLineDates(const PayDates& dates, DatePaidChange& change)
 
 bool commit(Transaction& transaction, DatePaidChange& change)
 {
+    // A pay or line that could not be read was never listed: saving the rest would leave the
+    // company half converted.
+    if (const EngineError* fault = firstDataFault()) {
+        change.failure = "The company data could not be read (" + fault->file + ": " + describeEngineError(*fault) +
+                         "). Nothing has been changed.";
+        return false;
+    }
     if (transaction.commit() == kNoError) return true;
     change.failure = "The changes could not be saved: " + engineFailure();
     return false;

@@ -2,11 +2,11 @@
 
 namespace kvt {
 
-FileUse::FileUse(DataFile& file) : file_(file)
+FileUse::FileUse(DataFile& file, bool mayBeAbsent) : file_(file)
 {
     if (file_.isOpen()) return;
-    int rc = file_.open(OpenMode{OpenAccess::ReadWrite, OpenShare::DenyNone});
-    if (rc == kAccessDenied) rc = file_.open(OpenMode{OpenAccess::ReadOnly, OpenShare::DenyNone});
+    int rc = file_.open(OpenMode{OpenAccess::ReadWrite, OpenShare::DenyNone, mayBeAbsent});
+    if (rc == kAccessDenied) rc = file_.open(OpenMode{OpenAccess::ReadOnly, OpenShare::DenyNone, mayBeAbsent});
     openedHere_ = rc == kNoError;
 }
 

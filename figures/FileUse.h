@@ -2,14 +2,16 @@
 // One procedure's use of a data file: opened when it is not open yet (read and write, shared;
 // read-only when the storage cannot be written), and closed again at the end of the procedure
 // only when this use opened it. Opening fails silently, as the pay-figure functions report no
-// errors: a file that cannot be opened reads as empty.
+// errors: a file that cannot be opened reads as empty, and the engine keeps the failure as a
+// data fault for the job to report (unless the table may be absent).
 #include "platform/engine/DataFile.h"
 
 namespace kvt {
 
 class FileUse {
 public:
-    explicit FileUse(DataFile& file);
+    // `mayBeAbsent`: a company file without the table is no fault (it has nothing in it).
+    explicit FileUse(DataFile& file, bool mayBeAbsent = false);
     ~FileUse();
     FileUse(const FileUse&) = delete;
     FileUse& operator=(const FileUse&) = delete;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/CompanyDataFault.h"
 #include "data/Dictionary.h"
 #include "data/ProgramSettings.h"
 #include "data/Queues.h"
@@ -80,6 +81,10 @@ PayEventResult ExportPayEvent(StpWindowLocals& LOC, const StpRunEntry& run)
     arguments.folder = LOC.EXPORTFOLDER.clip();
 
     const StpExportResult result = ExportStpJsonV5(arguments);
+    if (result.dataFault) {
+        ShowDataFault("nothing has been exported");
+        return {PayEventOutcome::DataFault, result.fileName};
+    }
     if (!result.written) {
         ui().message("The STP export file could not be written:|" + result.fileName + "|" + result.error,
                      "Export Error", Icon::Hand);

@@ -13,7 +13,8 @@
 // 2. otherwise sets LOC.GENERATEDTIME (MakeGeneratedTime), LOC.PRODUCTKEY (StpProductKey) and,
 //    for a pay run, LOC.PAYDATE (the date paid of the run's own first pay), and calls
 //    ExportStpJsonV5 with the window's choices;
-// 3. tells the user, naming the file, when the payload could not be written.
+// 3. tells the user, naming the file, when the payload could not be written, and naming the
+//    file and the error when the company data could not all be read (nothing is written then).
 #include <string>
 
 #include "stp/StpWindowLocals.h"
@@ -25,6 +26,7 @@ enum class PayEventOutcome {
     MissingTfnDates,  // refused: the warning has been shown, nothing was written
     NoFolder,         // no folder was chosen: nothing was written
     NotWritten,       // the file could not be written: the error has been shown
+    DataFault,        // the company data could not all be read: shown, nothing was written
 };
 
 struct PayEventResult {

@@ -155,6 +155,10 @@ StpExportResult ExportStpJsonV5(const StpExportArguments& a)
     const std::string name = stpExportFileName(a.folder, a.runNo, a.yearEnd == 1, Clock::instance().localNow());
     StpExportResult result;
     result.fileName = mapPath(name).string();
+    if (firstDataFault()) {
+        result.dataFault = true;
+        return result;
+    }
     const FileAppendResult appended = appendToFile(result.fileName, text);
     result.written = appended.ok;
     result.error = appended.error;

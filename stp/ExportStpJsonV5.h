@@ -31,12 +31,14 @@ struct StpExportArguments {
 
 struct StpExportResult {
     bool written = false;
+    bool dataFault = false;  // the company data could not all be read: nothing was written
     std::string fileName;  // the file on this machine
     std::string error;     // why it was not written
 };
 
-// Builds the payload and adds it to its file. The result says whether the text reached the
-// file; nothing is shown to the user here.
+// Builds the payload and adds it to its file, unless something the payload is made from could
+// not be read (firstDataFault). The result says whether the text reached the file; nothing is
+// shown to the user here.
 StpExportResult ExportStpJsonV5(const StpExportArguments& arguments);
 
 // The payload document alone, as ExportStpJsonV5 writes it.

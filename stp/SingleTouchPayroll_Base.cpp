@@ -256,6 +256,7 @@ void StpWindow::finishOpening()
         }
     }
     BuildPayRunData();
+    StopOnDataFault();
     list_->setFocus();
     redisplay();
 }

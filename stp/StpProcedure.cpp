@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "data/CompanyDataFault.h"
 #include "data/Dictionary.h"
 #include "data/Files.h"
 #include "figures/CompanyChecks.h"
@@ -166,7 +167,20 @@ void StpProcedure::ChooseRun(const StpRunEntry& entry)
     PRUNP.RUNNO = entry.RUNNO;
     PRUNP.DATERUN = entry.DATERUN;
     BuildPayRunData();
+    StopOnDataFault();
     redisplay();
+}
+
+bool StpProcedure::StopOnDataFault()
+{
+    if (dataFaultShown_)
+        return true;
+    if (!ShowDataFault("nothing has been exported"))
+        return false;
+    dataFaultShown_ = true;
+    disableExportStep();
+    postCloseButton();
+    return true;
 }
 
 void StpProcedure::ToggleRow(int column, std::int32_t payeeId)
@@ -216,6 +230,8 @@ void StpProcedure::CrossingYearCheck()
 
 void StpProcedure::ExportStep()
 {
+    if (StopOnDataFault())
+        return;
     const std::optional<std::string> folder = ui().selectFolder("Select location for export file", "..\\export");
     LOC.EXPORTFOLDER = folder.value_or(std::string());
     redisplay();

@@ -60,6 +60,10 @@ public:
     void ShowYtd();
     void ShowAllowances();
 
+    // When the builds met a fault in the company's data: says so once, disables the export and
+    // closes the window, as no figure on it can be trusted. False when there was none.
+    bool StopOnDataFault();
+
     // The developer listing of the last builds ("Show YTD"); it is never emptied.
     const std::string& ytdListing() const { return ytdListing_; }
 
@@ -77,6 +81,7 @@ public:
 private:
     void appendYtdBlock(std::int32_t payeeId);
 
+    bool dataFaultShown_ = false;
     std::string ytdListing_;
     std::string thisPayListing_;
     std::string allowancesListing_;

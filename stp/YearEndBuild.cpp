@@ -114,6 +114,8 @@ void YearEndBuild::BuildMemTable()
     RewriteAllowanceData();
     replacePayeeTable();
     window_.refreshPayeeList();
+    if (window_.StopOnDataFault())
+        return;
 
     window_.postExportStep();
     LOC.EOYTEXT = "0";
@@ -188,6 +190,8 @@ bool YearEndBuild::CollectYearRuns()
     LOC.DEBUGSTRING = shortDate("@d5", PAY.DATE) + " ~ " + shortDate("@d5", YEARSTART) + " ~ " +
                       shortDate("@d5", LOC.YEARENDDATE);
     window_.redisplay();
+    if (window_.StopOnDataFault())
+        return false;
     if (PAY.DATE < YEARSTART || PAY.DATE > LOC.YEARENDDATE) {
         ui().message("No data was found for your date range of " + shortDate("@d7", YEARSTART) + " to |" +
                          shortDate("@d7", LOC.YEARENDDATE) +
@@ -371,8 +375,8 @@ void BuildMemTable(StpProcedure& window)
 
 bool ClearYearEndTables()
 {
-    const FileUse runs(StpPayRun_EFY);
-    const FileUse parents(StpPayRunParent_EFY);
+    const FileUse runs(StpPayRun_EFY, /*mayBeAbsent*/ true);
+    const FileUse parents(StpPayRunParent_EFY, /*mayBeAbsent*/ true);
     // A company file without one of the tables has nothing to clear in it.
     DataFile* present = nullptr;
     for (DataFile* table : std::initializer_list<DataFile*>{&StpPayRun_EFY, &StpPayRunParent_EFY}) {

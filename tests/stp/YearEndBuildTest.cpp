@@ -13,6 +13,7 @@
 #include "figures/StpMemoryTables.h"
 #include "platform/text/Picture.h"
 #include "stp/YearEndBuild.h"
+#include "tests/fixtures/CompanySql.h"
 #include "tests/stp/YearEndFixture.h"
 
 namespace kvt::testing {
@@ -305,10 +306,12 @@ TEST_F(YearEndBuildTest, ACompanyWithoutYearEndTablesHasNothingToClear)
     const std::string source = kYearEndCompany;
     const std::size_t from = source.find("[StpPayRunParent_EFY]");
     useYearEndCompany(source.substr(from, source.find("[Pays]") - from), "");
-    ASSERT_EQ(companyTables(company_).count("StpPayRunEFY"), 0u);
+    ASSERT_EQ(runCompanySql(company_, "DROP TABLE StpPayRunEFY; DROP TABLE StpPayRunParentEFY;"), "");
+    clearDataFault();
 
     EXPECT_TRUE(ClearYearEndTables());
     EXPECT_EQ(companyTables(company_).count("StpPayRunEFY"), 0u);
+    EXPECT_EQ(firstDataFault(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, FinishYearEndExportTest,

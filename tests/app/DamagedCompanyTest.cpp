@@ -1,0 +1,219 @@
+// The real program given damaged, incomplete, locked or foreign files as the company file: one
+// message that names what is wrong, no payload, and the company's data exactly as it was.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/fixtures/CompanySql.h"
+#include "tests/fixtures/ProgramRunner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+constexpr const char* kCompany = "HARBOURSIDE.TPS";
+constexpr const char* kDataError = "Company Data Error";
+constexpr const char* kNotUsable = "Company data file not usable";
+
+std::string bytesOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int messageCount(const std::string& output)
+{
+    int count = 0;
+    for (std::size_t at = output.find("MESSAGE "); at != std::string::npos; at = output.find("MESSAGE ", at + 1)) ++count;
+    return count;
+}
+
+struct DamageCase {
+    const char* what;
+    std::function<void(const fs::path& work)> damage;  // run in the work folder holding the sample company
+    std::string companyArgument;                        // the company file as the command line names it
+    const char* job;                                    // the selection and report fields: ",STP" or ",,,,,RESC"
+    const char* caption;
+    std::vector<std::string> text;                      // parts of the message's text
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.what; }
+
+class DamagedCompany : public ::testing::TestWithParam<DamageCase> {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("kvtapp-damaged-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "work");
+        fs::create_directories(dir_ / "export");
+        for (const char* file : {kCompany, "QCompany.TPS", "QBanCode.TPS"})
+            fs::copy_file(fs::path(KVT_BINARY_DIR) / "sample" / file, dir_ / "work" / file);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::permissions(dir_ / "work" / kCompany, fs::perms::owner_read | fs::perms::owner_write, ec);
+        fs::remove_all(dir_);
+    }
+
+    // Every file of the work folder with its bytes, for what is not a database.
+    std::map<std::string, std::string> workFiles() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(dir_ / "work")) {
+            const std::string name = entry.path().filename().string();
+            files[name] = entry.is_regular_file() ? bytesOf(entry.path()) : std::string("(not a file)");
+        }
+        return files;
+    }
+
+    fs::path dir_;
+};
+
+TEST_P(DamagedCompany, OneMessageNamesTheFaultAndNothingIsWrittenOrChanged)
+{
+    const DamageCase& c = GetParam();
+    const fs::path work = dir_ / "work";
+    c.damage(work);
+    if (::geteuid() == 0 && std::string(c.what).find("permission") != std::string::npos)
+        GTEST_SKIP() << "the superuser reads every file";
+    const std::vector<std::string> dumpBefore = kvt::sortedCompanyDump(work / kCompany);
+    const std::string sampleBefore = bytesOf(work / kCompany);
+    std::map<std::string, std::string> filesBefore = workFiles();
+    filesBefore.erase(kCompany);
+
+    // Whatever the program shows first is answered; a window left waiting for an export that
+    // never comes fails the run.
+    const std::string script = std::string("answer \"") + c.caption + "\" Ok\n";
+    const kvt::ProgramResult r = kvt::runProgram(dir_, "X," + c.companyArgument + "," + c.job, script,
+                                                 "TZ=Australia/Sydney KVTAPP_NOW=2025-07-20T10:00:00");
+
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(messageCount(r.output), 1) << r.output;
+    for (const std::string& part : c.text) EXPECT_THAT(r.output, HasSubstr(part)) << r.output;
+    EXPECT_TRUE(fs::is_empty(dir_ / "export")) << "a payload was written";
+    EXPECT_EQ(kvt::sortedCompanyDump(work / kCompany), dumpBefore);
+    std::map<std::string, std::string> filesAfter = workFiles();
+    filesAfter.erase(kCompany);
+    EXPECT_EQ(filesAfter, filesBefore);
+}
+
+void sql(const fs::path& work, const std::string& statements)
+{
+    ASSERT_EQ(kvt::runCompanySql(work / kCompany, statements), "");
+}
+
+void damageIndexes(const fs::path& work, std::initializer_list<const char*> indexes)
+{
+    for (const char* index : indexes) ASSERT_EQ(kvt::damageIndexPage(work / kCompany, index), "") << index;
+}
+
+void writeFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedCompany,
+    ::testing::Values(
+        DamageCase{"a damaged index of the pays",
+                   [](const fs::path& w) { damageIndexes(w, {"PaysFile_BY_TRANSACTION", "PaysFile_BY_EMPLOYEE_NO"}); },
+                   kCompany, ",STP", kDataError,
+                   {"so nothing has been exported", "HARBOURSIDE.TPS\\\\!PaysFile", "Invalid Data File (36)"}},
+        DamageCase{"a damaged index of the pay allowances",
+                   [](const fs::path& w) {
+                       damageIndexes(w, {"PayAllowance_BY_TRANSACTION", "PayAllowance_KEY_NO", "PayAllowance_KEY_ALLOWANCE"});
+                   },
+                   kCompany, ",STP", kDataError, {"HARBOURSIDE.TPS\\\\!PayAllowance", "Invalid Data File (36)"}},
+        DamageCase{"the pays table dropped", [](const fs::path& w) { sql(w, "DROP TABLE PaysFile"); }, kCompany, ",STP",
+                   kDataError, {"so nothing has been changed", "File Not Found (2): there is no table PaysFile"}},
+        DamageCase{"the gross column dropped", [](const fs::path& w) { sql(w, "ALTER TABLE PaysFile DROP COLUMN GROSS"); },
+                   kCompany, ",STP", kDataError, {"Invalid Record Declaration (47): table PaysFile has no column GROSS"}},
+        DamageCase{"the pay-run table dropped",
+                   [](const fs::path& w) { sql(w, "DROP TABLE StpPayRunParent"); }, kCompany, ",STP",
+                   "STP data error File Not Found", {"there is no table StpPayRunParent"}},
+        DamageCase{"text in the employee number of a pay",
+                   [](const fs::path& w) { sql(w, "UPDATE PaysFile SET EMPLOYEE_NO = '3a' WHERE rowid = 5"); }, kCompany,
+                   ",STP", kDataError, {"table PaysFile, record 5, column EMPLOYEE_NO (LONG): '3a' is text in a number field"}},
+        DamageCase{"text in a key read by a job that only reads",
+                   [](const fs::path& w) { sql(w, "UPDATE PaysFile SET EMPLOYEE_NO = 'abc' WHERE rowid = 7"); }, kCompany,
+                   ",,,,,RESC", kDataError, {"record 7, column EMPLOYEE_NO (LONG): 'abc' is text in a number field"}},
+        DamageCase{"a gross beyond its field",
+                   [](const fs::path& w) {
+                       sql(w, "UPDATE PaysFile SET GROSS = 10000000000000000 WHERE rowid = (SELECT max(rowid) FROM PaysFile)");
+                   },
+                   kCompany, ",STP", kDataError, {"column GROSS (DECIMAL(15,2)): 10000000000000000 is beyond the field"}},
+        DamageCase{"an empty file", [](const fs::path& w) { writeFile(w / "EMPTY.TPS", ""); }, "EMPTY.TPS", ",STP", kNotUsable,
+                   {"The company data file|EMPTY.TPS|is not a company data file. Nothing has been changed."}},
+        DamageCase{"a text file", [](const fs::path& w) { writeFile(w / "NOTES.TPS", "Payroll notes\n"); }, "NOTES.TPS", ",STP",
+                   kNotUsable, {"|NOTES.TPS|is not a company data file."}},
+        DamageCase{"a truncated company file",
+                   [](const fs::path& w) { writeFile(w / "HALF.TPS", bytesOf(w / kCompany).substr(0, 300000)); }, "HALF.TPS",
+                   ",STP", kNotUsable, {"|HALF.TPS|is not a company data file."}},
+        DamageCase{"a folder", [](const fs::path& w) { fs::create_directory(w / "FOLDER.TPS"); }, "FOLDER.TPS", ",STP",
+                   kNotUsable, {"|FOLDER.TPS|is a folder, not a company data file."}},
+        DamageCase{"a FIFO is never opened", [](const fs::path& w) { ASSERT_EQ(::mkfifo((w / "PIPE.TPS").c_str(), 0600), 0); },
+                   "PIPE.TPS", ",STP", kNotUsable, {"|PIPE.TPS|is not a company data file."}},
+        DamageCase{"a device", [](const fs::path&) {}, "/dev/zero", ",STP", kNotUsable,
+                   {"|/dev/zero|is not a company data file."}},
+        DamageCase{"a company file without read permission",
+                   [](const fs::path& w) { fs::permissions(w / kCompany, fs::perms::none); }, kCompany, ",STP", kNotUsable,
+                   {"cannot be read: permission denied."}}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+// Another program holding the company file: after the wait every read makes, the user is told
+// who has it, and no question about the company's data is asked.
+TEST_F(DamagedCompany, ACompanyFileInUseByAnotherProgramIsNamedAsSuch)
+{
+    const fs::path company = dir_ / "work" / kCompany;
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(company.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const kvt::ProgramResult r =
+        kvt::runProgram(dir_, std::string("X,") + kCompany + ",,STP", std::string("answer \"") + kNotUsable + "\" Ok\n");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(messageCount(r.output), 1) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("|HARBOURSIDE.TPS|is in use by another program."));
+    EXPECT_TRUE(fs::is_empty(dir_ / "export"));
+}
+
+// The jobs that only read leave every stored value as it was.
+TEST_F(DamagedCompany, JobsThatOnlyReadLeaveTheCompanyAsItWas)
+{
+    const fs::path company = dir_ / "work" / kCompany;
+    const std::vector<std::string> before = kvt::sortedCompanyDump(company);
+    // Hand-made tables without the program's indexes are read as they are too.
+    sql(dir_ / "work", "DROP INDEX PaysFile_BY_DATE; DROP INDEX Employee_BY_SURNAME");
+    const std::vector<std::string> handMade = kvt::sortedCompanyDump(company);
+    ASSERT_NE(handMade, before);
+
+    kvt::ProgramResult r = kvt::runProgram(dir_, std::string("X,") + kCompany + ",,,,,,RESC", "");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(kvt::sortedCompanyDump(company), handMade);
+
+    r = kvt::runProgram(dir_, std::string("X,") + kCompany + ",,STP", "close\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(messageCount(r.output), 0) << r.output;
+    EXPECT_EQ(kvt::sortedCompanyDump(company), handMade);
+}
+
+} // namespace
