@@ -2,9 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
 
+#include "data/FileList.h"
+#include "data/FileNames.h"
 #include "data/records/Employee.h"
 #include "data/records/PayRates.h"
 #include "data/records/Pays.h"
@@ -41,6 +45,17 @@ void check(int code, const DataFile& file, const char* what)
 
 } // namespace
 
+void createCompanyTables(const std::filesystem::path& path)
+{
+    composeFileNames(path.string(), path.parent_path().string() + "\\");
+    for (const FileDecl* decl : allFileDecls()) {
+        if (!decl->userData) continue;
+        std::vector<std::max_align_t> buffer(decl->layout->structSize / sizeof(std::max_align_t) + 1);
+        DataFile file(*decl, buffer.data());
+        check(file.create(), file, decl->label.c_str());
+    }
+}
+
 CompanyFile generateCompany(const std::filesystem::path& path, const CompanySize& size)
 {
     CompanyFile company{path, path.string() + "\\!Employee", path.string() + "\\!PaysFile", path.string() + "\\!PayRates"};
@@ -53,6 +68,7 @@ CompanyFile generateCompany(const std::filesystem::path& path, const CompanySize
     sqlite3_exec(db, "PRAGMA page_size = 4096", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     std::fprintf(stderr, "generating %s ...\n", path.c_str());
+    createCompanyTables(path);
 
     FileDecl employeeDecl = decl_Employee();
     employeeDecl.nameVariable = &company.employees;

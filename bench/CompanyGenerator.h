@@ -21,6 +21,10 @@ struct CompanyFile {
     std::string payRates;   // "<path>\!PayRates"
 };
 
+// Creates every table of the company (and the separate files beside it) that is missing, as the
+// payroll program's own files have them all; the program never creates them itself.
+void createCompanyTables(const std::filesystem::path& path);
+
 // Builds the company file at `path` unless a complete one is there already.
 CompanyFile generateCompany(const std::filesystem::path& path, const CompanySize& size);
 

@@ -193,22 +193,24 @@ int DataFile::checkKeyValues(Database& db, const TableSchema& schema, TableState
 {
     db.noticeOtherWriters();
     if (state.keyValuesChecked) return kNoError;
-    const std::string sql = schema.keyValueCheckSql();
-    if (!sql.empty()) {
-        Statement st;
-        int rc = st.prepare(db.handle(), sql);
-        if (rc != SQLITE_OK) return finishSqlite(rc, db);
-        rc = sqlite3_step(st.get());
-        if (rc == SQLITE_ROW) {
-            const std::vector<int> columns = schema.keyColumns();
-            for (std::size_t i = 0; i < columns.size(); ++i) {
-                if (keyValueFits(schema.columns()[std::size_t(columns[i])], st.get(), int(i) + 1)) continue;
+    std::vector<int> seen;
+    for (int k = 0; k < schema.keyCount(); ++k) {
+        const KeyPlan& plan = schema.key(k);
+        if (!plan.usable || !schema.columns()[std::size_t(plan.columns[0])].exists) continue;
+        const int column = plan.columns[0];
+        if (!plan.optional && std::find(seen.begin(), seen.end(), column) != seen.end()) continue;
+        if (!plan.optional) seen.push_back(column);
+        for (bool highest : {false, true}) {
+            Statement st;
+            int rc = st.prepare(db.handle(), schema.keyEdgeSql(k, highest));
+            if (rc != SQLITE_OK) return finishSqlite(rc, db);
+            rc = sqlite3_step(st.get());
+            if (rc == SQLITE_ROW && !keyValueFits(schema.columns()[std::size_t(column)], st.get(), 1))
                 return finish(kInvalidDataFile, SQLITE_MISMATCH,
                               "table " + schema.table() + ", " +
-                                  describeMisfit(schema, st.get(), int(i) + 1, columns[i], sqlite3_column_int64(st.get(), 0), true));
-            }
+                                  describeMisfit(schema, st.get(), 1, column, sqlite3_column_int64(st.get(), 0), true));
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) return finishSqlite(rc, db);
         }
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return finishSqlite(rc, db);
     }
     state.keyValuesChecked = true;
     return kNoError;

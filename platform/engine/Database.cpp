@@ -1,6 +1,7 @@
 #include "platform/engine/Database.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -66,14 +67,26 @@ Database::~Database()
 
 std::shared_ptr<Database> Database::openFile(const std::filesystem::path& path, bool create, EngineError& error)
 {
-    thread_local std::map<std::string, std::weak_ptr<Database>> connections;
+    // A thread keeps its connection to a file until the thread ends, so what it learnt about the
+    // file's tables (their key values checked, say) holds for every later open of the job. A
+    // connection is used again only while the name still leads to the same file.
+    struct Kept {
+        std::shared_ptr<Database> db;
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
+    thread_local std::map<std::string, Kept> connections;
     std::error_code ec;
     std::string key = std::filesystem::weakly_canonical(path, ec).string();
     if (ec || key.empty()) key = path.string();
-    if (auto found = connections[key].lock()) return found;
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (auto found = connections.find(key); found != connections.end()) {
+        if (exists && found->second.device == st.st_dev && found->second.inode == st.st_ino) return found->second.db;
+        connections.erase(found);
+    }
 
     error.file = path.string();
-    bool exists = std::filesystem::is_regular_file(path, ec);
     if (!exists && !create) {
         error.code = kFileNotFound;
         return nullptr;
@@ -95,7 +108,7 @@ std::shared_ptr<Database> Database::openFile(const std::filesystem::path& path, 
         error.fileError = result->lastMessage();
         return nullptr;
     }
-    connections[key] = result;
+    if (::stat(path.c_str(), &st) == 0) connections[key] = Kept{result, st.st_dev, st.st_ino};
     return result;
 }
 

@@ -160,7 +160,8 @@ bool fits(const Column& c, const Value& v)
     }
 }
 
-// Returns -1, or the first column whose value does not fit.
+// Returns -1, or the first column whose value does not fit. Each value is looked at once: its
+// type, then what the field makes of it.
 template <typename Value>
 int decodeColumns(const TableSchema& schema, sqlite3_stmt* row, unsigned char* base, std::vector<std::string>& memos)
 {
@@ -168,35 +169,48 @@ int decodeColumns(const TableSchema& schema, sqlite3_stmt* row, unsigned char* b
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const Column& c = columns[i];
         const Value v(row, int(i) + 1);
-        if (!fits(c, v)) return int(i);
+        const int type = v.type();
         if (c.isMemo()) {
             std::string& m = memos[std::size_t(c.memo)];
-            if (c.width > 0) m.assign(rtrimBlanks(v.text()));
-            else m.assign(v.blob());
+            if (c.width == 0) {
+                m.assign(v.blob());
+                continue;
+            }
+            std::string_view t = type == SQLITE_NULL ? std::string_view() : rtrimBlanks(v.text());
+            if (t.size() > std::size_t(c.width)) return int(i);
+            m.assign(t);
             continue;
         }
         unsigned char* p = base + c.offset;
         switch (c.type) {
         case FieldType::String: {
-            std::string_view s = rtrimBlanks(v.text());
-            if (!s.empty()) std::memcpy(p, s.data(), s.size());
-            std::memset(p + s.size(), ' ', std::size_t(c.width) - s.size());
+            std::string_view t = type == SQLITE_NULL ? std::string_view() : rtrimBlanks(v.text());
+            if (t.size() > std::size_t(c.width)) return int(i);
+            if (!t.empty()) std::memcpy(p, t.data(), t.size());
+            std::memset(p + t.size(), ' ', std::size_t(c.width) - t.size());
             break;
         }
         case FieldType::Real: {
-            double d = v.real();
+            double d = 0;
+            if (type == SQLITE_INTEGER) d = double(v.integer());
+            else if (type == SQLITE_FLOAT && std::isfinite(d = v.real())) {}
+            else if (type != SQLITE_NULL) return int(i);
             std::memcpy(p, &d, sizeof d);
             break;
         }
         case FieldType::Decimal: {
             Decimal::Units u = 0;
-            storedUnits(v, c, u);
+            if (!storedUnits(v, c, u)) return int(i);
             std::memcpy(p, &u, sizeof u);
             break;
         }
         default: {
-            std::int64_t whole = v.integer();
-            if (v.type() == SQLITE_FLOAT) wholeReal(v.real(), whole);
+            std::int64_t whole = 0;
+            if (type == SQLITE_INTEGER) whole = v.integer();
+            else if (type == SQLITE_FLOAT) {
+                if (!wholeReal(v.real(), whole)) return int(i);
+            } else if (type != SQLITE_NULL) return int(i);
+            if (!wholeFits(c.type, whole)) return int(i);
             storeWhole(c.type, p, whole);
             break;
         }
@@ -232,9 +246,11 @@ std::string shownValue(const LockedColumn& v)
     case SQLITE_NULL: return "NULL";
     case SQLITE_BLOB: return "a blob of " + std::to_string(v.blob().size()) + " bytes";
     default: {
-        std::string_view t = v.text();
-        if (t.size() > 40) return "'" + std::string(t.substr(0, utf8FitLength(t, 37))) + "...' (" + std::to_string(t.size()) + " bytes)";
-        return "'" + std::string(t) + "'";
+        const std::string_view t = v.text();
+        std::string shown = "'";
+        shown.append(t.substr(0, t.size() > 40 ? utf8FitLength(t, 37) : t.size()));
+        shown += t.size() > 40 ? "...' (" + std::to_string(t.size()) + " bytes)" : std::string("'");
+        return shown;
     }
     }
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
-#include <limits>
 
 namespace kvt {
 
@@ -226,51 +224,11 @@ std::string TableSchema::keySelectList(int key) const
     return out;
 }
 
-std::vector<int> TableSchema::keyColumns() const
+std::string TableSchema::keyEdgeSql(int key, bool highest) const
 {
-    std::vector<int> out;
-    for (const KeyPlan& k : keys_) {
-        if (!k.usable) continue;
-        for (int col : k.columns)
-            if (columns_[std::size_t(col)].exists && std::find(out.begin(), out.end(), col) == out.end()) out.push_back(col);
-    }
-    return out;
-}
-
-std::string TableSchema::keyValueCheckSql() const
-{
-    std::vector<int> cols = keyColumns();
-    if (cols.empty()) return "";
-    std::vector<std::string> names, bad;
-    for (int col : cols) {
-        const Column& c = columns_[std::size_t(col)];
-        const std::string q = quoteIdentifier(c.name);
-        names.push_back(q);
-        if (c.isText()) {
-            bad.push_back("typeof(" + q + ") <> 'text' OR substr(" + q + ", -1) = ' ' OR length(CAST(" + q + " AS BLOB)) > " +
-                          std::to_string(c.width));
-            continue;
-        }
-        std::string ok = "typeof(" + q + ") IN ('integer', 'real')";
-        if (c.type != FieldType::Real) {
-            std::string low, high;
-            switch (c.type) {
-            case FieldType::Byte: low = "0", high = "255"; break;
-            case FieldType::Short: low = "-32768", high = "32767"; break;
-            case FieldType::Decimal: {
-                // Beyond 18 digits the engine writes text; no key is that wide.
-                const __int128 limit = std::min<__int128>(c.unitLimit, std::numeric_limits<std::int64_t>::max());
-                high = std::to_string(std::int64_t(limit));
-                low = "-" + high;
-                break;
-            }
-            default: low = "-2147483648", high = "2147483647"; break;
-            }
-            ok += " AND " + q + " = CAST(" + q + " AS INTEGER) AND " + q + " BETWEEN " + low + " AND " + high;
-        }
-        bad.push_back("NOT (" + ok + ")");
-    }
-    return "SELECT rowid, " + join(names, ", ") + " FROM " + quotedTable() + " WHERE " + join(bad, " OR ") + " LIMIT 1";
+    const std::string filter = optionalFilter(key);
+    return "SELECT rowid, " + columnExpr(keys_[std::size_t(key)].columns[0]) + " FROM " + quotedTable() +
+           (filter.empty() ? "" : " WHERE " + filter) + " ORDER BY " + term(key, 0) + (highest ? " DESC" : " ASC") + " LIMIT 1";
 }
 
 int TableSchema::writtenColumnCount() const

@@ -79,12 +79,11 @@ public:
     // "rowid, c1, c2, ..." over a key's components alone (just "rowid" when key < 0), which its
     // index answers without reading the records.
     std::string keySelectList(int key) const;
-    // The columns of every usable key, each once, and a query for the first record in which one
-    // of them holds a value its field cannot hold, or that would hide the record from key
-    // lookups and key order (NULL, text with trailing blanks, a number in a text key). Empty
-    // when the table has no key columns.
-    std::vector<int> keyColumns() const;
-    std::string keyValueCheckSql() const;
+    // The first (or, `highest`, the last) record in the order of a key's leading component:
+    // "rowid, <column>". SQLite orders NULL first, then numbers by value, then text, then blobs,
+    // so the two ends of a key tell whether any of its leading values is NULL, text in a number
+    // column, a number in a text column, or a number beyond its field, by two index lookups.
+    std::string keyEdgeSql(int key, bool highest) const;
     std::string insertSql() const;
     std::string updateSql() const;  // rowid is the last parameter
     int writtenColumnCount() const;

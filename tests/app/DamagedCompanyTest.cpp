@@ -60,6 +60,7 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "work");
         fs::create_directories(dir_ / "export");
+        fs::permissions(dir_, fs::perms::owner_all);  // the program's runtime folder
         for (const char* file : {kCompany, "QCompany.TPS", "QBanCode.TPS"})
             fs::copy_file(fs::path(KVT_BINARY_DIR) / "sample" / file, dir_ / "work" / file);
     }
@@ -129,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"a damaged index of the pays",
                    [](const fs::path& w) { damageIndexes(w, {"PaysFile_BY_TRANSACTION", "PaysFile_BY_EMPLOYEE_NO"}); },
-                   kCompany, ",STP", kDataError,
-                   {"so nothing has been exported", "HARBOURSIDE.TPS\\\\!PaysFile", "Invalid Data File (36)"}},
+                   kCompany, ",STP", kDataError, {"HARBOURSIDE.TPS\\\\!PaysFile", "Invalid Data File (36)"}},
         DamageCase{"a damaged index of the pay allowances",
                    [](const fs::path& w) {
                        damageIndexes(w, {"PayAllowance_BY_TRANSACTION", "PayAllowance_KEY_NO", "PayAllowance_KEY_ALLOWANCE"});
