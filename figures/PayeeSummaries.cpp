@@ -205,6 +205,7 @@ void summarisePayee(const Settings& s, const PayeeRows& rows, std::size_t positi
     sumAllowances(s, rows, payee, f);
     sumDeductions(s, rows, payee, f);
     sumWorkplaceGiving(s, rows, payee, f);
+    separateWorkingHolidayGross(s, f);
     periodTexts(s.period, payee);
 
     if (!s.keepEmpty && (f.allowances + f.cdep + f.tax).isZero()) return;
