@@ -8,8 +8,6 @@
 #include "figures/FileUse.h"
 #include "figures/StpValues.h"
 #include "platform/dates/Dates.h"
-#include "platform/decimal/Decimal.h"
-#include "platform/text/Picture.h"
 #include "platform/text/Text.h"
 
 namespace kvt {
@@ -79,7 +77,8 @@ void AddStpPayeeDetail(std::int32_t employeeNo)
     addSummary(finalEvent);
 
     m_EmpDetail.clear();
-    if (EMP.EMPSTATUS == "Terminated") MEMPDET.PAYEESTOPDATE = formatPicture("@d10-", Decimal(EMP.TERMDATE));
+    // A terminated payee without a termination date has no stop date to report.
+    if (EMP.EMPSTATUS == "Terminated") MEMPDET.PAYEESTOPDATE = StpDateText(EMP.TERMDATE);
     MEMPDET.PAYEEID = EMP.NO;
     const dates::Ymd birth = birthDateParts(EMP.DOB);
     MEMPDET.DAYOFBIRTH = twoDigits(birth.day);
