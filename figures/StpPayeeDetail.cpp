@@ -101,7 +101,7 @@ void AddStpPayeeDetail(std::int32_t employeeNo)
     QPayees.NO = EMP.NO;
     QPayees.find(QPayees.NO);
     QEmployees.EMP_NO = std::to_string(EMP.NO);
-    QEmployees.find(QEmployees.EMP_NO);
+    QEmployees.find(asNumber(QEmployees.EMP_NO));
     const std::string period = upper(QEmployees.PAYPERIOD.clipped());
     MEMPDET.PAYPERIODSTART = std::to_string(payPeriodStart(QPayees.PAYDATE, period.empty() ? ' ' : period[0]));
 
