@@ -206,8 +206,10 @@ void StpProcedure::ToggleRow(int column, std::int32_t payeeId)
 void StpProcedure::CrossingYearCheck()
 {
     if (CheckPayRunYearEnd(currentRun.RUNNO) == 2) {
-        // CheckPayRunYearEnd leaves the run's first pay in the record buffer.
-        LOC.EOYTEXT = STP_EOY_Crossover(PAY.DATE, PAY.DATEPAID);
+        // CheckPayRunYearEnd leaves the run's first pay in the record buffer. A pay in date-paid
+        // mode holds its date paid in PAY:DATE and the date it was scheduled for in PAY:DATEPAID.
+        const bool datePaidMode = PAY.SWITCH == "D";
+        LOC.EOYTEXT = STP_EOY_Crossover(datePaidMode ? PAY.DATEPAID : PAY.DATE, datePaidMode ? PAY.DATE : PAY.DATEPAID);
         postCloseWindow();
         return;
     }

@@ -18,6 +18,7 @@
 #include "tests/stp/ScriptedStpRun.h"
 #include "platform/dates/Dates.h"
 #include "platform/ui/ScriptDriver.h"
+#include "stp/STP_EOY_Crossover.h"
 #include "stp/SingleTouchPayroll_Base.h"
 #include "tests/stp/StpWindowFixture.h"
 
@@ -344,15 +345,34 @@ TEST_F(StpWindowRun, APayeeWithoutItsTfnDeclarationDatesStopsTheExport)
     EXPECT_THAT(exported(), IsEmpty());
 }
 
+// Keeps the text of the crossing-year warning as it is shown.
+struct CrossoverWarning : QObject {
+    CrossoverWarning() { qApp->installEventFilter(this); }
+    ~CrossoverWarning() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* window = dynamic_cast<STP_EOY_CrossoverWindow*>(watched))
+                text = window->text();
+        return false;
+    }
+    std::string text;
+};
+
 TEST_F(StpWindowRun, ARunAcrossTheFinancialYearIsWarnedAboutAndNotExported)
 {
     std::string source = smallCompany();
-    // Run 2's first pay: paid in July, for the period ending in June.
+    // Run 2's first pay, in date-paid mode: paid in July (DATE), for the period ending in June
+    // (DATEPAID).
     source.replace(source.find("DATE=2025-07-23 | DATEPAID=2025-07-18 | GROSS=1100.00"), 53,
                    "DATE=2025-07-23 | DATEPAID=2025-06-27 | GROSS=1100.00");
     useCompany(source);
+    CrossoverWarning warning;
     Outcome out = run("press ?LOOKUPFILE:2\npress ?B_OK\n");
     EXPECT_THAT(out.failures, IsEmpty());
+    // Each date in its own role.
+    EXPECT_THAT(warning.text, HasSubstr("the date the run was scheduled for is 27 JUN 2025"));
+    EXPECT_THAT(warning.text, HasSubstr("the actual date the run was occurred on is 23 JUL 2025"));
     EXPECT_THAT(out.log, ElementsAre(HasSubstr("WINDOW open name=\"SingleTouchPayroll_Base\""),
                                      "DO press ?LOOKUPFILE:2", HasSubstr("WINDOW open name=\"STP_EOY_Crossover\""),
                                      "DO press ?B_OK", "WINDOW close name=\"STP_EOY_Crossover\"",
