@@ -260,6 +260,20 @@ TEST_F(StpWindowTest, TypingInTheListLocatesAPayeeByName)
     EXPECT_EQ(view->currentIndex().row(), rowOf(*w, "Able, Ann (1)"));
 }
 
+TEST_F(StpWindowTest, EnterStartsNoExport)
+{
+    Prompts prompts("");
+    useCompany(smallCompany());
+    auto w = open();
+    for (QWidget* to : std::initializer_list<QWidget*>{list(*w), w.get()}) {
+        key(to, Qt::Key_Return, "\r");
+        key(to, Qt::Key_Enter, "\r", Qt::KeypadModifier);
+    }
+    EXPECT_EQ(w->state(), WindowBase::State::Open);
+    EXPECT_THAT(prompts.failures, IsEmpty());
+    EXPECT_THAT(prompts.ui.log(), ElementsAre(HasSubstr("WINDOW open name=\"SingleTouchPayroll_Base\"")));
+}
+
 TEST_F(StpWindowTest, CtrlF12RevealsTheDeveloperListings)
 {
     Prompts prompts("answer \"Total Gross is made from \" Ok\n");
