@@ -69,6 +69,20 @@ TEST_F(YearEndWindowTest, TheFinalisationOfAYearIsExportedAsAnUpdateEventWithEve
         EXPECT_EQ(after.at(table), rows) << table;
 }
 
+TEST_F(YearEndWindowTest, AnEmployeeOutsideTheFinalisationLackingTfnDatesDoesNotStopIt)
+{
+    // Lou reports a TFN declaration without its dates, but was never paid in 2019/20.
+    useYearEndCompany("[PayAllowance]", "[Employee]\nNO=5 | FIRST_NAME=Lou | SURNAME=Reed | TFNYESNO=1 | "
+                                        "EMPSTATUS=Full Time\n[PayAllowance]");
+
+    Outcome out = run("press ?B_EFY_V2\nchoose ?LDATES \"2019/20\"\npress ?B_OK\nfolder " + exportFolder() + "\n");
+
+    EXPECT_THAT(out.failures, IsEmpty());
+    ASSERT_THAT(exported(), ElementsAre(kFinalisationFile));
+    EXPECT_EQ(readFile(dir_ / "export" / kFinalisationFile),
+              readFile(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/year-end-finalisation.json"));
+}
+
 // The question offers the financial year of today, then that of a year earlier; OK takes the
 // first. At the end of June that is the year about to close, from 1 July the one just begun.
 struct QuestionCase {
