@@ -69,6 +69,57 @@ TEST_F(YearEndWindowTest, TheFinalisationOfAYearIsExportedAsAnUpdateEventWithEve
         EXPECT_EQ(after.at(table), rows) << table;
 }
 
+// Tom is paid once more after run 2, in no run; Kim is paid in the year but never in a run.
+constexpr const char* kUnreportedPays = R"([Employee]
+NO=4 | FIRST_NAME=Kim | SURNAME=Ng | STREET1=9 Ng Street | CITY=Glebe | TAXFILENO=565051611 | EMPSTATUS=Casual
+[Pays]
+EMPLOYEE_NO=2 | TRANSACTION=401 | SWITCH=D | DATE=2020-06-24 | DATEPAID=2020-06-19 | GROSS=300.00 | TAX=20.00
+EMPLOYEE_NO=4 | TRANSACTION=402 | SWITCH=D | DATE=2020-06-24 | DATEPAID=2020-06-19 | GROSS=150.00 | TAX=0.00
+[PayAllowance])";
+
+constexpr const char* kUnreportedWarning =
+    "MESSAGE caption=\"Employees not reported\" icon=Exclamation buttons=Yes,No default=No text=\"These employees "
+    "were paid in the financial year 2019/20 but none of their pays was reported in a pay run, so they cannot be "
+    "finalised:|Ng, Kim (4)||Press Yes to export the finalisation without them, or No to cancel.\"";
+
+TEST_F(YearEndWindowTest, AnEmployeeWhoseLastPayNoRunReportedIsFinalisedFromTheLatestRunThatDid)
+{
+    useYearEndCompany("[PayAllowance]", kUnreportedPays);
+
+    Outcome out = run("press ?B_EFY_V2\nchoose ?LDATES \"2019/20\"\npress ?B_OK\n"
+                      "answer \"Employees not reported\" Yes\nfolder " + exportFolder() + "\n");
+
+    EXPECT_THAT(out.failures, IsEmpty());
+    EXPECT_THAT(out.log, ::testing::Contains(kUnreportedWarning));
+    ASSERT_THAT(exported(), ElementsAre(kFinalisationFile));
+    const std::string payload = readFile(dir_ / "export" / kFinalisationFile);
+    // Tom from run 2, his pay after it counted; Kim left out.
+    EXPECT_THAT(payload, HasSubstr("\"PayeeRecordCount\" : 3\r\n"));
+    EXPECT_THAT(payload, HasSubstr("\"FamilyName\" : \"O'Brien\""));
+    EXPECT_THAT(payload, HasSubstr("\"SumGrossPay\" : 2500.00,"));
+    EXPECT_THAT(payload, ::testing::Not(HasSubstr("\"FamilyName\" : \"Ng\"")));
+}
+
+TEST_F(YearEndWindowTest, CancellingAtTheUnreportedEmployeesWritesAndChangesNothing)
+{
+    useYearEndCompany("[PayAllowance]", kUnreportedPays);
+    const auto before = companyTables(company_);
+
+    Outcome out = run("press ?B_EFY_V2\nchoose ?LDATES \"2019/20\"\npress ?B_OK\n"
+                      "answer \"Employees not reported\" No\n");
+
+    EXPECT_THAT(out.failures, IsEmpty());
+    EXPECT_THAT(out.log, ElementsAre(HasSubstr("WINDOW open name=\"SingleTouchPayroll_Base\""), "DO press ?B_EFY_V2",
+                                     HasSubstr("WINDOW open name=\"STP_EOY_Question\""),
+                                     "DO choose ?LDATES \"2019/20\"", "DO press ?B_OK",
+                                     "WINDOW close name=\"STP_EOY_Question\"", kUnreportedWarning,
+                                     "WINDOW close name=\"SingleTouchPayroll_Base\""));
+    EXPECT_THAT(exported(), IsEmpty());
+    const auto after = companyTables(company_);
+    for (const auto& [table, rows] : before)
+        EXPECT_EQ(after.at(table), rows) << table;
+}
+
 TEST_F(YearEndWindowTest, AnEmployeeOutsideTheFinalisationLackingTfnDatesDoesNotStopIt)
 {
     // Lou reports a TFN declaration without its dates, but was never paid in 2019/20.
