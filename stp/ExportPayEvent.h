@@ -3,6 +3,7 @@
 // and at least one payee is included.
 //
 //   const PayEventResult result = ExportPayEvent(LOC, currentRun);
+//   if (result.outcome == PayEventOutcome::NotWritten) return;  // the window stays for a retry
 //   if (result.outcome == PayEventOutcome::MissingTfnDates) postCloseButton();
 //   postCloseWindow();
 //

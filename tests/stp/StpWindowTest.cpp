@@ -327,6 +327,22 @@ TEST_F(StpWindowRun, ExportWritesOnePayloadIntoTheChosenFolderAndCloses)
     EXPECT_THAT(exported()[0], HasSubstr("(2).JSON"));
 }
 
+TEST_F(StpWindowRun, AnExportThatCannotBeWrittenLeavesTheWindowOpenForAnotherFolder)
+{
+    useCompany(smallCompany());
+    const std::string missing = (dir_ / "missing").string();
+    Outcome out = run("press ?LOOKUPFILE:2\nfolder " + missing + "\nanswer \"Export Error\" Ok\n"
+                      "press ?LOOKUPFILE:2\nfolder " + exportFolder() + "\n");
+    EXPECT_THAT(out.failures, IsEmpty());
+    EXPECT_THAT(out.log, ElementsAre(HasSubstr("WINDOW open"), "DO press ?LOOKUPFILE:2", HasSubstr("FOLDER"),
+                                     HasSubstr("MESSAGE caption=\"Export Error\" icon=Hand buttons=Ok text=\"The STP "
+                                               "export file could not be written:|" + missing + "/STPEXPORT_"),
+                                     "DO press ?LOOKUPFILE:2", HasSubstr("FOLDER"),
+                                     "WINDOW close name=\"SingleTouchPayroll_Base\""));
+    ASSERT_EQ(exported().size(), 1u);
+    EXPECT_THAT(exported()[0], HasSubstr("(2).JSON"));
+}
+
 TEST_F(StpWindowRun, ExportWithNobodyIncludedIsRefused)
 {
     // Ann's TFN is missing too, so no payee of run 2 is valid.
