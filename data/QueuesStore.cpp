@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -38,16 +39,26 @@ Decimal::Units unitsOf(const FieldDecl& f, const void* row)
 template <typename T>
 int threeWay(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
-int compareField(const FieldDecl& f, const void* a, const void* b)
+// Texts spelling numbers by value, before every other text; those by their bytes. Each text
+// falls in one class, so the order is a strict weak order however the texts are mixed.
+int compareNumberTexts(std::string_view x, std::string_view y)
 {
+    const std::optional<Decimal> nx = Decimal::parse(x), ny = Decimal::parse(y);
+    if (nx && ny) {
+        auto order = *nx <=> *ny;
+        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    }
+    if (nx || ny) return nx ? -1 : 1;
+    return threeWay(x, y);
+}
+
+int compareField(const QueueCore::Key& k, const void* a, const void* b)
+{
+    const FieldDecl& f = *k.field;
     switch (f.type) {
     case FieldType::String: {
         std::string_view x = clippedText(f, a), y = clippedText(f, b);
-        if (isNumericText(x) && isNumericText(y)) {
-            auto order = numberOfText(x) <=> numberOfText(y);
-            return order < 0 ? -1 : (order > 0 ? 1 : 0);
-        }
-        return threeWay(x, y);
+        return k.numeric ? compareNumberTexts(x, y) : threeWay(x, y);
     }
     case FieldType::Real: return threeWay(realOf(f, a), realOf(f, b));
     case FieldType::Decimal: return threeWay(unitsOf(f, a), unitsOf(f, b));
@@ -77,7 +88,7 @@ QueueCore::Keys QueueCore::resolve(const RecordLayout& layout, const void* buffe
             if (f.offset == offset) { found = &f; break; }
         // A reference outside this queue's buffer is a programming error, not a data condition.
         if (!found) throw std::logic_error("queue field is not a field of this queue's buffer");
-        keys.push_back(Key{found, q.descending});
+        keys.push_back(Key{found, q.descending, q.numeric});
     }
     return keys;
 }
@@ -85,7 +96,7 @@ QueueCore::Keys QueueCore::resolve(const RecordLayout& layout, const void* buffe
 int QueueCore::compare(const Keys& keys, const void* a, const void* b)
 {
     for (const Key& k : keys) {
-        int c = compareField(*k.field, a, b);
+        int c = compareField(k, a, b);
         if (c != 0) return k.descending ? -c : c;
     }
     return 0;
@@ -99,7 +110,8 @@ std::string QueueCore::lookupKey(const Keys& keys, const void* row)
         switch (f.type) {
         case FieldType::String: {
             std::string_view text = clippedText(f, row);
-            if (isNumericText(text)) appendPart(key, 'N', numberOfText(text).toString());
+            const std::optional<Decimal> number = k.numeric ? Decimal::parse(text) : std::nullopt;
+            if (number) appendPart(key, 'N', number->toString());
             else appendPart(key, 'S', text);
             break;
         }
@@ -123,7 +135,7 @@ std::string QueueCore::lookupKey(const Keys& keys, const void* row)
 std::string QueueCore::signature(const Keys& keys)
 {
     std::string s;
-    for (const Key& k : keys) s += std::to_string(k.field->offset) + ',';
+    for (const Key& k : keys) s += std::to_string(k.field->offset) + (k.numeric ? "n," : ",");
     return s;
 }
 

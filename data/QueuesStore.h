@@ -8,9 +8,12 @@
 // on first use and kept up to date on append, so a find-or-append loop over thousands of rows
 // stays linear; deleting or sorting drops the indexes, which are rebuilt on the next lookup.
 //
-// Comparisons: text ignores trailing blanks and keeps letter case; two texts that both spell
-// numbers are compared as numbers ("10" after "9", "7" equal to "7.0"); numbers by value.
+// Comparisons: text ignores trailing blanks and keeps letter case, byte by byte, so "007" and
+// "7" are two texts; numbers by value. A text field named through `asNumber` (an employee number
+// held as digits) compares texts that spell numbers by value ("10" after "9", "7" equal to
+// "007") and puts them before every other text, which compare as text.
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -21,17 +24,28 @@
 
 namespace kvt {
 
-// A buffer field named in a lookup or sort; `descending(QD.NAMES)` reverses it in a sort.
+// A buffer field named in a lookup or sort; `descending(QD.NAMES)` reverses it in a sort,
+// `asNumber(QEmployees.EMP_NO)` compares a text field's numbers by value.
 struct QueueField {
     const void* address;
     bool descending = false;
+    bool numeric = false;
     template <typename T>
+        requires(!std::same_as<T, QueueField>)
     QueueField(const T& field) : address(&field) {}
-    QueueField(const void* a, bool d) : address(a), descending(d) {}
+    QueueField(const void* a, bool d, bool n = false) : address(a), descending(d), numeric(n) {}
 };
 
 template <typename T>
 QueueField descending(const T& field) { return QueueField(&field, true); }
+inline QueueField descending(QueueField field)
+{
+    field.descending = true;
+    return field;
+}
+
+template <typename T>
+QueueField asNumber(const T& field) { return QueueField(&field, false, true); }
 
 // The untyped part of a queue: field resolution, comparison and the lookup indexes.
 class QueueCore {
@@ -39,6 +53,7 @@ public:
     struct Key {
         const FieldDecl* field;
         bool descending;
+        bool numeric;  // a text field whose numbers compare by value
     };
     using Keys = std::vector<Key>;
 

@@ -67,7 +67,7 @@ std::string AppendEmployeeFieldErrors(std::uint8_t bits) { return messagesFor(bi
 int EmployeeFieldIsSet(std::int32_t employeeNo, const std::string& detail)
 {
     QEmployees.EMP_NO = std::to_string(employeeNo);
-    if (!QEmployees.find(QEmployees.EMP_NO)) return 0;
+    if (!QEmployees.find(asNumber(QEmployees.EMP_NO))) return 0;
     if (detail == "FamilyName") return QEmployees.EMP_SURNAME.blank() ? 0 : 1;
     if (detail == "Employee AddressLine1") return QEmployees.ADDRESSLINE1.blank() ? 0 : 1;
     if (detail == "Suburb") return QEmployees.SUBURB.blank() ? 0 : 1;

@@ -93,7 +93,7 @@ void periodTexts(const Period& period, std::int32_t payee)
     std::string from = longDate(period.first, false);
     std::string too = longDate(period.last, false);
     QEmployees.EMP_NO = std::to_string(payee);
-    if (QEmployees.find(QEmployees.EMP_NO)) {
+    if (QEmployees.find(asNumber(QEmployees.EMP_NO))) {
         const std::int32_t started = dateOf(QEmployees.EMP_STARTED);
         const std::int32_t terminated = dateOf(QEmployees.EMP_TERMDATE);
         if (started > period.first) from = longDate(started, true);
@@ -205,6 +205,7 @@ void summarisePayee(const Settings& s, const PayeeRows& rows, std::size_t positi
     sumAllowances(s, rows, payee, f);
     sumDeductions(s, rows, payee, f);
     sumWorkplaceGiving(s, rows, payee, f);
+    separateWorkingHolidayGross(s, f);
     periodTexts(s.period, payee);
 
     if (!s.keepEmpty && (f.allowances + f.cdep + f.tax).isZero()) return;

@@ -60,5 +60,7 @@ void sumLumpSums(const Settings& s, const PayeeRows& rows, std::int64_t payee, F
 void sumAllowances(const Settings& s, const PayeeRows& rows, std::int32_t payee, Figures& f);
 void sumDeductions(const Settings& s, const PayeeRows& rows, std::int32_t payee, Figures& f);
 void sumWorkplaceGiving(const Settings& s, const PayeeRows& rows, std::int32_t payee, Figures& f);
+// Run once every step that changes the gross has run.
+void separateWorkingHolidayGross(const Settings& s, Figures& f);
 
 } // namespace kvt::summary

@@ -66,7 +66,7 @@ void PayeeRows::build()
     fbt.build(QFbt, [](const QFbtRow& row) -> std::optional<std::string> { return row.NO.clip(); });
 }
 
-// Gross, tax, working-holiday gross and the termination pay-rate lines.
+// Gross, tax and the termination pay-rate lines.
 void sumGrossAndTax(const Settings& s, const PayeeRows& rows, std::int64_t payee, Figures& f)
 {
     for (std::size_t p : rows.tax.of(payee)) {
@@ -75,14 +75,19 @@ void sumGrossAndTax(const Settings& s, const PayeeRows& rows, std::int64_t payee
         f.gross += amountOf(QTAx.GROSS);
         f.tax += amountOf(QTAx.TAX);
     }
-    if (QPayees.WORKINGHOLIDAYTYPE == "H") {
-        f.workingHoliday = f.gross;
-        if (s.stp) f.gross = 0;
-    }
     for (std::size_t p : rows.termPayments.of(payee)) {
         QTermPayments.get(p);
         if (s.period.holds(dateOf(QTermPayments.DATE))) f.gross -= amountOf(QTermPayments.AMOUNT);
     }
+}
+
+// A working holiday maker's gross, with every adjustment the other steps made to it, is
+// reported apart; in mode "STP" the ordinary gross is then nothing at all.
+void separateWorkingHolidayGross(const Settings& s, Figures& f)
+{
+    if (QPayees.WORKINGHOLIDAYTYPE != "H") return;
+    f.workingHoliday = f.gross;
+    if (s.stp) f.gross = 0;
 }
 
 void sumEtp(const PayeeRows& rows, std::int32_t payee)

@@ -8,8 +8,6 @@
 #include "figures/FileUse.h"
 #include "figures/StpValues.h"
 #include "platform/dates/Dates.h"
-#include "platform/decimal/Decimal.h"
-#include "platform/text/Picture.h"
 #include "platform/text/Text.h"
 
 namespace kvt {
@@ -79,7 +77,8 @@ void AddStpPayeeDetail(std::int32_t employeeNo)
     addSummary(finalEvent);
 
     m_EmpDetail.clear();
-    if (EMP.EMPSTATUS == "Terminated") MEMPDET.PAYEESTOPDATE = formatPicture("@d10-", Decimal(EMP.TERMDATE));
+    // A terminated payee without a termination date has no stop date to report.
+    if (EMP.EMPSTATUS == "Terminated") MEMPDET.PAYEESTOPDATE = StpDateText(EMP.TERMDATE);
     MEMPDET.PAYEEID = EMP.NO;
     const dates::Ymd birth = birthDateParts(EMP.DOB);
     MEMPDET.DAYOFBIRTH = twoDigits(birth.day);
@@ -102,7 +101,7 @@ void AddStpPayeeDetail(std::int32_t employeeNo)
     QPayees.NO = EMP.NO;
     QPayees.find(QPayees.NO);
     QEmployees.EMP_NO = std::to_string(EMP.NO);
-    QEmployees.find(QEmployees.EMP_NO);
+    QEmployees.find(asNumber(QEmployees.EMP_NO));
     const std::string period = upper(QEmployees.PAYPERIOD.clipped());
     MEMPDET.PAYPERIODSTART = std::to_string(payPeriodStart(QPayees.PAYDATE, period.empty() ? ' ' : period[0]));
 

@@ -89,12 +89,14 @@ std::string FormatStpJsonValue(std::string_view value, std::string_view fieldNam
         // The sign stays: a refund must not be reported as a payment.
         return formatPicture("@n-_14.2", numberOfText(value));
     }
-    if (listed(kDateNames, name)) {
-        const long long day = numberOfText(value).toLong();
-        if (day == 0 || !isCalendarDay(day)) return {};
-        return formatPicture("@d10-", Decimal(day));
-    }
+    if (listed(kDateNames, name)) return StpDateText(numberOfText(value).toLong());
     return std::string(value);
+}
+
+std::string StpDateText(long long day)
+{
+    if (day == 0 || !isCalendarDay(day)) return {};
+    return formatPicture("@d10-", Decimal(day));
 }
 
 std::string StripChars(std::string_view text, std::string_view chars)

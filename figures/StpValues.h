@@ -20,6 +20,8 @@ int CheckPayRunYearEnd(std::int32_t runNo);
 // a minus sign before the digits of a negative amount; pay-period dates as yyyy-mm-dd (empty
 // for 0 or a day that is no date); any other field unchanged. Field names ignore case.
 std::string FormatStpJsonValue(std::string_view value, std::string_view fieldName);
+// A day number as the payload writes dates: yyyy-mm-dd, empty for 0 or a day that is no date.
+std::string StpDateText(long long day);
 
 std::string StripChars(std::string_view text, std::string_view chars);
 std::string RemoveSpaces(std::string_view text);

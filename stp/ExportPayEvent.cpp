@@ -1,6 +1,7 @@
 #include "stp/ExportPayEvent.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "data/CompanyDataFault.h"
 #include "data/Dictionary.h"
@@ -15,13 +16,24 @@
 
 namespace kvt {
 
-bool PayeeLacksTfnDates()
+bool PayeeLacksTfnDates(const std::set<std::int32_t>* payees)
 {
     for (std::size_t i = 1; i <= QPayees.records(); ++i) {
         const QPayeesRow& row = QPayees.row(i);
+        if (payees && !payees->count(row.NO)) continue;
         if (row.TFNYESNO == 1 && (row.TFNDATETOUSE == 0 || row.TFNDATE == 0)) return true;
     }
     return false;
+}
+
+std::set<std::int32_t> IncludedPayees()
+{
+    std::set<std::int32_t> payees;
+    FileUse use(m_STPScreen);
+    if (m_STPScreen.setRecordOrder() != kNoError) return payees;
+    while (m_STPScreen.next() == kNoError)
+        if (MSTPS.INCLUDEFLAG == 1) payees.insert(MSTPS.PAYEEID);
+    return payees;
 }
 
 std::string MakeGeneratedTime()
@@ -58,8 +70,13 @@ std::int32_t RunDatePaid(std::int32_t runNo, std::uint8_t datePaidMode)
 
 PayEventResult ExportPayEvent(StpWindowLocals& LOC, const StpRunEntry& run)
 {
-    if (PayeeLacksTfnDates()) {
-        NaughtyTfnError();
+    // The finalisation's payee list holds every employee of the company, of any year; only
+    // those it reports are asked for their TFN dates.
+    std::optional<std::set<std::int32_t>> payload;
+    if (LOC.YEAREND == 1) payload = IncludedPayees();
+    const std::set<std::int32_t>* payees = payload ? &*payload : nullptr;
+    if (PayeeLacksTfnDates(payees)) {
+        NaughtyTfnError(payees);
         return {PayEventOutcome::MissingTfnDates, {}};
     }
     LOC.GENERATEDTIME = MakeGeneratedTime();

@@ -3,18 +3,23 @@
 // and at least one payee is included.
 //
 //   const PayEventResult result = ExportPayEvent(LOC, currentRun);
+//   if (result.outcome == PayEventOutcome::NotWritten) return;  // the window stays for a retry
 //   if (result.outcome == PayEventOutcome::MissingTfnDates) postCloseButton();
 //   postCloseWindow();
 //
 // `ExportPayEvent`:
 // 1. refuses the export when any collected payee (included or not) reports a TFN declaration
 //    (QPayees TFNYESNO 1) without its TFN date or its date to use: it shows NaughtyTfnError and
-//    writes nothing, and the window then posts the accepted event of its Close button;
+//    writes nothing, and the window then posts the accepted event of its Close button. For the
+//    year-end finalisation, whose QPayees hold every employee of the company, only the payees of
+//    the payload (the included rows of m_STPScreen) count;
 // 2. otherwise sets LOC.GENERATEDTIME (MakeGeneratedTime), LOC.PRODUCTKEY (StpProductKey) and,
 //    for a pay run, LOC.PAYDATE (the date paid of the run's own first pay), and calls
 //    ExportStpJsonV5 with the window's choices;
 // 3. tells the user, naming the file, when the payload could not be written, and naming the
 //    file and the error when the company data could not all be read (nothing is written then).
+#include <cstdint>
+#include <set>
 #include <string>
 
 #include "stp/StpWindowLocals.h"
@@ -36,8 +41,12 @@ struct PayEventResult {
 
 PayEventResult ExportPayEvent(StpWindowLocals& LOC, const StpRunEntry& run);
 
-// True when some QPayees row reports a TFN declaration but lacks TFNDATE or TFNDATETOUSE.
-bool PayeeLacksTfnDates();
+// True when some QPayees row reports a TFN declaration but lacks TFNDATE or TFNDATETOUSE; with
+// `payees`, only the rows of those employees count.
+bool PayeeLacksTfnDates(const std::set<std::int32_t>* payees = nullptr);
+
+// The employees whose rows of m_STPScreen are included, that is the payees of the payload.
+std::set<std::int32_t> IncludedPayees();
 
 // The current UTC time to the second: "yyyy-mm-ddThh:mm:ss+00:00".
 std::string MakeGeneratedTime();

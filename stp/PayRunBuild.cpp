@@ -50,7 +50,7 @@ std::int32_t startDate(std::int32_t payeeId, std::int32_t yearStart)
 {
     QEmployees.EMP_NO = std::to_string(payeeId);
     std::int32_t start = 0;
-    if (QEmployees.find({QEmployees.EMP_NO}))
+    if (QEmployees.find(asNumber(QEmployees.EMP_NO)))
         start = std::int32_t(numberOfText(QEmployees.EMP_STARTED.view()).toLong());
     if (start < yearStart)
         start = EmployeeStartDate(payeeId);

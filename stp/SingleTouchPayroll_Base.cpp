@@ -159,7 +159,6 @@ void StpWindow::buildControls()
     yearEnd_ = button(QStringLiteral("End of Financial Year"), "?B_EFY_V2");
     connect(yearEnd_, &QPushButton::clicked, this, [this] { YearEndStart(); });
     export_ = button(QStringLiteral("Export"), "?LOOKUPFILE:2");
-    export_->setDefault(true);
     connect(export_, &QPushButton::clicked, this, [this] { CrossingYearCheck(); });
     exportStep_ = button(QStringLiteral("Export"), "?LOOKUPFILE");
     exportStep_->hide();

@@ -3,7 +3,8 @@
 // finalisation, of a financial year) with year-to-date figures and a validity mark. The user
 // picks the run, includes or excludes payees and flags a final event, ticks Full File
 // Replacement or Update Event, starts the year-end finalisation, and exports. Every path that
-// exports, or refuses to, closes the window.
+// exports, or refuses to, closes the window, except an export whose file could not be written:
+// the window then stays for another try.
 #include <QString>
 
 #include <memory>

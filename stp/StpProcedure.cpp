@@ -162,6 +162,8 @@ void StpProcedure::SetUpdateEvent(bool ticked)
 
 void StpProcedure::ChooseRun(const StpRunEntry& entry)
 {
+    // A run chosen after a finalisation that could not be written is that run's own pay event.
+    LOC.YEAREND = 0;
     currentRun = entry;
     PRUNP.DISPLAYSTRING = entry.DISPLAYSTRING;
     PRUNP.RUNNO = entry.RUNNO;
@@ -219,9 +221,17 @@ void StpProcedure::ToggleRow(int column, std::int32_t payeeId)
 
 void StpProcedure::CrossingYearCheck()
 {
+    // Exporting again after a finalisation that could not be written: the finalisation reports
+    // the year, not the run built last, and went to the export step unchecked the first time.
+    if (LOC.YEAREND == 1) {
+        postExportStep();
+        return;
+    }
     if (CheckPayRunYearEnd(currentRun.RUNNO) == 2) {
-        // CheckPayRunYearEnd leaves the run's first pay in the record buffer.
-        LOC.EOYTEXT = STP_EOY_Crossover(PAY.DATE, PAY.DATEPAID);
+        // CheckPayRunYearEnd leaves the run's first pay in the record buffer. A pay in date-paid
+        // mode holds its date paid in PAY:DATE and the date it was scheduled for in PAY:DATEPAID.
+        const bool datePaidMode = PAY.SWITCH == "D";
+        LOC.EOYTEXT = STP_EOY_Crossover(datePaidMode ? PAY.DATEPAID : PAY.DATE, datePaidMode ? PAY.DATE : PAY.DATEPAID);
         postCloseWindow();
         return;
     }
@@ -248,7 +258,12 @@ void StpProcedure::ExportStep()
         postCloseWindow();
         return;
     }
-    if (FinishYearEndExport(LOC, ExportPayEvent(LOC, currentRun).outcome) == PayEventOutcome::MissingTfnDates)
+    const PayEventOutcome outcome = FinishYearEndExport(LOC, ExportPayEvent(LOC, currentRun).outcome);
+    // The user has been told that the file could not be written; the window stays, so that
+    // another folder can be chosen and the export made again.
+    if (outcome == PayEventOutcome::NotWritten)
+        return;
+    if (outcome == PayEventOutcome::MissingTfnDates)
         postCloseButton();
     postCloseWindow();
 }
@@ -258,14 +273,18 @@ void StpProcedure::YearEndStart()
     LOC.EOYTEXT = "0";
     LOC.EOYTEXT = STP_EOY_Question();
     // A question closed without an answer names no year either: nothing can be finalised.
-    if (LOC.EOYTEXT == "0" || LOC.EOYTEXT.blank()) {
+    const bool cancelled = LOC.EOYTEXT == "0" || LOC.EOYTEXT.blank();
+    if (cancelled) {
         ui().message("Your data has not been changed.", "Process Cancelled", Icon::Exclamation, Button::Ok);
     } else {
         LOC.YEAREND = 1;
+        // Posts the export step, which closes the window unless the file cannot be written, or
+        // the close itself.
         BuildMemTable(*this);
     }
     LOC.EOYTEXT = "1";
-    postCloseWindow();
+    if (cancelled)
+        postCloseWindow();
 }
 
 // --- developer listings -------------------------------------------------------------------------

@@ -88,13 +88,16 @@ YearEndBuild::YearEndBuild(StpProcedure& window) : window_(window), LOC(window.L
 
 void YearEndBuild::BuildMemTable()
 {
-    if (!CollectYearRuns()) {
+    if (!CollectYearRuns() || !ConfirmUnreportedEmployees()) {
         window_.postCloseWindow();
         return;
     }
     LOC.FULLFILEREPLACEMENT = 0;
     QYearRuns.free();
     for (std::size_t i = 1; QYearPays.get(i); ++i) {
+        // Run 0 stands for no reported run: those employees are left out of the finalisation.
+        if (QYearPays.RUNNO == 0)
+            continue;
         QYearRuns.RUNNO = QYearPays.RUNNO;
         if (QYearRuns.find(QYearRuns.RUNNO))
             continue;
@@ -235,8 +238,9 @@ void YearEndBuild::collectYearPays()
             QYearPays.RUNNO = 0;
             QYearPays.add();
         } else {
+            // The run of an earlier pay stands until a later pay is found in a run: a last pay
+            // that no run reported leaves the employee with the latest run that reported one.
             QYearPays.TRANSACTION = transaction;
-            QYearPays.RUNNO = 0;
             QYearPays.put();
         }
         m_StpPayRun.clear();
@@ -246,6 +250,32 @@ void YearEndBuild::collectYearPays()
             QYearPays.put();
         }
     }
+}
+
+bool YearEndBuild::ConfirmUnreportedEmployees()
+{
+    std::string names;
+    const FileUse employees(Employee);
+    for (std::size_t i = 1; i <= QYearPays.records(); ++i) {
+        const QYearPaysRow& pay = QYearPays.row(i);
+        if (pay.RUNNO != 0)
+            continue;
+        Employee.clear();
+        EMP.NO = pay.EMPLOYEE_NO;
+        if (Employee.get(Employee.BY_NO) == kNoError)
+            names += "|" + EMP.SURNAME.clip() + ", " + EMP.FIRST_NAME.clip();
+        else
+            names += "|Employee";
+        names += " (" + std::to_string(pay.EMPLOYEE_NO) + ")";
+    }
+    if (names.empty())
+        return true;
+    const int answer = ui().message(
+        "These employees were paid in the financial year " + LOC.EOYTEXT.clip() +
+            " but none of their pays was reported in a pay run, so they cannot be finalised:" + names +
+            "||Press Yes to export the finalisation without them, or No to cancel.",
+        "Employees not reported", Icon::Exclamation, Button::Yes | Button::No, Button::No);
+    return answer == Button::Yes;
 }
 
 // --- the latest amounts ---------------------------------------------------------------------------

@@ -1,21 +1,23 @@
 #pragma once
 // The end-of-financial-year finalisation build of the STP window. Once the user has named a
 // financial year, the window's payee table is rebuilt for the whole year: one row per employee
-// paid in it, taken from the pay run that holds the employee's last pay of the year, with the
-// final event set. The allowance and deduction tables get the year's final amounts, Update
-// Event is ticked, the payee summaries are collected afresh and the window's export step is
-// posted, so that the export writes the finalisation.
+// paid in it, taken from the latest pay run that reported one of the employee's pays of the
+// year, with the final event set. Employees paid in the year whose pays no run reported are
+// named first; the user goes on without them or cancels. The allowance and deduction tables get
+// the year's final amounts, Update Event is ticked, the payee summaries are collected afresh and
+// the window's export step is posted, so that the export writes the finalisation.
 //
 //   LOC.YEAREND = 1;
 //   BuildMemTable(window);     // posts the export step, or the close when the year has no pays
+//                              // or the user cancels
 //   ...
 //   // in the export step, once ExportPayEvent has answered:
 //   outcome = FinishYearEndExport(LOC, outcome);
 //
 // The company's year-end tables StpPayRun_EFY and StpPayRunParent_EFY lose every row, but only
 // once the finalisation payload has reached its file: a finalisation that stops on the way (no
-// pays in the year, a payee without TFN dates, a file that cannot be written, a cancelled
-// question or folder) leaves them as they were.
+// pays in the year, employees not reported, a payee without TFN dates, a file that cannot be
+// written, a cancelled question or folder) leaves them as they were.
 #include <cstdint>
 
 #include "data/QueuesStore.h"
@@ -27,8 +29,8 @@ namespace kvt {
 
 class StpProcedure;
 
-// Per employee paid in the year: the transaction of the last pay, the run that reported it
-// (0 when none did) and the date of the first pay of the year.
+// Per employee paid in the year: the transaction of the last pay, the latest run that reported
+// one of the year's pays (0 when none did) and the date of the first pay of the year.
 #define KVT_FIELDS_QYearPays(F) \
     F(TRANSACTION, (LONG), 1, "") \
     F(EMPLOYEE_NO, (LONG), 1, "") \
@@ -64,14 +66,17 @@ class YearEndBuild {
 public:
     explicit YearEndBuild(StpProcedure& window);
 
-    // The whole build. On return either the export step or (no pays in the year) the
-    // close-window event has been posted.
+    // The whole build. On return either the export step or (no pays in the year, or the user
+    // cancelled) the close-window event has been posted.
     void BuildMemTable();
 
     // Empties the payee table, reads the year from LOC.EOYTEXT ("2019/20" is 1 July 2019 to
     // 30 June 2020), copies the year's StpPayRun rows into m_StpPayRun and fills QYearPays.
     // False, after the "No data was found" message, when the year has no pays.
     bool CollectYearRuns();
+    // Employees paid in the year whose pays no run reported are named to the user, who goes
+    // on without them (true) or cancels (false). True at once when there are none.
+    bool ConfirmUnreportedEmployees();
     // After each run's build: the latest amount per payee and allowance type (per payee and
     // name for "Other"), and per payee and deduction type.
     void SumAllowancesByType();

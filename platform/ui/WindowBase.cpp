@@ -96,7 +96,7 @@ void WindowBase::userEvent(int id)
 
 void WindowBase::moveOnScreen()
 {
-    const QRect frame = frameGeometry();
+    QRect frame = frameGeometry();
     QScreen* screen = QGuiApplication::screenAt(frame.center());
     if (!screen)
         screen = this->screen();
@@ -105,6 +105,14 @@ void WindowBase::moveOnScreen()
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
+    // A window larger than the area would hide its far controls: it is made to fit, frame
+    // included, as far as its smallest size allows.
+    const QSize room = area.size() - (frame.size() - size());
+    const QSize fitting = size().boundedTo(room).expandedTo(minimumSize());
+    if (fitting != size()) {
+        resize(fitting);
+        frame = frameGeometry();
+    }
     const int x = fitInside(frame.x(), frame.width(), area.x(), area.width());
     const int y = fitInside(frame.y(), frame.height(), area.y(), area.height());
     if (x != frame.x() || y != frame.y())

@@ -5,7 +5,7 @@
 //   Alt key by itself and Alt+Space (plus any a subclass registers): they reach alertKey() and
 //   never the controls.
 // - On opening it posts itself user event 1706 and, on that event, moves itself fully onto the
-//   available screen area.
+//   available screen area, made smaller first when it is larger than the area.
 // - A close the program did not ask for (window manager, end of session, Escape) closes it as
 //   cancelled.
 // - Opening and closing are reported to the UI service.
@@ -44,7 +44,8 @@ public:
     void unregisterAlertKey(int code) { alertKeys_.erase(code); }
 
     // Moves the window so that its frame lies on the available area of its screen; a window
-    // larger than the area is put at the area's top left corner.
+    // larger than the area is first made to fit it, as far as its minimum size allows, and what
+    // still does not fit is put at the area's top left corner.
     void moveOnScreen();
 
     // The open window on top (the one the user works in); nullptr when none is open.

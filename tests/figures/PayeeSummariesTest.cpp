@@ -146,20 +146,33 @@ NO=3 | DOB=1999-01-01
 [PaySuper]
 NO=3 | DATE=2024-08-01 | DESCRIPTION=Employer Additional (EA) | AMOUNT_PAID=10.50
 )");
+    // Every adjustment of the gross belongs to the working-holiday gross: 1000 paid, less the
+    // Car allowance shown apart (50), the termination line (30), lump sums A and D (100, 20) and
+    // the Meal allowance left out (40) = 760; the Shift allowance (80) stays in it.
     struct Case {
         const char* mode;
         const char* expected;
     };
     const Case cases[] = {
-        {"STP", "GROSS=0 WORKINGHOLIDAY=1000 RESC=0"},
-        {"INB", "GROSS=1000 WORKINGHOLIDAY=1000 RESC=10"},
+        {"STP", "GROSS=0 WORKINGHOLIDAY=760 ALLOWANCES=50 RESC=0"},
+        {"INB", "GROSS=760 WORKINGHOLIDAY=760 ALLOWANCES=50 RESC=10"},
     };
     for (const auto& c : cases) {
         FreeAllQueues();
         addPayee({3, "Cole, Cy", "Casual", "H"});
+        addAllowanceType("Car", 0, "Car");
+        addAllowanceType("Shift", 1);
+        addAllowanceType("Meal", 2, "Meals");
         addTax(3, kAug, "1000", "150");
+        addTax(3, kAug, "-50", "0", "Allowance.Omit");
+        addTax(3, kAug, "-80", "0", "Allowance.Omit");
+        addAllowance(3, kAug, "Car", "50", "Car", 0);
+        addAllowance(3, kAug, "Shift", "80", "", 1);
+        addAllowance(3, kAug, "Meal", "40", "Meals", 2);
+        addAmountRow(QTermPayments, 3, kAug, "30");
+        addLumpSum(3, kAug, "100", "0", "20", "5");
         BuildPayeeSummaries(c.mode, "ALL", kFirst, kLast);
-        EXPECT_EQ(payeeRow({"GROSS", "WORKINGHOLIDAY", "RESC"}), c.expected) << c.mode;
+        EXPECT_EQ(payeeRow({"GROSS", "WORKINGHOLIDAY", "ALLOWANCES", "RESC"}), c.expected) << c.mode;
     }
 }
 

@@ -77,9 +77,24 @@ TEST_F(QueuesTest, IndexFollowsAppendsRewritesDeletesAndSorts)
     EXPECT_EQ(firstDateOf("0"), "5");
 }
 
-TEST_F(QueuesTest, NumberTextsCompareAsNumbersOtherTextsAsBytes)
+TEST_F(QueuesTest, TextsCompareAsTextNamesThatSpellNumbersIncluded)
 {
-    for (const char* no : {"10", "9", "b", "B", "007"}) {
+    // Two allowance names of digits are two types.
+    for (const char* name : {"007", "7"}) {
+        QAllowanceTypes.clear();
+        QAllowanceTypes.NAME = name;
+        QAllowanceTypes.STPTYPE = std::string("type ") + name;
+        QAllowanceTypes.add();
+    }
+    for (const char* name : {"7", "007"}) {
+        QAllowanceTypes.NAME = name;
+        ASSERT_TRUE(QAllowanceTypes.find(QAllowanceTypes.NAME)) << name;
+        EXPECT_EQ(QAllowanceTypes.STPTYPE.clip(), std::string("type ") + name);
+    }
+    QAllowanceTypes.NAME = "7.0";
+    EXPECT_FALSE(QAllowanceTypes.find(QAllowanceTypes.NAME));
+
+    for (const char* no : {"10", "9", "b", "B", "007", "7 "}) {
         QTAx.clear();
         QTAx.NO = no;
         QTAx.add();
@@ -87,11 +102,63 @@ TEST_F(QueuesTest, NumberTextsCompareAsNumbersOtherTextsAsBytes)
     QTAx.sort(QTAx.NO);
     std::string order;
     for (std::size_t i = 1; i <= QTAx.records(); ++i) order += QTAx.row(i).NO.clip() + " ";
-    EXPECT_EQ(order, "007 9 10 B b ");
+    EXPECT_EQ(order, "007 10 7 9 B b ");
+}
+
+TEST_F(QueuesTest, EmployeeNumbersAskedForAsNumbersCompareByValueBeforeOtherTexts)
+{
+    for (const char* no : {"10", "1a", "2", "b", "007", "B", "7", "-1"}) {
+        QTAx.clear();
+        QTAx.NO = no;
+        QTAx.add();
+    }
+    QTAx.sort(asNumber(QTAx.NO));
+    std::string order;
+    for (std::size_t i = 1; i <= QTAx.records(); ++i) order += QTAx.row(i).NO.clip() + " ";
+    EXPECT_EQ(order, "-1 2 007 7 10 1a B b ");
+
+    QTAx.sort(descending(asNumber(QTAx.NO)));
+    order.clear();
+    for (std::size_t i = 1; i <= QTAx.records(); ++i) order += QTAx.row(i).NO.clip() + " ";
+    EXPECT_EQ(order, "b B 1a 10 007 7 2 -1 ");
 
     QTAx.NO = "7.0";
-    ASSERT_TRUE(QTAx.find(QTAx.NO));
+    ASSERT_TRUE(QTAx.find(asNumber(QTAx.NO)));
     EXPECT_EQ(QTAx.NO, "007");
+    QTAx.NO = "7.0";
+    EXPECT_FALSE(QTAx.find(QTAx.NO));
+}
+
+// std::stable_sort needs a strict weak order: never a < a, a < b excludes b < a, and both
+// "before" and "neither before the other" carry over from a, b and b, c to a, c.
+TEST_F(QueuesTest, EveryComparisonIsAStrictWeakOrderOverMixedTexts)
+{
+    for (const char* no : {"2", "10", "1a", "a", "A", "007", "7", "7.0", "", "-1", "1.50", "1e1", " 3", "x9"}) {
+        QTAx.clear();
+        QTAx.NO = no;
+        QTAx.add();
+    }
+    const std::size_t n = QTAx.records();
+    for (const bool numeric : {false, true}) {
+        SCOPED_TRACE(numeric ? "as numbers" : "as text");
+        const auto keys = QueueCore::resolve(QTAx.layout(), &QTAx.buffer(),
+                                             {numeric ? asNumber(QTAx.NO) : QueueField(QTAx.NO)});
+        auto less = [&](std::size_t a, std::size_t b) { return QueueCore::compare(keys, &QTAx.row(a), &QTAx.row(b)) < 0; };
+        auto same = [&](std::size_t a, std::size_t b) { return !less(a, b) && !less(b, a); };
+        auto name = [&](std::size_t a) { return "\"" + QTAx.row(a).NO.clip() + "\""; };
+        for (std::size_t a = 1; a <= n; ++a) {
+            EXPECT_FALSE(less(a, a)) << name(a);
+            for (std::size_t b = 1; b <= n; ++b) {
+                EXPECT_FALSE(less(a, b) && less(b, a)) << name(a) << name(b);
+                for (std::size_t c = 1; c <= n; ++c) {
+                    if (less(a, b) && less(b, c))
+                        EXPECT_TRUE(less(a, c)) << name(a) << name(b) << name(c);
+                    if (same(a, b) && same(b, c))
+                        EXPECT_TRUE(same(a, c)) << name(a) << name(b) << name(c);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(QueuesTest, SortIsStableOnSeveralFields)

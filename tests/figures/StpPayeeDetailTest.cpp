@@ -23,6 +23,7 @@ NO=21 | FIRST_NAME=Amy | OTHERNAME=Lee | SURNAME=Ash | TAXFILENO=123456782 | DOB
     STREET1=1 Main St | STREET2=Unit 2 | CITY=Ryde | STATE=NSW | PC=800 | EMAILADDRESS=amy@example.com |
     PHSTD="02 " | PHONE=9810-4477 (w) | EMPSTATUS=Terminated | TERMDATE=2025-03-14 | PAYPERIOD=Weekly
 NO=22 | SURNAME=Bare | EMPSTATUS=Full Time | TERMDATE=2025-03-14
+NO=23 | SURNAME=Cole | EMPSTATUS=Terminated
 )");
         m_STPScreen.openCreating();
         addPayee({21, "Ash, Amy"});
@@ -63,12 +64,14 @@ TEST_F(StpPayeeDetail, IdentityAndPersonalDetails)
     // The cleaned phone number is left in the Employee buffer, not written back.
     EXPECT_EQ(EMP.PHONE, "98104477(w)");
     AddStpPayeeDetail(22);
+    AddStpPayeeDetail(23);
     AddStpPayeeDetail(99);  // no such employee: nothing added
 
     EXPECT_THAT((recordsOf<m_EmpSummaryRecord>(
                     m_EmpSummary, {"PAYEEID", "TFN", "FAMILYNAME", "OTHERNAME", "FIRSTNAME", "SUMGROSSPAY", "FINALEVENT"})),
                 ElementsAre("PAYEEID=21 TFN=123456782 FAMILYNAME=Ash OTHERNAME=Lee FIRSTNAME=Amy SUMGROSSPAY=0 FINALEVENT=True",
-                            "PAYEEID=22 TFN= FAMILYNAME=Bare OTHERNAME= FIRSTNAME= SUMGROSSPAY=0 FINALEVENT="));
+                            "PAYEEID=22 TFN= FAMILYNAME=Bare OTHERNAME= FIRSTNAME= SUMGROSSPAY=0 FINALEVENT=",
+                            "PAYEEID=23 TFN= FAMILYNAME=Cole OTHERNAME= FIRSTNAME= SUMGROSSPAY=0 FINALEVENT="));
     EXPECT_THAT((recordsOf<m_EmpDetailRecord>(
                     m_EmpDetail, {"PAYEEID", "DAYOFBIRTH", "MONTHOFBIRTH", "YEAROFBIRTH", "ADDRESSLINE1", "ADDRESSLINE2",
                                   "SUBURB", "STATE", "POSTCODE", "COUNTRY", "EMAIL", "PHONENUMBER", "PAYEESTOPDATE"})),
@@ -77,6 +80,9 @@ TEST_F(StpPayeeDetail, IdentityAndPersonalDetails)
                             "PHONENUMBER=0298104477(w) PAYEESTOPDATE=2025-03-14",
                             // No birth date; a termination date without the status is not a stop date.
                             "PAYEEID=22 DAYOFBIRTH=00 MONTHOFBIRTH=0 YEAROFBIRTH=0 ADDRESSLINE1= ADDRESSLINE2= SUBURB= "
+                            "STATE= POSTCODE=0000 COUNTRY=AU EMAIL= PHONENUMBER= PAYEESTOPDATE=",
+                            // Terminated without a termination date: no stop date either.
+                            "PAYEEID=23 DAYOFBIRTH=00 MONTHOFBIRTH=0 YEAROFBIRTH=0 ADDRESSLINE1= ADDRESSLINE2= SUBURB= "
                             "STATE= POSTCODE=0000 COUNTRY=AU EMAIL= PHONENUMBER= PAYEESTOPDATE="));
 }
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <set>
 
 #include "data/Dictionary.h"
 #include "data/FileNames.h"
@@ -78,9 +79,10 @@ constexpr const char* kNaughtyIntro =
     "date.\r\nYou will need to change the following employee(s) details in their taxation tab to have start "
     "dates.\r\n\r\n";
 
-void addPayee(const char* name, int tfnYesNo, std::int32_t tfnDate, std::int32_t startDate)
+void addPayee(const char* name, int tfnYesNo, std::int32_t tfnDate, std::int32_t startDate, std::int32_t no = 0)
 {
     QPayees.clear();
+    QPayees.NO = no;
     QPayees.NAMES = name;
     QPayees.TFNYESNO = tfnYesNo;
     QPayees.TFNDATE = tfnDate;
@@ -110,10 +112,13 @@ TEST_F(StpMessageWindows, NaughtyTfnMessageListsEachMissingDateOfEveryReportingP
         EXPECT_EQ(naughtyTfnMessage(), std::string(kNaughtyIntro) + c.lines) << c.name;
     }
 
-    // All rows in queue order, whatever else they hold.
+    // All rows in queue order, whatever else they hold; or the rows of the payees asked for.
     QPayees.free();
-    for (const auto& c : cases) addPayee(c.name, c.tfnYesNo, c.tfnDate, c.startDate);
+    std::int32_t no = 0;
+    for (const auto& c : cases) addPayee(c.name, c.tfnYesNo, c.tfnDate, c.startDate, ++no);
     EXPECT_EQ(naughtyTfnMessage(), std::string(kNaughtyIntro) + cases[0].lines + cases[1].lines + cases[2].lines);
+    const std::set<std::int32_t> payees{2, 4, 5};
+    EXPECT_EQ(naughtyTfnMessage(&payees), std::string(kNaughtyIntro) + cases[1].lines);
     QPayees.free();
 }
 

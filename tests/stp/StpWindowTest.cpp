@@ -18,6 +18,7 @@
 #include "tests/stp/ScriptedStpRun.h"
 #include "platform/dates/Dates.h"
 #include "platform/ui/ScriptDriver.h"
+#include "stp/STP_EOY_Crossover.h"
 #include "stp/SingleTouchPayroll_Base.h"
 #include "tests/stp/StpWindowFixture.h"
 
@@ -259,6 +260,20 @@ TEST_F(StpWindowTest, TypingInTheListLocatesAPayeeByName)
     EXPECT_EQ(view->currentIndex().row(), rowOf(*w, "Able, Ann (1)"));
 }
 
+TEST_F(StpWindowTest, EnterStartsNoExport)
+{
+    Prompts prompts("");
+    useCompany(smallCompany());
+    auto w = open();
+    for (QWidget* to : std::initializer_list<QWidget*>{list(*w), w.get()}) {
+        key(to, Qt::Key_Return, "\r");
+        key(to, Qt::Key_Enter, "\r", Qt::KeypadModifier);
+    }
+    EXPECT_EQ(w->state(), WindowBase::State::Open);
+    EXPECT_THAT(prompts.failures, IsEmpty());
+    EXPECT_THAT(prompts.ui.log(), ElementsAre(HasSubstr("WINDOW open name=\"SingleTouchPayroll_Base\"")));
+}
+
 TEST_F(StpWindowTest, CtrlF12RevealsTheDeveloperListings)
 {
     Prompts prompts("answer \"Total Gross is made from \" Ok\n");
@@ -312,6 +327,22 @@ TEST_F(StpWindowRun, ExportWritesOnePayloadIntoTheChosenFolderAndCloses)
     EXPECT_THAT(exported()[0], HasSubstr("(2).JSON"));
 }
 
+TEST_F(StpWindowRun, AnExportThatCannotBeWrittenLeavesTheWindowOpenForAnotherFolder)
+{
+    useCompany(smallCompany());
+    const std::string missing = (dir_ / "missing").string();
+    Outcome out = run("press ?LOOKUPFILE:2\nfolder " + missing + "\nanswer \"Export Error\" Ok\n"
+                      "press ?LOOKUPFILE:2\nfolder " + exportFolder() + "\n");
+    EXPECT_THAT(out.failures, IsEmpty());
+    EXPECT_THAT(out.log, ElementsAre(HasSubstr("WINDOW open"), "DO press ?LOOKUPFILE:2", HasSubstr("FOLDER"),
+                                     HasSubstr("MESSAGE caption=\"Export Error\" icon=Hand buttons=Ok text=\"The STP "
+                                               "export file could not be written:|" + missing + "/STPEXPORT_"),
+                                     "DO press ?LOOKUPFILE:2", HasSubstr("FOLDER"),
+                                     "WINDOW close name=\"SingleTouchPayroll_Base\""));
+    ASSERT_EQ(exported().size(), 1u);
+    EXPECT_THAT(exported()[0], HasSubstr("(2).JSON"));
+}
+
 TEST_F(StpWindowRun, ExportWithNobodyIncludedIsRefused)
 {
     // Ann's TFN is missing too, so no payee of run 2 is valid.
@@ -344,15 +375,34 @@ TEST_F(StpWindowRun, APayeeWithoutItsTfnDeclarationDatesStopsTheExport)
     EXPECT_THAT(exported(), IsEmpty());
 }
 
+// Keeps the text of the crossing-year warning as it is shown.
+struct CrossoverWarning : QObject {
+    CrossoverWarning() { qApp->installEventFilter(this); }
+    ~CrossoverWarning() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* window = dynamic_cast<STP_EOY_CrossoverWindow*>(watched))
+                text = window->text();
+        return false;
+    }
+    std::string text;
+};
+
 TEST_F(StpWindowRun, ARunAcrossTheFinancialYearIsWarnedAboutAndNotExported)
 {
     std::string source = smallCompany();
-    // Run 2's first pay: paid in July, for the period ending in June.
+    // Run 2's first pay, in date-paid mode: paid in July (DATE), for the period ending in June
+    // (DATEPAID).
     source.replace(source.find("DATE=2025-07-23 | DATEPAID=2025-07-18 | GROSS=1100.00"), 53,
                    "DATE=2025-07-23 | DATEPAID=2025-06-27 | GROSS=1100.00");
     useCompany(source);
+    CrossoverWarning warning;
     Outcome out = run("press ?LOOKUPFILE:2\npress ?B_OK\n");
     EXPECT_THAT(out.failures, IsEmpty());
+    // Each date in its own role.
+    EXPECT_THAT(warning.text, HasSubstr("the date the run was scheduled for is 27 JUN 2025"));
+    EXPECT_THAT(warning.text, HasSubstr("the actual date the run was occurred on is 23 JUL 2025"));
     EXPECT_THAT(out.log, ElementsAre(HasSubstr("WINDOW open name=\"SingleTouchPayroll_Base\""),
                                      "DO press ?LOOKUPFILE:2", HasSubstr("WINDOW open name=\"STP_EOY_Crossover\""),
                                      "DO press ?B_OK", "WINDOW close name=\"STP_EOY_Crossover\"",

@@ -169,12 +169,16 @@ INSTANTIATE_TEST_SUITE_P(
                                "No data was found for your date range of  1 JUL 20 to |30 JUN 21 Please check your "
                                "company file and retry the date range."}));
 
-TEST_F(YearEndBuildTest, EachEmployeeIsTracedToTheRunOfTheLastPayOfTheYear)
+TEST_F(YearEndBuildTest, EachEmployeeIsTracedToTheLatestRunThatReportedAPayOfTheYear)
 {
     Prompts prompts("");
-    // Tom is paid once more outside any run; Jane's first pay of the next year is in run 4.
-    useYearEndCompany("[PayAllowance]", R"([Pays]
+    // Tom is paid once more outside any run, Kim only outside any run; Jane's first pay of the
+    // next year is in run 4.
+    useYearEndCompany("[PayAllowance]", R"([Employee]
+NO=4 | FIRST_NAME=Kim | SURNAME=Ng | EMPSTATUS=Casual
+[Pays]
 EMPLOYEE_NO=2 | TRANSACTION=401 | SWITCH=D | DATE=2020-06-24 | DATEPAID=2020-06-19 | GROSS=300.00 | TAX=20.00
+EMPLOYEE_NO=4 | TRANSACTION=402 | SWITCH=D | DATE=2020-06-24 | DATEPAID=2020-06-19 | GROSS=150.00 | TAX=0.00
 EMPLOYEE_NO=1 | TRANSACTION=501 | SWITCH=D | DATE=2020-07-08 | DATEPAID=2020-07-03 | GROSS=3025.00 | TAX=620.00
 [StpPayRun]
 ID=7 | EMPNO=1 | DATERUN=2020-07-08 | TIMERUN=10:00 | RUNNO=4 | PAYTRANSACTIONNO=501
@@ -191,8 +195,9 @@ ID=7 | EMPNO=1 | DATERUN=2020-07-08 | TIMERUN=10:00 | RUNNO=4 | PAYTRANSACTIONNO
                        std::to_string(p.RUNNO) + ", first paid " + date(p.DATERUN));
     }
     EXPECT_THAT(pays, ElementsAre("1 last pay 301 in run 3, first paid 2020-05-13",
-                                  "2 last pay 401 in run 0, first paid 2020-05-13",
-                                  "3 last pay 103 in run 1, first paid 2020-05-13"));
+                                  "2 last pay 401 in run 2, first paid 2020-05-13",
+                                  "3 last pay 103 in run 1, first paid 2020-05-13",
+                                  "4 last pay 402 in run 0, first paid 2020-06-24"));
     EXPECT_EQ(m_StpPayRun.records(), 6);  // the year's rows only
     EXPECT_EQ(window.LOC.DEBUGSTRING, "13/05/20 ~  1/07/19 ~ 30/06/20");
     window.CloseFiles();

@@ -69,6 +69,117 @@ TEST_F(YearEndWindowTest, TheFinalisationOfAYearIsExportedAsAnUpdateEventWithEve
         EXPECT_EQ(after.at(table), rows) << table;
 }
 
+// Tom is paid once more after run 2, in no run; Kim is paid in the year but never in a run.
+constexpr const char* kUnreportedPays = R"([Employee]
+NO=4 | FIRST_NAME=Kim | SURNAME=Ng | STREET1=9 Ng Street | CITY=Glebe | TAXFILENO=565051611 | EMPSTATUS=Casual
+[Pays]
+EMPLOYEE_NO=2 | TRANSACTION=401 | SWITCH=D | DATE=2020-06-24 | DATEPAID=2020-06-19 | GROSS=300.00 | TAX=20.00
+EMPLOYEE_NO=4 | TRANSACTION=402 | SWITCH=D | DATE=2020-06-24 | DATEPAID=2020-06-19 | GROSS=150.00 | TAX=0.00
+[PayAllowance])";
+
+constexpr const char* kUnreportedWarning =
+    "MESSAGE caption=\"Employees not reported\" icon=Exclamation buttons=Yes,No default=No text=\"These employees "
+    "were paid in the financial year 2019/20 but none of their pays was reported in a pay run, so they cannot be "
+    "finalised:|Ng, Kim (4)||Press Yes to export the finalisation without them, or No to cancel.\"";
+
+TEST_F(YearEndWindowTest, AnEmployeeWhoseLastPayNoRunReportedIsFinalisedFromTheLatestRunThatDid)
+{
+    useYearEndCompany("[PayAllowance]", kUnreportedPays);
+
+    Outcome out = run("press ?B_EFY_V2\nchoose ?LDATES \"2019/20\"\npress ?B_OK\n"
+                      "answer \"Employees not reported\" Yes\nfolder " + exportFolder() + "\n");
+
+    EXPECT_THAT(out.failures, IsEmpty());
+    EXPECT_THAT(out.log, ::testing::Contains(kUnreportedWarning));
+    ASSERT_THAT(exported(), ElementsAre(kFinalisationFile));
+    const std::string payload = readFile(dir_ / "export" / kFinalisationFile);
+    // Tom from run 2, his pay after it counted; Kim left out.
+    EXPECT_THAT(payload, HasSubstr("\"PayeeRecordCount\" : 3\r\n"));
+    EXPECT_THAT(payload, HasSubstr("\"FamilyName\" : \"O'Brien\""));
+    EXPECT_THAT(payload, HasSubstr("\"SumGrossPay\" : 2500.00,"));
+    EXPECT_THAT(payload, ::testing::Not(HasSubstr("\"FamilyName\" : \"Ng\"")));
+}
+
+TEST_F(YearEndWindowTest, CancellingAtTheUnreportedEmployeesWritesAndChangesNothing)
+{
+    useYearEndCompany("[PayAllowance]", kUnreportedPays);
+    const auto before = companyTables(company_);
+
+    Outcome out = run("press ?B_EFY_V2\nchoose ?LDATES \"2019/20\"\npress ?B_OK\n"
+                      "answer \"Employees not reported\" No\n");
+
+    EXPECT_THAT(out.failures, IsEmpty());
+    EXPECT_THAT(out.log, ElementsAre(HasSubstr("WINDOW open name=\"SingleTouchPayroll_Base\""), "DO press ?B_EFY_V2",
+                                     HasSubstr("WINDOW open name=\"STP_EOY_Question\""),
+                                     "DO choose ?LDATES \"2019/20\"", "DO press ?B_OK",
+                                     "WINDOW close name=\"STP_EOY_Question\"", kUnreportedWarning,
+                                     "WINDOW close name=\"SingleTouchPayroll_Base\""));
+    EXPECT_THAT(exported(), IsEmpty());
+    const auto after = companyTables(company_);
+    for (const auto& [table, rows] : before)
+        EXPECT_EQ(after.at(table), rows) << table;
+}
+
+TEST_F(YearEndWindowTest, AnEmployeeOutsideTheFinalisationLackingTfnDatesDoesNotStopIt)
+{
+    // Lou reports a TFN declaration without its dates, but was never paid in 2019/20.
+    useYearEndCompany("[PayAllowance]", "[Employee]\nNO=5 | FIRST_NAME=Lou | SURNAME=Reed | TFNYESNO=1 | "
+                                        "EMPSTATUS=Full Time\n[PayAllowance]");
+
+    Outcome out = run("press ?B_EFY_V2\nchoose ?LDATES \"2019/20\"\npress ?B_OK\nfolder " + exportFolder() + "\n");
+
+    EXPECT_THAT(out.failures, IsEmpty());
+    ASSERT_THAT(exported(), ElementsAre(kFinalisationFile));
+    EXPECT_EQ(readFile(dir_ / "export" / kFinalisationFile),
+              readFile(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/year-end-finalisation.json"));
+}
+
+// After a file that could not be written the window stays: exporting again writes the same
+// finalisation (even when its last run spans two financial years, which the finalisation never
+// asks about); a run chosen instead is exported as that run's pay event.
+struct RetryCase {
+    const char* name;
+    const char* retry;   // script lines after the "Export Error"; %F is the export folder
+    const char* file;    // the file written
+    bool finalisation;
+};
+
+class YearEndRetryTest : public YearEndWindowTest, public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(YearEndRetryTest, AnotherFolderCanBeChosenAfterTheFileCouldNotBeWritten)
+{
+    const RetryCase& c = GetParam();
+    // Run 3's pay, paid on 10 June, was scheduled for 1 July.
+    useYearEndCompany("DATE=2020-06-10 | DATEPAID=2020-06-05", "DATE=2020-06-10 | DATEPAID=2020-07-01");
+    const auto before = companyTables(company_);
+    std::string script = "press ?B_EFY_V2\nchoose ?LDATES \"2019/20\"\npress ?B_OK\nfolder %F/missing\n"
+                         "answer \"Export Error\" Ok\n" + std::string(c.retry);
+    for (std::size_t at; (at = script.find("%F")) != std::string::npos;)
+        script.replace(at, 2, exportFolder());
+
+    Outcome out = run(script);
+
+    EXPECT_THAT(out.failures, IsEmpty());
+    EXPECT_EQ(out.log.back(), "WINDOW close name=\"SingleTouchPayroll_Base\"");
+    ASSERT_THAT(exported(), ElementsAre(c.file));
+    const auto after = companyTables(company_);
+    EXPECT_EQ(after.at("StpPayRunEFY").empty(), c.finalisation);
+    if (c.finalisation)
+        EXPECT_EQ(readFile(dir_ / "export" / c.file),
+                  readFile(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/year-end-finalisation.json"));
+    else
+        for (const auto& [table, rows] : before)
+            EXPECT_EQ(after.at(table), rows) << table;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Retries, YearEndRetryTest,
+    ::testing::Values(RetryCase{"ExportAgain", "press ?LOOKUPFILE:2\nfolder %F\n", kFinalisationFile, true},
+                      RetryCase{"ChooseARun", "choose ?PRUNP:DISPLAYSTRING \"Pay run 2 - 27/05/2020\"\n"
+                                              "press ?LOOKUPFILE:2\nfolder %F\n",
+                                "STPEXPORT_20200715  930 (2).JSON", false}),
+    [](const ::testing::TestParamInfo<RetryCase>& info) { return std::string(info.param.name); });
+
 // The question offers the financial year of today, then that of a year earlier; OK takes the
 // first. At the end of June that is the year about to close, from 1 July the one just begun.
 struct QuestionCase {
@@ -154,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NoPays", "press ?B_OK\nanswer \"No pays were found for the date range you entered\" Ok\n", {}},
         RefusalCase{"FolderCancelled", "choose ?LDATES \"2019/20\"\npress ?B_OK\nfolder cancel\n", {}},
         RefusalCase{"FileNotWritten", "choose ?LDATES \"2019/20\"\npress ?B_OK\nfolder %F/missing/deeper\n"
-                                      "answer \"Export Error\" Ok\n", {}},
+                                      "answer \"Export Error\" Ok\npress ?CLOSE\n", {}},
         RefusalCase{"MissingTfnDate", "choose ?LDATES \"2019/20\"\npress ?B_OK\nfolder %F\npress ?CLOSE\n",
                     {"TFNYESNO=1 | TFNDATE=2019-07-01", "TFNYESNO=1 | TFNDATE="}}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });

@@ -68,6 +68,7 @@ TEST_F(WindowBaseTest, Event1706MovesTheWindowOntoTheScreen)
         {"off to the bottom right", {300, 200}, {area.width() - 100, area.height() - 50}},
         {"half off the right edge only", {300, 200}, {area.width() - 150, 10}},
         {"larger than the screen", {area.width() + 200, area.height() + 100}, {-30, 40}},
+        {"wider than the screen only", {area.width() + 28, 200}, {0, 30}},
         {"already inside", {300, 200}, {20, 30}},
     };
     for (const PlacementCase& c : cases) {
@@ -78,15 +79,30 @@ TEST_F(WindowBaseTest, Event1706MovesTheWindowOntoTheScreen)
         window.show();
         settle();
         const QRect frame = window.frameGeometry();
-        if (c.size.width() > area.width()) {
-            EXPECT_EQ(frame.topLeft(), area.topLeft());
-        } else {
-            EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y();
-            if (area.contains(QRect(area.topLeft() + c.position, c.size)))
-                EXPECT_EQ(frame.topLeft(), area.topLeft() + c.position);  // left alone
-        }
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height();
+        if (c.size.width() > area.width())
+            EXPECT_EQ(frame.width(), area.width());  // as wide as the area, no wider
+        if (c.size.height() <= area.height())
+            EXPECT_EQ(window.height(), c.size.height());  // only what does not fit is made smaller
+        if (area.contains(QRect(area.topLeft() + c.position, c.size)))
+            EXPECT_EQ(frame.topLeft(), area.topLeft() + c.position);  // left alone
         window.closeWindow();
     }
+}
+
+TEST_F(WindowBaseTest, AWindowThatCannotBeMadeNarrowEnoughStartsAtTheLeftEdge)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ProbeWindow window;
+    window.setMinimumSize(area.width() + 100, 100);
+    window.resize(area.width() + 300, 200);
+    window.move(area.topLeft() + QPoint(-30, 40));
+    window.show();
+    settle();
+    EXPECT_EQ(window.frameGeometry().topLeft(), area.topLeft() + QPoint(0, 40));
+    EXPECT_EQ(window.width(), area.width() + 100);
+    window.closeWindow();
 }
 
 TEST_F(WindowBaseTest, AlertKeysReachTheWindowAndNotTheControls)
