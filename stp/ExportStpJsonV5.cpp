@@ -118,6 +118,10 @@ JsonNode payeeElement(const m_STPScreenRecord& row, const StpExportArguments& a,
     return buildStpPayeeElement(sources, StpPayeeOptions{a.updateEvent != 0, periodOverride(a, payDay)});
 }
 
+// Every payload opens with the same bytes up to its generated time; a file at a payload's name
+// that opens otherwise is not one this program wrote.
+std::string_view payloadOpening(std::string_view text) { return text.substr(0, text.find("\"GeneratedTime\"")); }
+
 } // namespace
 
 JsonNode BuildStpPayload(const StpExportArguments& a)
@@ -155,7 +159,7 @@ StpExportResult ExportStpJsonV5(const StpExportArguments& a)
     const std::string name = stpExportFileName(a.folder, a.runNo, a.yearEnd == 1, Clock::instance().localNow());
     StpExportResult result;
     result.fileName = mapPath(name).string();
-    const FileAppendResult appended = appendToFile(result.fileName, text);
+    const FileAppendResult appended = appendToFile(result.fileName, text, payloadOpening(text));
     result.written = appended.ok;
     result.error = appended.error;
     return result;
