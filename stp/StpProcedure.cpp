@@ -232,7 +232,7 @@ void StpProcedure::ExportStep()
         postCloseWindow();
         return;
     }
-    if (FinishYearEndExport(LOC, ExportPayEvent(LOC, currentRun).outcome) == PayEventOutcome::MissingTfnDates)
+    if (FinishYearEndExport(LOC, ExportPayEvent(LOC, currentRun)) == PayEventOutcome::MissingTfnDates)
         postCloseButton();
     postCloseWindow();
 }
