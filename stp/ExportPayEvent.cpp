@@ -40,6 +40,15 @@ std::string StpProductKey()
     return key.clip();
 }
 
+std::string AmountTooLargeText(const StpAmountTooLarge& tooLarge)
+{
+    std::string text = "The STP export was stopped: an amount is too large to be written.|";
+    if (tooLarge.payeeId != 0 || !tooLarge.payeeName.empty())
+        text += "Payee: " + (tooLarge.payeeName.empty() ? std::to_string(tooLarge.payeeId) : tooLarge.payeeName) + "|";
+    text += "Field: " + tooLarge.member + "|Amount: " + tooLarge.amount.toFixed(2) + "|Nothing was exported.";
+    return text;
+}
+
 std::int32_t RunDatePaid(std::int32_t runNo, std::uint8_t datePaidMode)
 {
     FileUse runs(StpPayRun);
@@ -80,6 +89,10 @@ PayEventResult ExportPayEvent(StpWindowLocals& LOC, const StpRunEntry& run)
     arguments.folder = LOC.EXPORTFOLDER.clip();
 
     const StpExportResult result = ExportStpJsonV5(arguments);
+    if (result.tooLarge) {
+        ui().message(AmountTooLargeText(*result.tooLarge), "Export Error", Icon::Hand);
+        return {PayEventOutcome::NotWritten, result.fileName};
+    }
     if (!result.written) {
         ui().message("The STP export file could not be written:|" + result.fileName + "|" + result.error,
                      "Export Error", Icon::Hand);

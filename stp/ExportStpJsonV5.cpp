@@ -149,16 +149,30 @@ JsonNode BuildStpPayload(const StpExportArguments& a)
     root.add("ProductKey", stpText(a.productKey, 99));
     root.add("PayrollEvent", FillPayerHeader(def, detail));
     JsonNode& employees = root.addArray("EmployeeData");
-    for (const m_STPScreenRecord& row : included.rows) employees.append(payeeElement(row, a, payDay));
+    for (const m_STPScreenRecord& row : included.rows) {
+        try {
+            employees.append(payeeElement(row, a, payDay));
+        } catch (StpAmountTooLarge& tooLarge) {
+            tooLarge.payeeId = row.PAYEEID;
+            tooLarge.payeeName = row.NAME.clip();
+            throw;
+        }
+    }
     return root;
 }
 
 StpExportResult ExportStpJsonV5(const StpExportArguments& a)
 {
-    const std::string text = formatJson(BuildStpPayload(a));
     const std::string name = stpExportFileName(a.folder, a.runNo, a.yearEnd == 1, Clock::instance().localNow());
     StpExportResult result;
     result.fileName = mapPath(name).string();
+    std::string text;
+    try {
+        text = formatJson(BuildStpPayload(a));
+    } catch (const StpAmountTooLarge& tooLarge) {
+        result.tooLarge = tooLarge;
+        return result;
+    }
     const FileAppendResult appended = appendToFile(result.fileName, text, payloadOpening(text));
     result.written = appended.ok;
     result.error = appended.error;
