@@ -73,7 +73,7 @@ PayEventResult ExportPayEvent(StpWindowLocals& LOC, const StpRunEntry& run)
     LOC.GENERATEDTIME = MakeGeneratedTime();
     LOC.PRODUCTKEY = StpProductKey();
     if (LOC.YEAREND == 0) LOC.PAYDATE = RunDatePaid(run.RUNNO, LOC.DATEPAIDMODE);
-    if (LOC.EXPORTFOLDER.blank()) return {PayEventOutcome::NoFolder, {}};
+    if (rtrimBlanks(LOC.EXPORTFOLDER).empty()) return {PayEventOutcome::NoFolder, {}};
 
     StpExportArguments arguments;
     arguments.runNo = run.RUNNO;
@@ -86,7 +86,7 @@ PayEventResult ExportPayEvent(StpWindowLocals& LOC, const StpRunEntry& run)
     arguments.generatedTime = LOC.GENERATEDTIME.clip();
     arguments.totalPaygw = LOC.TOTALPAYGW;
     arguments.totalGross = LOC.TOTALGROSS;
-    arguments.folder = LOC.EXPORTFOLDER.clip();
+    arguments.folder = rtrimBlanks(LOC.EXPORTFOLDER);
 
     const StpExportResult result = ExportStpJsonV5(arguments);
     if (result.tooLarge) {
