@@ -102,7 +102,7 @@ void Dispatch_CommandLine(std::string_view text)
     if (rtrimBlanks(text).empty()) return;
 
     applyCommandLine(text);
-    if (!companyFileExists()) return;
+    if (!companyPathHeldWhole(commandLineFields(text)[1]) || !companyFileExists()) return;
     OpenLauncherFiles();
     ReadPreferences();
     runDispatch(selectJob());
