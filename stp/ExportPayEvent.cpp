@@ -43,8 +43,10 @@ std::string StpProductKey()
 std::string AmountTooLargeText(const StpAmountTooLarge& tooLarge)
 {
     std::string text = "The STP export was stopped: an amount is too large to be written.|";
-    if (tooLarge.payeeId != 0 || !tooLarge.payeeName.empty())
-        text += "Payee: " + (tooLarge.payeeName.empty() ? std::to_string(tooLarge.payeeId) : tooLarge.payeeName) + "|";
+    if (!tooLarge.payeeName.empty())
+        text += "Payee: " + tooLarge.payeeName + "|";
+    else if (tooLarge.payeeId != 0)
+        text += "Payee: " + std::to_string(tooLarge.payeeId) + "|";
     text += "Field: " + tooLarge.member + "|Amount: " + tooLarge.amount.toFixed(2) + "|Nothing was exported.";
     return text;
 }

@@ -143,7 +143,7 @@ TEST_F(AppendToFile, OnlyAPayloadFileAtTheNameIsAddedTo)
         std::filesystem::remove_all(at);
         c.make(at);
         const auto kind = std::filesystem::symlink_status(at).type();
-        const std::string before = std::filesystem::is_regular_file(std::filesystem::symlink_status(at)) ? read(at) : "";
+        const std::string before = kind == std::filesystem::file_type::regular ? read(at) : "";
 
         const FileAppendResult result = appendToFile(at, kSecond, kOpening);
 
