@@ -105,7 +105,7 @@ void Dispatch_CommandLine(std::string_view text)
 
     applyCommandLine(text);
     clearDataFault();
-    if (!CheckCompanyFile()) return;
+    if (!companyPathHeldWhole(commandLineFields(text)[1]) || !CheckCompanyFile()) return;
     OpenLauncherFiles();
     ReadPreferences();
     // No job, and no question that depends on the company's settings, on data that could not

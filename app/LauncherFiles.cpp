@@ -35,6 +35,17 @@ bool CheckCompanyFile()
     return false;
 }
 
+bool companyPathHeldWhole(std::string_view given)
+{
+    const std::string_view path = rtrimBlanks(given);
+    if (CompanyFilePath.clipped() == path) return true;
+    // The part that fits could name another file, which would then be opened in its place.
+    ui().message("The company data file name|" + std::string(path) + "|is longer than " +
+                     std::to_string(CompanyFilePath.width()) + " characters. Nothing has been changed.",
+                 "Company data file name too long", Icon::Hand, Button::Ok, Button::Ok);
+    return false;
+}
+
 void OpenLauncherFiles()
 {
     for (FileAccess* a : {Access.Preferences, Access.Company, Access.m_Employee, Access.m_Pays, Access.m_PaySlip,

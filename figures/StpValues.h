@@ -17,8 +17,9 @@ std::string FinancialYearText(std::int32_t day);
 int CheckPayRunYearEnd(std::int32_t runNo);
 
 // The payload text of a value: amount fields as 14 characters, right-aligned, two decimals and
-// a minus sign before the digits of a negative amount; pay-period dates as yyyy-mm-dd (empty
-// for 0 or a day that is no date); any other field unchanged. Field names ignore case.
+// a minus sign before the digits of a negative amount (an amount too wide for them comes back
+// as 14 "#", which the payload never carries); pay-period dates as yyyy-mm-dd (empty for 0 or a
+// day that is no date); any other field unchanged. Field names ignore case.
 std::string FormatStpJsonValue(std::string_view value, std::string_view fieldName);
 // A day number as the payload writes dates: yyyy-mm-dd, empty for 0 or a day that is no date.
 std::string StpDateText(long long day);

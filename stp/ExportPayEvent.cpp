@@ -53,6 +53,17 @@ std::string StpProductKey()
     return key.clip();
 }
 
+std::string AmountTooLargeText(const StpAmountTooLarge& tooLarge)
+{
+    std::string text = "The STP export was stopped: an amount is too large to be written.|";
+    if (!tooLarge.payeeName.empty())
+        text += "Payee: " + tooLarge.payeeName + "|";
+    else if (tooLarge.payeeId != 0)
+        text += "Payee: " + std::to_string(tooLarge.payeeId) + "|";
+    text += "Field: " + tooLarge.member + "|Amount: " + tooLarge.amount.toFixed(2) + "|Nothing was exported.";
+    return text;
+}
+
 std::int32_t RunDatePaid(std::int32_t runNo, std::uint8_t datePaidMode)
 {
     FileUse runs(StpPayRun);
@@ -82,7 +93,7 @@ PayEventResult ExportPayEvent(StpWindowLocals& LOC, const StpRunEntry& run)
     LOC.GENERATEDTIME = MakeGeneratedTime();
     LOC.PRODUCTKEY = StpProductKey();
     if (LOC.YEAREND == 0) LOC.PAYDATE = RunDatePaid(run.RUNNO, LOC.DATEPAIDMODE);
-    if (LOC.EXPORTFOLDER.blank()) return {PayEventOutcome::NoFolder, {}};
+    if (rtrimBlanks(LOC.EXPORTFOLDER).empty()) return {PayEventOutcome::NoFolder, {}};
 
     StpExportArguments arguments;
     arguments.runNo = run.RUNNO;
@@ -95,12 +106,16 @@ PayEventResult ExportPayEvent(StpWindowLocals& LOC, const StpRunEntry& run)
     arguments.generatedTime = LOC.GENERATEDTIME.clip();
     arguments.totalPaygw = LOC.TOTALPAYGW;
     arguments.totalGross = LOC.TOTALGROSS;
-    arguments.folder = LOC.EXPORTFOLDER.clip();
+    arguments.folder = rtrimBlanks(LOC.EXPORTFOLDER);
 
     const StpExportResult result = ExportStpJsonV5(arguments);
     if (result.dataFault) {
         ShowDataFault("nothing has been exported");
         return {PayEventOutcome::DataFault, result.fileName};
+    }
+    if (result.tooLarge) {
+        ui().message(AmountTooLargeText(*result.tooLarge), "Export Error", Icon::Hand);
+        return {PayEventOutcome::NotWritten, result.fileName};
     }
     if (!result.written) {
         ui().message("The STP export file could not be written:|" + result.fileName + "|" + result.error,

@@ -17,11 +17,13 @@
 //    for a pay run, LOC.PAYDATE (the date paid of the run's own first pay), and calls
 //    ExportStpJsonV5 with the window's choices;
 // 3. tells the user, naming the file, when the payload could not be written, and naming the
-//    file and the error when the company data could not all be read (nothing is written then).
+//    file and the error when the company data could not all be read, and naming the payee and
+//    the field when an amount is too large to be written (nothing is written then).
 #include <cstdint>
 #include <set>
 #include <string>
 
+#include "stp/StpPayloadValues.h"
 #include "stp/StpWindowLocals.h"
 
 namespace kvt {
@@ -55,6 +57,10 @@ std::string MakeGeneratedTime();
 // (the program's settings file), at most 99 characters; empty when it is not set
 // (docs/stp-export.md).
 std::string StpProductKey();
+
+// The message that an amount stopped the export: the payee (for a payee's amount), the payload
+// field and the amount.
+std::string AmountTooLargeText(const StpAmountTooLarge& tooLarge);
 
 // The date paid of the run's first pay (lowest pay transaction): PAY:DATE when the pays carry
 // the date-paid mark (`datePaidMode` 1), else PAY:DATEPAID; 0 when the run has no pay.

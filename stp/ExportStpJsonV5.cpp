@@ -118,6 +118,10 @@ JsonNode payeeElement(const m_STPScreenRecord& row, const StpExportArguments& a,
     return buildStpPayeeElement(sources, StpPayeeOptions{a.updateEvent != 0, periodOverride(a, payDay)});
 }
 
+// Every payload opens with the same bytes up to its generated time; a file at a payload's name
+// that opens otherwise is not one this program wrote.
+std::string_view payloadOpening(std::string_view text) { return text.substr(0, text.find("\"GeneratedTime\"")); }
+
 } // namespace
 
 JsonNode BuildStpPayload(const StpExportArguments& a)
@@ -145,21 +149,37 @@ JsonNode BuildStpPayload(const StpExportArguments& a)
     root.add("ProductKey", stpText(a.productKey, 99));
     root.add("PayrollEvent", FillPayerHeader(def, detail));
     JsonNode& employees = root.addArray("EmployeeData");
-    for (const m_STPScreenRecord& row : included.rows) employees.append(payeeElement(row, a, payDay));
+    for (const m_STPScreenRecord& row : included.rows) {
+        try {
+            employees.append(payeeElement(row, a, payDay));
+        } catch (StpAmountTooLarge& tooLarge) {
+            tooLarge.payeeId = row.PAYEEID;
+            tooLarge.payeeName = row.NAME.clip();
+            throw;
+        }
+    }
     return root;
 }
 
 StpExportResult ExportStpJsonV5(const StpExportArguments& a)
 {
-    const std::string text = formatJson(BuildStpPayload(a));
     const std::string name = stpExportFileName(a.folder, a.runNo, a.yearEnd == 1, Clock::instance().localNow());
     StpExportResult result;
     result.fileName = mapPath(name).string();
+    std::string text;
+    try {
+        text = formatJson(BuildStpPayload(a));
+    } catch (const StpAmountTooLarge& tooLarge) {
+        result.tooLarge = tooLarge;
+    }
+    // Figures made from data that could not all be read are never written, whatever else is wrong.
     if (firstDataFault()) {
+        result.tooLarge.reset();
         result.dataFault = true;
         return result;
     }
-    const FileAppendResult appended = appendToFile(result.fileName, text);
+    if (result.tooLarge) return result;
+    const FileAppendResult appended = appendToFile(result.fileName, text, payloadOpening(text));
     result.written = appended.ok;
     result.error = appended.error;
     return result;

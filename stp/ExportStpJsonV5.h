@@ -7,9 +7,11 @@
 // the document is built. The document is written in the layout of JsonText.h and added to the
 // file named by stpExportFileName (StpExportFile.h).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/decimal/Decimal.h"
+#include "stp/StpPayloadValues.h"
 
 namespace kvt {
 
@@ -34,14 +36,18 @@ struct StpExportResult {
     bool dataFault = false;  // the company data could not all be read: nothing was written
     std::string fileName;  // the file on this machine
     std::string error;     // why it was not written
+    // The amount that stopped the export before anything was written, when one did.
+    std::optional<StpAmountTooLarge> tooLarge;
 };
 
 // Builds the payload and adds it to its file, unless something the payload is made from could
 // not be read (firstDataFault). The result says whether the text reached the file; nothing is
-// shown to the user here.
+// shown to the user here. A payload holding an amount that cannot be written is not written at
+// all: the file is neither made nor added to.
 StpExportResult ExportStpJsonV5(const StpExportArguments& arguments);
 
-// The payload document alone, as ExportStpJsonV5 writes it.
+// The payload document alone, as ExportStpJsonV5 writes it. Throws StpAmountTooLarge, with the
+// payee when the amount is a payee's, for an amount that cannot be written.
 JsonNode BuildStpPayload(const StpExportArguments& arguments);
 
 } // namespace kvt

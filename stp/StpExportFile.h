@@ -24,9 +24,15 @@ struct FileAppendResult {
     std::string error;  // the system's reason when not ok
 };
 
-// Adds `text` at the end of `file`, creating it when it does not exist; nothing is written
-// before or after the text. The file is locked against other writers while it is written. A
-// write that fails part-way is taken back, so the file keeps exactly what it held before.
-FileAppendResult appendToFile(const std::filesystem::path& file, std::string_view text);
+// Adds `text` at the end of `file`, creating it when nothing of that name exists; nothing is
+// written before or after the text. Only a regular file is written, never through a link at the
+// name nor into a pipe or device; a file that was there already is added to only when it begins
+// with `ownStart` (the opening every payload shares), so a file this program did not write is
+// never changed. The file is locked against other writers while it is written, and the text is
+// flushed to disk (the file, then its folder) before the call reports success. A write that
+// fails part-way is taken back: a file that was there keeps exactly what it held, a file made
+// for the text is removed.
+FileAppendResult appendToFile(const std::filesystem::path& file, std::string_view text,
+                              std::string_view ownStart);
 
 } // namespace kvt

@@ -17,6 +17,14 @@ bool zeroStaysANumber(std::string_view member)
     return member == "Super" || member == "SuperGuaranteeAmount" || member == "AllowanceAmount";
 }
 
+// The amount's payload text; the picture fills a field too narrow for the amount with "#".
+std::string amountText(std::string_view member, const Decimal& amount)
+{
+    std::string text = FormatStpJsonValue(amount.toString(), member);
+    if (text.find('#') != std::string::npos) throw StpAmountTooLarge(member, amount);
+    return text;
+}
+
 std::string_view fitted(std::string_view text, std::size_t width)
 {
     return text.substr(0, utf8FitLength(text, width));
@@ -40,14 +48,19 @@ JsonNode stpFlag(std::string_view text)
     return JsonNode::string(value);
 }
 
+StpAmountTooLarge::StpAmountTooLarge(std::string_view member, const Decimal& amount)
+    : std::runtime_error("amount too large for " + std::string(member)), member(member), amount(amount)
+{
+}
+
 JsonNode stpHeaderAmount(std::string_view member, const Decimal& amount)
 {
-    return JsonNode::number(FormatStpJsonValue(amount.toString(), member));
+    return JsonNode::number(amountText(member, amount));
 }
 
 JsonNode stpPayeeAmount(std::string_view member, const Decimal& amount)
 {
-    const std::string text = leftTrim(FormatStpJsonValue(amount.toString(), member));
+    const std::string text = leftTrim(amountText(member, amount));
     if (rtrimBlanks(text) == "0.00") return zeroStaysANumber(member) ? JsonNode::number("0") : JsonNode::string("");
     return JsonNode::number(text);
 }

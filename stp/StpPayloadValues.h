@@ -9,16 +9,19 @@
 // - a whole number 0 ("PayeeID", "PayeeRecordCount", "OTEAmount") is "";
 // - a code the program makes from a number ("PayerBranch", the birth-date parts) is "" when
 //   that number is 0;
-// - the flags are the literals true and false.
+// - the flags are the literals true and false;
+// - an amount is never cut, clamped or filled with "#": one that does not fit stops the export.
 // The values are built in that form directly. Text that comes from the company's own data
 // (names, addresses, numbers typed by a user) is written exactly as it was entered, whatever it
 // holds.
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "platform/decimal/Decimal.h"
+#include "platform/decimal/DecimalField.h"
 #include "platform/json/JsonNode.h"
 
 namespace kvt {
@@ -31,10 +34,27 @@ JsonNode stpCode(std::string_view text, std::size_t width);
 // unknown final event).
 JsonNode stpFlag(std::string_view text);
 
+// An amount that cannot be written: its text does not fit the payload's 14-character amount
+// picture, or it came from a decimal field that could not hold it. It never reaches the file:
+// the export stops, naming the member and, once it knows it, the payee.
+struct StpAmountTooLarge : std::runtime_error {
+    StpAmountTooLarge(std::string_view member, const Decimal& amount);
+    std::string member;
+    Decimal amount;
+    std::int32_t payeeId = 0;  // 0 for an amount of "PayrollDetail"
+    std::string payeeName;
+};
+
 // An amount of "PayrollDetail": the 14-character amount text, leading blanks included.
 JsonNode stpHeaderAmount(std::string_view member, const Decimal& amount);
 // An amount inside a payee's element.
 JsonNode stpPayeeAmount(std::string_view member, const Decimal& amount);
+template <int Bytes, int Places>
+JsonNode stpPayeeAmount(std::string_view member, const DecimalField<Bytes, Places>& field)
+{
+    if (field.overflowed()) throw StpAmountTooLarge(member, field.value());
+    return stpPayeeAmount(member, field.value());
+}
 // A whole number (or a decimal written as its shortest text); 0 is "".
 JsonNode stpWholeNumber(const Decimal& value);
 

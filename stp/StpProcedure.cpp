@@ -258,7 +258,7 @@ void StpProcedure::ExportStep()
         postCloseWindow();
         return;
     }
-    const PayEventOutcome outcome = FinishYearEndExport(LOC, ExportPayEvent(LOC, currentRun).outcome);
+    const PayEventOutcome outcome = FinishYearEndExport(LOC, ExportPayEvent(LOC, currentRun));
     // The user has been told that the file could not be written; the window stays, so that
     // another folder can be chosen and the export made again.
     if (outcome == PayEventOutcome::NotWritten)

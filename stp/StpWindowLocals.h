@@ -2,6 +2,7 @@
 // The STP window's own variables (LOC.X), shared by the window, its pay-run and year-end builds
 // and its export start. All of them start blank or zero each time the window is opened.
 #include <cstdint>
+#include <string>
 
 #include "platform/decimal/DecimalField.h"
 #include "platform/text/FixedString.h"
@@ -21,7 +22,8 @@ struct StpWindowLocals {
     std::int32_t RUNYEARSTART = 0;
     std::int32_t RUNYEAREND = 0;
     FixedString<20> EOYTEXT;
-    FixedString<250> EXPORTFOLDER;
+    // The folder the dialog answered, whole: a name cut to a fixed width would be another folder.
+    std::string EXPORTFOLDER;
     FixedString<30> GENERATEDTIME;
     FixedString<99> PRODUCTKEY;
     std::int32_t PAYDATE = 0;

@@ -1,7 +1,6 @@
 #include "stp/YearEndBuild.h"
 
 #include <initializer_list>
-#include <iostream>
 #include <string>
 
 #include "data/Dictionary.h"
@@ -70,14 +69,26 @@ bool nextPay()
     return false;
 }
 
-// Deletes from the last record backwards along `key` until a read or a delete fails.
-void deleteEveryRow(DataFile& file, int key)
+// Deletes from the last record backwards along `key` until a read or a delete fails; the error
+// of a delete that failed, else none.
+EngineError deleteEveryRow(DataFile& file, int key)
 {
     file.clearHigh();
     if (file.set(key) != kNoError)
-        return;
-    while (file.previous() == kNoError && file.remove() == kNoError) {
+        return lastEngineError();
+    while (file.previous() == kNoError) {
+        if (file.remove() != kNoError)
+            return lastEngineError();
     }
+    return {};
+}
+
+// The storage's own words when it gave any ("database is locked"), else the engine's.
+std::string describe(const EngineError& error)
+{
+    if (!error.fileError.empty())
+        return error.fileError;
+    return error.code != kNoError ? error.text() : std::string("rows remain");
 }
 
 } // namespace
@@ -403,7 +414,7 @@ void BuildMemTable(StpProcedure& window)
     build.BuildMemTable();
 }
 
-bool ClearYearEndTables()
+std::string ClearYearEndTables()
 {
     const FileUse runs(StpPayRun_EFY, /*mayBeAbsent*/ true);
     const FileUse parents(StpPayRunParent_EFY, /*mayBeAbsent*/ true);
@@ -413,29 +424,38 @@ bool ClearYearEndTables()
         if (table->isOpen())
             present = table;
         else if (table->errorCode() != kFileNotFound)
-            return false;
+            return describe(table->lastError());
     }
     if (!present)
-        return true;
+        return {};
     // Both tables live in the company file, so one transaction covers them.
     Transaction transaction({present});
     if (transaction.errorCode() != kNoError)
-        return false;
-    if (StpPayRun_EFY.isOpen())
-        deleteEveryRow(StpPayRun_EFY, StpPayRun_EFY.PRIMARY_K);
-    if (StpPayRunParent_EFY.isOpen())
-        deleteEveryRow(StpPayRunParent_EFY, StpPayRunParent_EFY.PRIMARY_K);
-    for (DataFile* table : std::initializer_list<DataFile*>{&StpPayRun_EFY, &StpPayRunParent_EFY})
-        if (table->isOpen() && table->records() != 0)
-            return false;
-    return transaction.commit() == kNoError;
+        return describe(lastEngineError());
+    for (DataFile* table : std::initializer_list<DataFile*>{&StpPayRun_EFY, &StpPayRunParent_EFY}) {
+        if (!table->isOpen())
+            continue;
+        const EngineError stopped = deleteEveryRow(*table, table == &StpPayRun_EFY ? StpPayRun_EFY.PRIMARY_K
+                                                                                    : StpPayRunParent_EFY.PRIMARY_K);
+        if (table->records() != 0)
+            return describe(stopped);
+    }
+    if (transaction.commit() != kNoError)
+        return describe(lastEngineError());
+    return {};
 }
 
-PayEventOutcome FinishYearEndExport(const StpWindowLocals& LOC, PayEventOutcome outcome)
+PayEventOutcome FinishYearEndExport(const StpWindowLocals& LOC, const PayEventResult& exported)
 {
-    if (LOC.YEAREND == 1 && outcome == PayEventOutcome::Exported && !ClearYearEndTables())
-        std::cerr << "STP year-end tables not emptied: " << engineErrorText(errorCode()) << std::endl;
-    return outcome;
+    if (LOC.YEAREND != 1 || exported.outcome != PayEventOutcome::Exported)
+        return exported.outcome;
+    const std::string failure = ClearYearEndTables();
+    if (!failure.empty())
+        ui().message("The year-end finalisation was written to|" + exported.fileName +
+                         "|but the year-end tables StpPayRunEFY and StpPayRunParentEFY were not cleared (" +
+                         failure + "); they still hold all their rows.",
+                     "Year-end tables not cleared", Icon::Exclamation, Button::Ok);
+    return exported.outcome;
 }
 
 } // namespace kvt

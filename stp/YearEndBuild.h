@@ -12,13 +12,14 @@
 //                              // or the user cancels
 //   ...
 //   // in the export step, once ExportPayEvent has answered:
-//   outcome = FinishYearEndExport(LOC, outcome);
+//   outcome = FinishYearEndExport(LOC, ExportPayEvent(LOC, currentRun));
 //
 // The company's year-end tables StpPayRun_EFY and StpPayRunParent_EFY lose every row, but only
 // once the finalisation payload has reached its file: a finalisation that stops on the way (no
 // pays in the year, employees not reported, a payee without TFN dates, a file that cannot be
 // written, a cancelled question or folder) leaves them as they were.
 #include <cstdint>
+#include <string>
 
 #include "data/QueuesStore.h"
 #include "platform/engine/Declaration.h"
@@ -112,11 +113,13 @@ private:
 void BuildMemTable(StpProcedure& window);
 
 // Deletes every row of StpPayRun_EFY and StpPayRunParent_EFY in one transaction: all of them
-// or, when any stays, none. True when both tables end empty.
-bool ClearYearEndTables();
+// or, when any stays, none. Empty when both tables end empty, else why they do not.
+std::string ClearYearEndTables();
 
-// Called by the export step with ExportPayEvent's outcome, which it returns unchanged: when a
-// finalisation's payload has been written, the company's year-end tables are emptied.
-PayEventOutcome FinishYearEndExport(const StpWindowLocals& LOC, PayEventOutcome outcome);
+// Called by the export step with ExportPayEvent's result, whose outcome it returns unchanged:
+// when a finalisation's payload has been written (it is on the disk by then), the company's
+// year-end tables are emptied. Tables that cannot be emptied are kept whole and the user is told
+// that the payload was written and the tables were not cleared.
+PayEventOutcome FinishYearEndExport(const StpWindowLocals& LOC, const PayEventResult& exported);
 
 } // namespace kvt

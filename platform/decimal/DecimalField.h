@@ -1,8 +1,13 @@
 #pragma once
 // A DECIMAL b/p record field: up to 2b-1 digits, p of them after the point, held as an exact
 // count of 10^-p units. Assigning a value with more places rounds half away from zero, as the
-// runtime does when it stores into a decimal field. A value with more whole digits than the
-// field holds is clamped to the field's largest magnitude rather than wrapped.
+// runtime does when it stores into a decimal field.
+//
+// A value with more whole digits than the field holds is neither clamped nor wrapped: the field
+// keeps it whole and overflowed() says so. A figure that silently became 99999999999.99 would be
+// reported as if it were right; kept whole, it cannot pass for one, and whoever writes it where
+// it does not fit (a picture, a payload amount) finds out and says so. The engine stores and
+// reads such a value back unchanged.
 #include "platform/decimal/Decimal.h"
 
 namespace kvt {
@@ -22,16 +27,15 @@ struct DecimalField {
 
     DecimalField& operator=(const Decimal& d)
     {
-        Decimal::Units limit = 1;
-        for (int i = 0; i < kDigits; ++i) limit *= 10;
-        --limit; // kDigits nines
-        Decimal r = d.rounded(Places);
-        if (r.abs() > Decimal::fromUnits(limit, Places)) {
-            units = r.sign() < 0 ? -limit : limit;
-            return *this;
-        }
+        const Decimal r = d.rounded(Places);
         Decimal::Units u = r.units();
-        for (int s = r.scale(); s < Places; ++s) u *= 10;
+        for (int s = r.scale(); s < Places; ++s) {
+            // Beyond what any decimal can hold: the largest magnitude, which is overflowed too.
+            if (__builtin_mul_overflow(u, Decimal::Units(10), &u)) {
+                u = r.sign() < 0 ? -largestUnits() : largestUnits();
+                break;
+            }
+        }
         units = u;
         return *this;
     }
@@ -40,6 +44,16 @@ struct DecimalField {
     Decimal value() const { return Decimal::fromUnits(units, Places); }
     operator Decimal() const { return value(); }
     bool isZero() const { return units == 0; }
+    // True when the value has more digits than the field holds.
+    bool overflowed() const
+    {
+        Decimal::Units limit = 1;
+        for (int i = 0; i < kDigits; ++i) limit *= 10;
+        return units >= limit || units <= -limit;
+    }
+
+private:
+    static constexpr Decimal::Units largestUnits() { return ~(Decimal::Units(1) << 127); }
 };
 
 } // namespace kvt

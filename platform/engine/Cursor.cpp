@@ -29,9 +29,10 @@ bool isBlank(const Cell& c)
 
 } // namespace
 
-void Cursor::attach(const TableSchema* schema, sqlite3* db, std::size_t recordSize, std::size_t memoCount)
+void Cursor::attach(const TableSchema* schema, sqlite3* db, std::size_t recordSize, std::size_t memoCount, bool userData)
 {
     detach();
+    userData_ = userData;
     schema_ = schema;
     db_ = db;
     recordSize_ = recordSize;
@@ -155,7 +156,7 @@ int Cursor::fill(bool forward, const Position& from, bool wholeRows)
             if (!skip_.empty() && skip_.count(rowid)) continue;
             std::size_t slot = batchCount_++;
             if (wholeRows) {
-                if (int bad = decodeRow(*schema_, s, &images_[slot * recordSize_], memos); bad >= 0) {
+                if (int bad = decodeRow(*schema_, s, &images_[slot * recordSize_], memos, userData_); bad >= 0) {
                     misfit_ = describeMisfit(*schema_, s, bad + 1, bad, rowid);
                     st.reset();
                     return SQLITE_MISMATCH;
@@ -190,7 +191,7 @@ int Cursor::fetchRow(std::int64_t rowid, void* record, std::vector<std::string>&
     sqlite3_bind_int64(s, 1, rowid);
     int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) {
-        if (int bad = decodeRow(*schema_, s, record, memos); bad >= 0) {
+        if (int bad = decodeRow(*schema_, s, record, memos, userData_); bad >= 0) {
             misfit_ = describeMisfit(*schema_, s, bad + 1, bad, rowid);
             rc = SQLITE_MISMATCH;
         }

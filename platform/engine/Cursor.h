@@ -31,7 +31,8 @@ namespace kvt {
 
 class Cursor {
 public:
-    void attach(const TableSchema* schema, sqlite3* db, std::size_t recordSize, std::size_t memoCount);
+    // `userData`: rows are read strictly (RecordCodec.h).
+    void attach(const TableSchema* schema, sqlite3* db, std::size_t recordSize, std::size_t memoCount, bool userData);
     void detach();
 
     // A new sequence along `key` (-1: record order). With `values`, it starts at those key
@@ -78,6 +79,7 @@ private:
     sqlite3* db_ = nullptr;
     std::size_t recordSize_ = 0;
     std::size_t memoCount_ = 0;
+    bool userData_ = false;
 
     bool active_ = false;
     int key_ = -1;

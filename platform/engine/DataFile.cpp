@@ -241,7 +241,7 @@ int DataFile::openTable(OpenMode mode)
     mode_ = mode;
     open_ = true;
     hasCurrent_ = false;
-    cursor_.attach(schema_.get(), db_->handle(), decl_.layout->structSize, memos_.size());
+    cursor_.attach(schema_.get(), db_->handle(), decl_.layout->structSize, memos_.size(), decl_.userData);
     keyStatements_ = std::vector<KeyStatements>(std::size_t(schema_->keyCount()));
     return finish(kNoError);
 }

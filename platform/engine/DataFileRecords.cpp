@@ -153,7 +153,7 @@ int DataFile::readOne(Statement& st)
     if (rc == SQLITE_ROW) {
         current_ = sqlite3_column_int64(st.get(), 0);
         hasCurrent_ = true;
-        if (int bad = decodeRow(*schema_, st.get(), record_, memos_); bad >= 0) {
+        if (int bad = decodeRow(*schema_, st.get(), record_, memos_, decl_.userData); bad >= 0) {
             misfit = "table " + schema_->table() + ", " + describeMisfit(*schema_, st.get(), bad + 1, bad, current_);
             hasCurrent_ = false;
             rc = SQLITE_MISMATCH;

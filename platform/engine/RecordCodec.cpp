@@ -160,8 +160,62 @@ bool fits(const Column& c, const Value& v)
     }
 }
 
-// Returns -1, or the first column whose value does not fit. Each value is looked at once: its
-// type, then what the field makes of it.
+// The program's own tables (memory tables, work files) hold what the program wrote, including
+// an amount beyond its field that the export must still see and refuse; they are read as
+// stored, converted as best they can be.
+template <typename Value>
+void decodeOwnColumns(const TableSchema& schema, sqlite3_stmt* row, unsigned char* base, std::vector<std::string>& memos)
+{
+    const auto& columns = schema.columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Column& c = columns[i];
+        const Value v(row, int(i) + 1);
+        if (c.isMemo()) {
+            std::string& m = memos[std::size_t(c.memo)];
+            if (c.width > 0) {
+                std::string_view t = v.text();
+                m.assign(t.substr(0, utf8FitLength(t, std::size_t(c.width))));
+            } else {
+                m.assign(v.blob());
+            }
+            continue;
+        }
+        unsigned char* p = base + c.offset;
+        switch (c.type) {
+        case FieldType::String: {
+            std::string_view t = v.text();
+            std::size_t n = utf8FitLength(t, std::size_t(c.width));
+            if (n) std::memcpy(p, t.data(), n);
+            std::memset(p + n, ' ', std::size_t(c.width) - n);
+            break;
+        }
+        case FieldType::Real: {
+            double d = v.real();
+            std::memcpy(p, &d, sizeof d);
+            break;
+        }
+        case FieldType::Decimal: {
+            Decimal::Units u = 0;
+            switch (v.type()) {
+            case SQLITE_INTEGER: u = v.integer(); break;
+            case SQLITE_FLOAT: {
+                const double d = v.real();
+                u = std::isfinite(d) && std::fabs(d) < 9.2e18 ? Decimal::Units(std::llround(d)) : 0;
+                break;
+            }
+            case SQLITE_TEXT: u = decimalUnits(Decimal::fromText(v.text()), 0); break;
+            default: break;
+            }
+            std::memcpy(p, &u, sizeof u);
+            break;
+        }
+        default: storeWhole(c.type, p, v.integer()); break;
+        }
+    }
+}
+
+// The user's data. Returns -1, or the first column whose value does not fit. Each value is
+// looked at once: its type, then what the field makes of it.
 template <typename Value>
 int decodeColumns(const TableSchema& schema, sqlite3_stmt* row, unsigned char* base, std::vector<std::string>& memos)
 {
@@ -268,12 +322,16 @@ bool fitsInt64(Decimal::Units u)
 
 } // namespace
 
-int decodeRow(const TableSchema& schema, sqlite3_stmt* row, void* record, std::vector<std::string>& memos)
+int decodeRow(const TableSchema& schema, sqlite3_stmt* row, void* record, std::vector<std::string>& memos, bool userData)
 {
     auto* base = static_cast<unsigned char*>(record);
     // A connection without a lock of its own belongs to one thread.
-    if (sqlite3_db_mutex(sqlite3_db_handle(row)) == nullptr) return decodeColumns<ValueColumn>(schema, row, base, memos);
-    return decodeColumns<LockedColumn>(schema, row, base, memos);
+    const bool ownThread = sqlite3_db_mutex(sqlite3_db_handle(row)) == nullptr;
+    if (userData)
+        return ownThread ? decodeColumns<ValueColumn>(schema, row, base, memos) : decodeColumns<LockedColumn>(schema, row, base, memos);
+    if (ownThread) decodeOwnColumns<ValueColumn>(schema, row, base, memos);
+    else decodeOwnColumns<LockedColumn>(schema, row, base, memos);
+    return -1;
 }
 
 bool keyValueFits(const Column& column, sqlite3_stmt* row, int resultColumn)

@@ -1,9 +1,10 @@
 #pragma once
 // Moves a record between its buffer and a table row, column by column as TableSchema lays it
-// out. A NULL or a missing column reads as blank/zero. A stored value that the field cannot hold
-// as it is (text in a number column, a fraction in a whole number, a number beyond the field,
-// text longer than the field) is never bent to fit: reading the row fails and names the column,
-// because a figure read from it would be wrong.
+// out. A NULL or a missing column reads as blank/zero. In the user's data (FileDecl::userData) a
+// stored value that the field cannot hold as it is (text in a number column, a fraction in a
+// whole number, a number beyond the field, text longer than the field) is never bent to fit:
+// reading the row fails and names the column, because a figure read from it would be wrong. The
+// program's own tables are read as they were written, converted where they must be.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,9 +17,9 @@ struct sqlite3_stmt;
 namespace kvt {
 
 // Reads result columns 1..n of the current row (column 0 is the rowid) into the record buffer
-// and the memo texts. Returns -1, or the index of the first column whose value does not fit its
-// field (the buffer then holds an incomplete record).
-int decodeRow(const TableSchema& schema, sqlite3_stmt* row, void* record, std::vector<std::string>& memos);
+// and the memo texts. Returns -1, or, for the user's data, the index of the first column whose
+// value does not fit its field (the buffer then holds an incomplete record).
+int decodeRow(const TableSchema& schema, sqlite3_stmt* row, void* record, std::vector<std::string>& memos, bool userData);
 
 // Why the value in result column `resultColumn` of the current row does not fit schema column
 // `column`: "record 12, column EMPLOYEE_NO (LONG): '3a' is text in a number field".

@@ -1,8 +1,14 @@
 #include "platform/ini/IniFile.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
-#include <iterator>
+#include <iostream>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -144,15 +150,80 @@ Location locate(const IniText& ini, std::string_view section, std::string_view e
     return at;
 }
 
+const char* kindOfFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "it is a folder";
+    if (S_ISFIFO(mode))
+        return "it is a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "it is a device";
+    if (S_ISSOCK(mode))
+        return "it is a socket";
+    return "it is not a regular file";
+}
+
+// Settings are read entry by entry, so a file that cannot be read would otherwise be reported
+// at every read: one line per file and run says it.
+void reportUnreadable(const stdfs::path& path, const std::string& why)
+{
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!reported.insert(path.string()).second)
+        return;
+    std::cerr << "KVTAPP: settings file " << path.string() << " cannot be read (" << why
+              << "); its defaults are used" << std::endl;
+}
+
+struct Descriptor {
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// The bytes of a settings file; nothing when there is no file or it cannot be read. Only a
+// regular file is opened: a folder, pipe or device at the name is never read from, so nothing
+// can block or throw here.
 std::optional<std::string> readFile(const stdfs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            reportUnreadable(path, std::strerror(errno));
         return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reportUnreadable(path, kindOfFile(st.st_mode));
         return std::nullopt;
-    return bytes;
+    }
+    const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0) {
+        reportUnreadable(path, std::strerror(errno));
+        return std::nullopt;
+    }
+    // The name may have been given to something else between the look and the open.
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        reportUnreadable(path, kindOfFile(st.st_mode));
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            reportUnreadable(path, std::strerror(errno));
+            return std::nullopt;
+        }
+        if (n == 0)
+            return bytes;
+        bytes.append(buffer, std::size_t(n));
+    }
 }
 
 // Writes beside the file and renames over it, so a failed write never leaves half a file.

@@ -6,6 +6,9 @@
 // - the first section of a name and the first entry of a name in it are the ones used;
 // - lines beginning with ";" are comments;
 // - a missing file, section or entry reads as the default given;
+// - a name that is no readable regular file (a folder, a pipe, a device, a file that cannot be
+//   read) reads as a missing file and is never opened for reading beyond a regular file; it is
+//   reported once per run on standard error, and writing to it fails;
 // - a write changes one line (or adds the entry, the section or the file) and leaves every
 //   other byte as it was; the file keeps its line endings, and a new file gets CR LF.
 // A value written is kept on its one line: line breaks in it become blanks.

@@ -205,6 +205,15 @@ void ScriptDriver::idleTimeout()
     QWidget* window = topWindow();
     if (!window || script_.failure())
         return;
+    // The limit can run out while a long handler works (a build, a file flushed to a busy disk).
+    // A program with a step of the driver or its own posted work still to run is not waiting:
+    // that step decides, once the work has run.
+    if (scheduled_)
+        return;
+    if (pendingPostedEvents() > 0) {
+        schedule();
+        return;
+    }
     const ScriptStep* next = script_.peek();
     if (next && !next->answersPrompt()) {
         schedule();

@@ -2,11 +2,14 @@
 // what it showed from its standard error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/fixtures/ProgramRunner.h"
 #include "data/records/PayAllowance.h"
@@ -76,6 +79,40 @@ TEST_F(ProgramRun, AMissingCompanyFileIsReportedAndNothingIsCreated)
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("text=\"The company data file|Missing.tps|does not exist."), std::string::npos) << r.output;
     EXPECT_TRUE(std::filesystem::is_empty(dir_ / "work"));
+}
+
+// A company path longer than the launcher holds is refused whole: its first 250 characters name
+// another company file, which is neither opened nor changed.
+TEST_F(ProgramRun, ACompanyPathTooLongToHoldIsRefusedAndNoShorterPathIsOpened)
+{
+    const std::string shorter = std::string(200, 'f') + "/Company" + std::string(38, 'c') + ".tps";
+    ASSERT_EQ(shorter.size(), 250u);
+    const std::string given = shorter + "-2020.tps";
+    std::filesystem::create_directories(dir_ / "work" / std::string(200, 'f'));
+    kvt::buildCompany("[Preferences]\nDISABLEWIZZARDS=1\n[StpPayRunParent]\nRUNNO=1 | DATERUN=2025-07-09\n",
+                      dir_ / "work" / shorter);
+    std::ifstream in(dir_ / "work" / shorter, std::ios::binary);
+    const std::string before{std::istreambuf_iterator<char>(in), {}};
+    const auto files = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ / "work" / std::string(200, 'f')))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> filesBefore = files();
+
+    ProgramResult r = run("X," + given + ",,STP", "answer \"Company data file name too long\" Ok\n");
+
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("MESSAGE caption=\"Company data file name too long\" icon=Hand buttons=Ok "
+                            "text=\"The company data file name|" + given +
+                            "|is longer than 250 characters. Nothing has been changed.\""),
+              std::string::npos)
+        << r.output;
+    std::ifstream again(dir_ / "work" / shorter, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
+    EXPECT_EQ(files(), filesBefore);
 }
 
 TEST_F(ProgramRun, LauncherWindowOpensAndClosesAroundAReportJob)

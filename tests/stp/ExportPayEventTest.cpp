@@ -152,6 +152,57 @@ TEST_F(ExportPayEventTest, APayloadThatCannotBeWrittenIsReportedWithItsFileName)
     EXPECT_TRUE(session.failures.empty()) << session.failures.front();
 }
 
+// An amount that cannot be written stops the export with a message naming the payee and the
+// field; the earlier export of the same minute stays exactly as it was, and nothing else is made.
+TEST_F(ExportPayEventTest, AnAmountTooLargeToBeWrittenStopsTheExportNamingPayeeAndField)
+{
+    useCompany(kRun12);
+    buildPayRunOfJaneAndTom();
+    ASSERT_TRUE(ProgramSettings.put("STP", "ProductKey", "KVT-TEST-0001"));
+    {
+        test::ScriptedSession session("");
+        ASSERT_EQ(ExportPayEvent(LOC, run).outcome, PayEventOutcome::Exported);
+    }
+    const auto file = exportFile("STPEXPORT_20200715  907 (12).JSON");
+    const auto setTomsGross = [](const char* gross) {
+        m_STPScreen.clear();
+        MSTPS.PAYEEID = 2;
+        ASSERT_EQ(m_STPScreen.get(m_STPScreen.PRIMARY_K), 0);
+        MSTPS.NAME = "O'Brien, Tom (2)";
+        MSTPS.INBGROSS = Decimal::fromText(gross);
+        ASSERT_EQ(m_STPScreen.put(), 0);
+    };
+    struct Case {
+        const char* tomsGross;
+        const char* totalGross;
+        const char* totalPayg;
+        const char* shown;
+    } cases[] = {
+        // The first member that cannot hold it is named: his summary's gross, other income included.
+        {"123456789012.5", "4300", "812", "Payee: O'Brien, Tom (2)|Field: SumGrossPay|Amount: 123456789052.50"},
+        // A gross too large for the window's total used to be written as 99999999999.99.
+        {"1800", "123456789012.34", "812", "Field: TotalGross|Amount: 123456789012.34"},
+        {"1800", "4300", "-99999999999.99", "Field: TotalPAYG|Amount: -99999999999.99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        setTomsGross(c.tomsGross);
+        LOC.TOTALGROSS = Decimal::fromText(c.totalGross);
+        LOC.TOTALPAYGW = Decimal::fromText(c.totalPayg);
+        test::ScriptedSession session("answer \"Export Error\" Ok\n");
+
+        EXPECT_EQ(ExportPayEvent(LOC, run).outcome, PayEventOutcome::NotWritten);
+
+        EXPECT_THAT(session.ui.log(), ElementsAre(std::string("MESSAGE caption=\"Export Error\" icon=Hand buttons=Ok "
+                                                              "text=\"The STP export was stopped: an amount is too "
+                                                              "large to be written.|") +
+                                                  c.shown + "|Nothing was exported.\""));
+        EXPECT_EQ(readFile(file), expectedFile("pay-event.json"));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "export"), {}), 1);
+        EXPECT_TRUE(session.failures.empty()) << session.failures.front();
+    }
+}
+
 TEST_F(ExportPayEventTest, ProductKeyComesFromTheSettingsFileAndIsEmptyByDefault)
 {
     EXPECT_EQ(StpProductKey(), "");

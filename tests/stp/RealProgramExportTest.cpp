@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -70,10 +72,12 @@ protected:
 
     using Run = ProgramResult;
 
-    // Runs the STP job at `now` (local time in Sydney), exporting into the export folder.
-    Run exportAt(const std::string& now, const std::string& extraScript = {})
+    // Runs the STP job at `now` (local time in Sydney), exporting into `folder` (the export
+    // folder unless given).
+    Run exportAt(const std::string& now, const std::string& extraScript = {}, std::filesystem::path folder = {})
     {
-        const std::string script = "press ?LOOKUPFILE:2\nfolder " + (dir_ / "export").string() + "\n" + extraScript;
+        if (folder.empty()) folder = dir_ / "export";
+        const std::string script = "press ?LOOKUPFILE:2\nfolder " + folder.string() + "\n" + extraScript;
         return runProgram(dir_, "X,Company.tps,,STP", script, "TZ=Australia/Sydney KVTAPP_NOW=" + now);
     }
 
@@ -114,6 +118,86 @@ TEST_F(RealProgramExport, APayeeWithoutTfnDatesStopsTheExportWithTheWarning)
     EXPECT_THAT(r.output, HasSubstr("WINDOW open name=\"NaughtyTfnError\""));
     EXPECT_THAT(r.output, HasSubstr("WINDOW close name=\"SingleTouchPayroll_Base\""));
     EXPECT_TRUE(std::filesystem::is_empty(dir_ / "export")) << r.output;
+}
+
+// The chosen folder is used whole, however long its name: cut to 250 characters, this one would
+// name its parent.
+TEST_F(RealProgramExport, AFolderWithALongNameGetsThePayloadItself)
+{
+    kvt::buildCompany(company(""), dir_ / "work" / "Company.tps");
+    const std::string base = (dir_ / "export").string() + "/";
+    const std::filesystem::path parent = base + std::string(249 - base.size(), 'p');
+    const std::filesystem::path chosen = parent / "stp1";
+    ASSERT_EQ(chosen.string().size(), 254u);
+    std::filesystem::create_directories(chosen);
+
+    const Run r = exportAt("2020-07-15T09:07:00", {}, chosen);
+
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(readFile(chosen / "STPEXPORT_20200715  907 (12).JSON"),
+              readFile(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/real-program-pay-run.json"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(parent), {}), 1) << "only the chosen folder";
+}
+
+// A pipe or a link at the payload's name: the export says it could not write the file, the
+// window closes, and neither the pipe nor what the link points to gets anything.
+TEST_F(RealProgramExport, APipeOrALinkAtThePayloadsNameIsNeverWritten)
+{
+    kvt::buildCompany(company(""), dir_ / "work" / "Company.tps");
+    const auto file = dir_ / "export" / "STPEXPORT_20200715  907 (12).JSON";
+    const auto outside = dir_ / "outside.JSON";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         "cannot open: something other than a file stands at that name"},
+        {"link", [&] {
+             std::ofstream(outside) << "{}";
+             std::filesystem::create_symlink(outside, file);
+         },
+         "cannot open: a link stands at that name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        c.make();
+
+        // The window stays for another try; the user closes it.
+        const Run r = exportAt("2020-07-15T09:07:00", "answer \"Export Error\" Ok\nclose\n");
+
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_THAT(r.output, HasSubstr("MESSAGE caption=\"Export Error\" icon=Hand buttons=Ok text=\"The STP export "
+                                        "file could not be written:|" + file.string() + "|" + c.reason + "\""));
+        EXPECT_THAT(r.output, HasSubstr("WINDOW close name=\"SingleTouchPayroll_Base\""));
+    }
+    EXPECT_EQ(readFile(outside), "{}");
+}
+
+// The program's settings file and the shared one are a folder and a pipe: both read as empty
+// settings, each said once on standard error, and the export goes ahead with an empty product
+// key.
+TEST_F(RealProgramExport, SettingsThatAreNoFilesReadAsDefaults)
+{
+    kvt::buildCompany(company(""), dir_ / "work" / "Company.tps");
+    std::filesystem::create_directories(dir_ / "work" / "KVTAPP.INI");
+    std::filesystem::create_directories(dir_ / "Data");
+    ASSERT_EQ(::mkfifo((dir_ / "Data" / "Settings.Ini").c_str(), 0600), 0);
+
+    const Run r = exportAt("2020-07-15T09:07:00");
+
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(readFile(dir_ / "export" / "STPEXPORT_20200715  907 (12).JSON"),
+              readFile(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/real-program-pay-run.json"));
+    for (const auto& [file, reason] : {std::pair{dir_ / "work" / "KVTAPP.INI", "it is a folder"},
+                                       std::pair{dir_ / "Data" / "Settings.Ini", "it is a pipe"}}) {
+        const std::string line = "KVTAPP: settings file " + file.string() + " cannot be read (" + reason +
+                                 "); its defaults are used\n";
+        const auto at = r.output.find(line);
+        EXPECT_NE(at, std::string::npos) << line << r.output;
+        EXPECT_EQ(r.output.find(line, at + 1), std::string::npos) << "said once: " << line;
+    }
 }
 
 } // namespace

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/dates/Dates.h"
@@ -57,26 +62,101 @@ protected:
     std::filesystem::path dir_;
 };
 
+constexpr std::string_view kOpening = "{\r\n\t\"Version\" : \"v5\",\r\n\t";
+const std::string kFirst = std::string(kOpening) + "\"A\" : 1\r\n}";
+const std::string kSecond = std::string(kOpening) + "\"B\" : 2\r\n}";
+
 TEST_F(AppendToFile, CreatesThenAddsWithNothingInBetween)
 {
     const auto file = dir_ / "STPEXPORT.JSON";
-    ASSERT_TRUE(appendToFile(file, "{\r\n\t\"A\" : 1\r\n}").ok);
-    ASSERT_TRUE(appendToFile(file, "{\r\n\t\"B\" : 2\r\n}").ok);
-    EXPECT_EQ(read(file), "{\r\n\t\"A\" : 1\r\n}{\r\n\t\"B\" : 2\r\n}");
+    ASSERT_TRUE(appendToFile(file, kFirst, kOpening).ok);
+    ASSERT_TRUE(appendToFile(file, kSecond, kOpening).ok);
+    EXPECT_EQ(read(file), kFirst + kSecond);
 }
 
-TEST_F(AppendToFile, AFileThatCannotBeWrittenIsReportedAndLeftAsItWas)
+TEST_F(AppendToFile, AFileThatCannotBeOpenedIsReportedAndNothingIsMade)
 {
     const auto missingFolder = dir_ / "no such folder" / "STPEXPORT.JSON";
-    const FileAppendResult result = appendToFile(missingFolder, "{}");
+    const FileAppendResult result = appendToFile(missingFolder, kFirst, kOpening);
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("No such file or directory"), std::string::npos) << result.error;
     EXPECT_FALSE(std::filesystem::exists(missingFolder.parent_path()));
+}
 
-    // A device that takes no bytes: the write fails and nothing of the text stays behind.
-    const FileAppendResult full = appendToFile("/dev/full", "{}");
-    EXPECT_FALSE(full.ok);
-    EXPECT_NE(full.error.find("cannot write"), std::string::npos) << full.error;
+// Files may grow to 100 bytes only, so the write stops part-way: a file made for the text is
+// gone again, and a file that was there keeps exactly its earlier document.
+TEST_F(AppendToFile, AWriteThatFailsPartWayLeavesNothingOfIt)
+{
+    const auto earlier = dir_ / "earlier.JSON";
+    std::ofstream(earlier, std::ios::binary) << kFirst;
+    const std::string large = std::string(kOpening) + "\"C\" : \"" + std::string(200, 'c') + "\"\r\n}";
+
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const FileAppendResult made = appendToFile(dir_ / "new.JSON", large, kOpening);
+    const FileAppendResult added = appendToFile(earlier, large, kOpening);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_FALSE(made.ok);
+    EXPECT_NE(made.error.find("cannot write: File too large"), std::string::npos) << made.error;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "new.JSON"));
+    EXPECT_FALSE(added.ok);
+    EXPECT_EQ(read(earlier), kFirst);
+}
+
+// Whatever stands at the payload's name, only a payload file is added to; anything else is left
+// exactly as it was, and so is whatever a link there points to.
+TEST_F(AppendToFile, OnlyAPayloadFileAtTheNameIsAddedTo)
+{
+    const auto outside = dir_.parent_path() / (dir_.filename().string() + "-outside.txt");
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* error;  // empty: the text is added
+    } cases[] = {
+        {"link to a file elsewhere",
+         [&](const auto& at) {
+             std::ofstream(outside) << "someone else's\n";
+             std::filesystem::create_symlink(outside, at);
+         },
+         "cannot open: a link stands at that name"},
+        {"link to nothing", [&](const auto& at) { std::filesystem::create_symlink(dir_ / "nowhere", at); },
+         "cannot open: a link stands at that name"},
+        {"pipe without a reader", [](const auto& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         "cannot open: something other than a file stands at that name"},
+        {"folder", [](const auto& at) { std::filesystem::create_directory(at); },
+         "cannot open: a folder stands at that name"},
+        {"another program's file", [](const auto& at) { std::ofstream(at, std::ios::binary) << "name,amount\r\n"; },
+         "a file of that name is there that is not an STP export file; it is left as it is"},
+        {"empty file", [](const auto& at) { std::ofstream{at}; },
+         "a file of that name is there that is not an STP export file; it is left as it is"},
+        {"payload file", [](const auto& at) { std::ofstream(at, std::ios::binary) << kFirst; }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto at = dir_ / "STPEXPORT.JSON";
+        std::filesystem::remove_all(at);
+        c.make(at);
+        const auto kind = std::filesystem::symlink_status(at).type();
+        const std::string before = kind == std::filesystem::file_type::regular ? read(at) : "";
+
+        const FileAppendResult result = appendToFile(at, kSecond, kOpening);
+
+        EXPECT_EQ(result.ok, !*c.error);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(std::filesystem::symlink_status(at).type(), kind);
+        if (kind == std::filesystem::file_type::regular) {
+            EXPECT_EQ(read(at), *c.error ? before : before + kSecond);
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "nowhere"));
+    }
+    EXPECT_EQ(read(outside), "someone else's\n");
+    std::filesystem::remove(outside);
 }
 
 } // namespace

@@ -123,6 +123,47 @@ TEST_F(StpPayloadValues, AmountsKeepTheirSignAndZeroesFollowThePayloadConvention
     EXPECT_EQ(written(stpFlag("")), "\"\"");
 }
 
+// The 14-character amount picture holds eleven whole digits, or ten and a minus sign. An amount
+// beyond it, or a decimal field's value beyond the field, is refused by name, never written as
+// "#" or as a clamped figure.
+TEST_F(StpPayloadValues, AnAmountThatDoesNotFitIsRefusedByName)
+{
+    struct Case {
+        const char* member;
+        const char* amount;
+        const char* headerText;  // empty: refused
+    } cases[] = {
+        {"TotalGross", "99999999999.99", "99999999999.99"},
+        {"TotalPAYG", "-9999999999.99", "-9999999999.99"},
+        {"TotalGross", "99999999999.995", ""},
+        {"TotalPAYG", "-99999999999.99", ""},
+        {"GrossPay", "123456789012", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + c.amount);
+        const Decimal amount = Decimal::fromText(c.amount);
+        if (*c.headerText) {
+            EXPECT_EQ(written(stpHeaderAmount(c.member, amount)), c.headerText);
+            EXPECT_EQ(written(stpPayeeAmount(c.member, amount)), c.headerText);
+            continue;
+        }
+        using Writer = JsonNode (*)(std::string_view, const Decimal&);
+        for (const Writer write : {Writer(stpHeaderAmount), Writer(stpPayeeAmount)}) {
+            try {
+                write(c.member, amount);
+                ADD_FAILURE() << "written";
+            } catch (const StpAmountTooLarge& e) {
+                EXPECT_EQ(e.member, c.member);
+                EXPECT_EQ(e.amount, amount);
+            }
+        }
+    }
+    // A field that could not hold its value is refused even where the picture would hold it.
+    DecimalField<5, 2> narrow = Decimal::fromText("12345678.5");
+    ASSERT_TRUE(narrow.overflowed());
+    EXPECT_THROW(stpPayeeAmount("LumpSumA", narrow), StpAmountTooLarge);
+}
+
 // A payee with neither a QPayees row nor an employee record, after one with both: nothing of
 // the first payee reaches the second.
 TEST_F(StpPayloadValues, APayeeWithoutQueueRowOrEmployeeTakesNothingFromThePayeeBefore)

@@ -295,7 +295,7 @@ TEST_P(FinishYearEndExportTest, EmptiesTheYearEndTablesOnlyOnceAFinalisationIsWr
     StpWindowLocals LOC;
     LOC.YEAREND = c.yearEnd;
 
-    EXPECT_EQ(FinishYearEndExport(LOC, c.outcome), c.outcome);
+    EXPECT_EQ(FinishYearEndExport(LOC, PayEventResult{c.outcome, "STPEXPORT_20200715  930 (EFY).JSON"}), c.outcome);
 
     auto after = companyTables(company_);
     EXPECT_EQ(after.at("StpPayRunEFY").empty(), c.emptied);
@@ -306,6 +306,29 @@ TEST_P(FinishYearEndExportTest, EmptiesTheYearEndTablesOnlyOnceAFinalisationIsWr
     EXPECT_EQ(after, before);
 }
 
+// The second table refuses: the rows already deleted from the first come back, and the user is
+// told that the payload was written and the tables were not cleared.
+TEST_F(YearEndBuildTest, TablesThatCannotBeEmptiedAreKeptWholeAndTheUserIsTold)
+{
+    useYearEndCompany();
+    refuseDeletes("StpPayRunParentEFY");
+    const auto before = companyTables(company_);
+    Prompts prompts("answer \"Year-end tables not cleared\" Ok\n");
+    StpWindowLocals LOC;
+    LOC.YEAREND = 1;
+
+    const PayEventResult written{PayEventOutcome::Exported, "/export/STPEXPORT_20200715  930 (EFY).JSON"};
+    EXPECT_EQ(FinishYearEndExport(LOC, written), PayEventOutcome::Exported);
+
+    EXPECT_THAT(prompts.messages(),
+                ElementsAre("MESSAGE caption=\"Year-end tables not cleared\" icon=Exclamation buttons=Ok text=\"The "
+                            "year-end finalisation was written to|/export/STPEXPORT_20200715  930 (EFY).JSON|but the "
+                            "year-end tables StpPayRunEFY and StpPayRunParentEFY were not cleared (database "
+                            "is locked); they still hold all their rows.\""));
+    EXPECT_EQ(companyTables(company_), before);
+    EXPECT_THAT(prompts.failures, IsEmpty());
+}
+
 TEST_F(YearEndBuildTest, ACompanyWithoutYearEndTablesHasNothingToClear)
 {
     const std::string source = kYearEndCompany;
@@ -314,7 +337,7 @@ TEST_F(YearEndBuildTest, ACompanyWithoutYearEndTablesHasNothingToClear)
     ASSERT_EQ(runCompanySql(company_, "DROP TABLE StpPayRunEFY; DROP TABLE StpPayRunParentEFY;"), "");
     clearDataFault();
 
-    EXPECT_TRUE(ClearYearEndTables());
+    EXPECT_EQ(ClearYearEndTables(), "");
     EXPECT_EQ(companyTables(company_).count("StpPayRunEFY"), 0u);
     EXPECT_EQ(firstDataFault(), nullptr);
 }

@@ -171,6 +171,19 @@ protected:
         Clock::instance().fixLocal({dates::dayFromMdy(month, day, year), dates::timeFromHms(hour, minute, 0)});
     }
 
+    // Deleting a row of the company's `table` fails, as in a file another program has locked.
+    void refuseDeletes(const std::string& table)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(company_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const std::string sql = "CREATE TRIGGER refuse_delete BEFORE DELETE ON \"" + table +
+                                "\" BEGIN SELECT RAISE(ABORT, 'database is locked'); END";
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+
     // The company, with `from` replaced by `to` in its source when given.
     void useYearEndCompany(const std::string& from = {}, const std::string& to = {})
     {

@@ -120,6 +120,33 @@ TEST_F(YearEndWindowTest, CancellingAtTheUnreportedEmployeesWritesAndChangesNoth
         EXPECT_EQ(after.at(table), rows) << table;
 }
 
+// The year-end tables refuse to be emptied once the finalisation is on the disk: the user is told
+// so, the payload stays as written and the tables keep every row.
+TEST_F(YearEndWindowTest, AFinalisationWhoseTablesCannotBeClearedIsKeptAndTheUserIsTold)
+{
+    useYearEndCompany();
+    refuseDeletes("StpPayRunEFY");
+    const auto before = companyTables(company_);
+
+    Outcome out = run("press ?B_EFY_V2\nchoose ?LDATES \"2019/20\"\npress ?B_OK\nfolder " + exportFolder() +
+                      "\nanswer \"Year-end tables not cleared\" Ok\n");
+
+    EXPECT_THAT(out.failures, IsEmpty());
+    const std::string file = (dir_ / "export" / kFinalisationFile).string();
+    EXPECT_THAT(out.log, ::testing::Contains("MESSAGE caption=\"Year-end tables not cleared\" icon=Exclamation "
+                                             "buttons=Ok text=\"The year-end finalisation was written to|" +
+                                             file + "|but the year-end tables StpPayRunEFY and StpPayRunParentEFY "
+                                             "were not cleared (database is locked); they still hold all their "
+                                             "rows.\""));
+    EXPECT_EQ(out.log.back(), "WINDOW close name=\"SingleTouchPayroll_Base\"");
+    ASSERT_THAT(exported(), ElementsAre(kFinalisationFile));
+    EXPECT_EQ(readFile(file),
+              readFile(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/year-end-finalisation.json"));
+    const auto after = companyTables(company_);
+    for (const auto& [table, rows] : before)
+        EXPECT_EQ(after.at(table), rows) << table;
+}
+
 TEST_F(YearEndWindowTest, AnEmployeeOutsideTheFinalisationLackingTfnDatesDoesNotStopIt)
 {
     // Lou reports a TFN declaration without its dates, but was never paid in 2019/20.

@@ -92,7 +92,7 @@ TEST_F(EngineTest, HandMadeTableReadsWithBlanksForWhatItLacks)
     sql("CREATE TABLE People (NO INTEGER, SURNAME TEXT, DEPT, AMOUNT INTEGER, TAGS_2 TEXT);"
         "INSERT INTO People (NO, SURNAME, DEPT, AMOUNT, TAGS_2) VALUES (3, 'Smith   ', 'Sales', 12345, 'x');"
         "INSERT INTO People (NO, SURNAME, DEPT, AMOUNT) VALUES (1, NULL, NULL, NULL);"
-        "INSERT INTO People (NO, SURNAME, AMOUNT) VALUES (2, 'Jones', '250');"
+        "INSERT INTO People (NO, SURNAME, AMOUNT) VALUES (2, 'a name far longer than twenty bytes', '250');"
         "INSERT INTO People (NO, SURNAME) VALUES (4, 'smith');");
     PersonRecord rec;
     FileDecl decl = personDecl(&peopleName);
@@ -115,7 +115,7 @@ TEST_F(EngineTest, HandMadeTableReadsWithBlanksForWhatItLacks)
 
     rec.NO = 2;
     ASSERT_EQ(people.get(key("BY_NO")), 0);
-    EXPECT_EQ(rec.SURNAME, "Jones");
+    EXPECT_EQ(rec.SURNAME.str(), "a name far longer th");
     EXPECT_EQ(rec.AMOUNT.value(), Decimal::fromText("2.5"));
 
     // The hand-made blanks sort and match as the program's own would.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 namespace kvt {
 namespace {
@@ -181,6 +182,44 @@ TEST_F(IniTest, RefusedWritesLeaveTheFileAlone)
     EXPECT_FALSE(iniPut("..\\NoFolder\\Settings.Ini", "S", "E", "v"));
     EXPECT_FALSE(stdfs::exists(root_ / "NoFolder"));
     EXPECT_EQ(read("Data/Settings.Ini"), kSettings);
+}
+
+// A settings name taken by something that is no regular file: a folder, a pipe nobody writes
+// to, a device, or a link to a folder. Each reads as a missing file, without blocking and without
+// an exception, is reported once on standard error however often it is read, and refuses writes.
+TEST_F(IniTest, ANameThatIsNoRegularFileReadsAsDefaultsAndRefusesWrites)
+{
+    stdfs::create_directories(root_ / "run" / "KVTAPP.INI");
+    ASSERT_EQ(mkfifo((root_ / "Data" / "Settings.Ini").c_str(), 0600), 0);
+    stdfs::create_symlink("/dev/null", root_ / "run" / "device.ini");
+    stdfs::create_symlink(root_ / "Data", root_ / "run" / "folder-link.ini");
+    struct Case {
+        const char* path;
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {".\\KVTAPP.INI", "run/KVTAPP.INI", "it is a folder"},
+        {"..\\Data\\Settings.Ini", "Data/Settings.Ini", "it is a pipe"},
+        {".\\device.ini", "run/device.ini", "it is a device"},
+        {".\\folder-link.ini", "run/folder-link.ini", "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        testing::internal::CaptureStderr();
+        SettingsFile settings;
+        settings.open(c.path);
+        EXPECT_EQ(settings.get("STP", "ProductKey", "none"), "none");
+        EXPECT_EQ(iniGet(c.path, "Version", "VerIniFileName", ""), "");
+        EXPECT_FALSE(settings.put("STP", "ProductKey", "KEY"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "KVTAPP: settings file " + (root_ / c.file).string() + " cannot be read (" + c.reason +
+                      "); its defaults are used\n");
+    }
+    EXPECT_TRUE(stdfs::is_directory(root_ / "run" / "KVTAPP.INI"));
+    EXPECT_TRUE(stdfs::is_empty(root_ / "run" / "KVTAPP.INI"));
+    EXPECT_TRUE(stdfs::is_fifo(root_ / "Data" / "Settings.Ini"));
+    EXPECT_EQ(std::distance(stdfs::directory_iterator(root_ / "Data"), {}), 1) << "no file is written beside them";
 }
 
 TEST_F(IniTest, SettingsFileReadsAndWritesOnlyWhileOpen)
