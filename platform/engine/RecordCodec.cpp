@@ -283,7 +283,7 @@ std::string typeName(const Column& c)
     case FieldType::Time: return "TIME";
     case FieldType::Real: return "REAL";
     case FieldType::String: return "STRING(" + std::to_string(c.width) + ")";
-    case FieldType::Decimal: return "DECIMAL(" + std::to_string(2 * c.width - 1) + "," + std::to_string(c.places) + ")";
+    case FieldType::Decimal: return "DECIMAL " + std::to_string(c.width) + "/" + std::to_string(c.places);
     }
     return "field";
 }

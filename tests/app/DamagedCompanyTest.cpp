@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const fs::path& w) {
                        sql(w, "UPDATE PaysFile SET GROSS = 10000000000000000 WHERE rowid = (SELECT max(rowid) FROM PaysFile)");
                    },
-                   kCompany, ",STP", kDataError, {"column GROSS (DECIMAL(15,2)): 10000000000000000 is beyond the field"}},
+                   kCompany, ",STP", kDataError, {"column GROSS (DECIMAL 8/2): 10000000000000000 is beyond the field"}},
         DamageCase{"an empty file", [](const fs::path& w) { writeFile(w / "EMPTY.TPS", ""); }, "EMPTY.TPS", ",STP", kNotUsable,
                    {"The company data file|EMPTY.TPS|is not a company data file. Nothing has been changed."}},
         DamageCase{"a text file", [](const fs::path& w) { writeFile(w / "NOTES.TPS", "Payroll notes\n"); }, "NOTES.TPS", ",STP",

@@ -1,0 +1,107 @@
+// The company made from nothing in docs/company-file.md: built with the sqlite3 shell from the
+// page's own text, opened by the real program, exported.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/fixtures/CompanySql.h"
+#include "tests/fixtures/ProgramRunner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string readFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The shell commands of the page's example: the sh block that starts with `mkdir -p acme`.
+std::string exampleCommands()
+{
+    const std::string page = readFile(fs::path(KVT_SOURCE_DIR) / "docs" / "company-file.md");
+    const std::string opening = "```sh\nmkdir -p acme\n";
+    const std::size_t start = page.find(opening);
+    if (start == std::string::npos) return "";
+    const std::size_t from = start + 6;
+    return page.substr(from, page.find("```\n", from) - from);
+}
+
+class CompanyFileDoc : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("kvtapp-company-doc-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "export");
+        fs::permissions(dir_, fs::perms::owner_all);  // the program's runtime folder
+        // Run from the top of the source tree, as the page says: it reads docs/schema/.
+        fs::create_directories(dir_ / "docs");
+        fs::copy(fs::path(KVT_SOURCE_DIR) / "docs" / "schema", dir_ / "docs" / "schema");
+        const std::string commands = exampleCommands();
+        ASSERT_FALSE(commands.empty()) << "the example is not on the page";
+        std::ofstream(dir_ / "example.sh") << commands;
+        const std::string shell = "cd " + kvt::shellQuote(dir_.string()) + " && sh -e example.sh 2>&1";
+        ASSERT_EQ(std::system(shell.c_str()), 0) << commands;
+        fs::rename(dir_ / "acme", dir_ / "work");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    kvt::ProgramResult exportRun(const std::string& before = {})
+    {
+        return kvt::runProgram(dir_, "X,ACME.TPS,,STP", before + "press ?LOOKUPFILE:2\nfolder " + (dir_ / "export").string() + "\n",
+                               "TZ=Australia/Sydney KVTAPP_NOW=2023-07-10T09:00:00");
+    }
+
+    void expectAdaExported(const kvt::ProgramResult& r)
+    {
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_THAT(r.output, Not(HasSubstr("MESSAGE"))) << r.output;
+        const std::string payload = readFile(dir_ / "export" / "STPEXPORT_20230710  900 (1).JSON");
+        EXPECT_THAT(payload, HasSubstr("\"PayeeRecordCount\" : 1\r\n"));
+        EXPECT_THAT(payload, HasSubstr("\"TotalGross\" :        2480.00,"));
+        EXPECT_THAT(payload, HasSubstr("\"TotalPAYG\" :         477.00,"));
+        EXPECT_THAT(payload, HasSubstr("\"FamilyName\" : \"Lovelace\""));
+        EXPECT_THAT(payload, HasSubstr("\"SumGrossPay\" : 1500.00,"));
+        EXPECT_THAT(payload, Not(HasSubstr("Babbage")));
+        EXPECT_THAT(payload, HasSubstr("\"CompanyName\" : \"Acme Tiling Pty Ltd\""));
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(CompanyFileDoc, TheExampleCompanyOpensAndExportsItsValidPayee)
+{
+    const std::vector<std::string> before = kvt::sortedCompanyDump(dir_ / "work" / "ACME.TPS");
+    const kvt::ProgramResult r = exportRun();
+    EXPECT_THAT(r.output, HasSubstr("WINDOW open name=\"SingleTouchPayroll_Base\""));
+    expectAdaExported(r);
+    // The export itself changes nothing stored.
+    EXPECT_EQ(kvt::sortedCompanyDump(dir_ / "work" / "ACME.TPS"), before);
+}
+
+TEST_F(CompanyFileDoc, OutOfDatePaidModeTheChangeIsAskedForFirst)
+{
+    ASSERT_EQ(kvt::runCompanySql(dir_ / "work" / "ACME.TPS",
+                                 "UPDATE Preferences SET DISABLEWIZZARDS = 0; UPDATE PaysFile SET SWITCH = ''"),
+              "");
+    const kvt::ProgramResult r = exportRun("press ?BUTTON1\n");
+    EXPECT_THAT(r.output, HasSubstr("WINDOW open name=\"StpMustBeInDatePaid\" title=\"Single Touch Payroll\""));
+    expectAdaExported(r);
+    EXPECT_EQ(kvt::companyValue(dir_ / "work" / "ACME.TPS", "SELECT DISABLEWIZZARDS FROM Preferences"), "1");
+    EXPECT_EQ(kvt::companyValue(dir_ / "work" / "ACME.TPS", "SELECT group_concat(SWITCH, ',') FROM PaysFile"), "D,D");
+}
+
+} // namespace
