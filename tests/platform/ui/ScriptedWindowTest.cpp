@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <thread>
+
 namespace kvt {
 namespace {
 
@@ -192,6 +195,34 @@ public:
     std::vector<std::string> order;
 };
 
+// A window whose ?OPEN handler goes on after the window it opened has closed: with slowWork, as
+// a slow machine would, before and after a last prompt, and then posts a refresh and its close.
+class WorkingWindow : public WindowBase {
+public:
+    WorkingWindow() : WindowBase("Working")
+    {
+        auto* open = new QPushButton("Open", this);
+        open->setObjectName("?OPEN");
+        connect(open, &QPushButton::clicked, this, [this] {
+            PayeeWindow inner;
+            inner.runModal();
+            order.push_back("inner returned");
+            if (!slowWork.count())
+                return;
+            std::this_thread::sleep_for(slowWork);
+            ui().message("Finished?", "Done", Icon::Question, Button::Ok);
+            std::this_thread::sleep_for(slowWork);
+            postEvent(this, [this] { order.push_back("refreshed"); });
+            postCloseWindow();
+        });
+        auto* mark = new QPushButton("Mark", this);
+        mark->setObjectName("?MARK");
+        connect(mark, &QPushButton::clicked, this, [this] { order.push_back("mark pressed"); });
+    }
+    std::vector<std::string> order;
+    std::chrono::milliseconds slowWork{0};
+};
+
 TEST(ScriptedWindow, NestedWindowIsDrivenAndHoldsTheOuterWindowsEvents)
 {
     ScriptedSession s("press ?OPEN\npress ?INCLUDE\nanswer \"Include\" No\nclose\nclose\n");
@@ -206,6 +237,32 @@ TEST(ScriptedWindow, NestedWindowIsDrivenAndHoldsTheOuterWindowsEvents)
                                         "DO press ?INCLUDE", ::testing::StartsWith("MESSAGE"),
                                         "DO close", R"(WINDOW close name="PayeeWindow")",
                                         "DO close", R"(WINDOW close name="Outer")"));
+}
+
+// The inner window closes from an event it posted, so the handler that opened it has not yet
+// returned when the outer window is on top again: the next action waits for that handler.
+TEST(ScriptedWindow, AnActionWaitsForTheHandlerThatOpenedTheClosedWindow)
+{
+    ScriptedSession s("press ?OPEN\npress ?LOOKUPFILE:2\nfolder /tmp/out\npress ?MARK\nclose\n");
+    WorkingWindow outer;
+    EXPECT_EQ(outer.runModal(), WindowBase::Result::Cancelled);
+    EXPECT_TRUE(s.failures.empty()) << s.failures.front();
+    EXPECT_THAT(outer.order, ElementsAre("inner returned", "mark pressed"));
+}
+
+// A handler that works for longer than the idle limit, between a window it opened and the prompt
+// the script answers next, and after that prompt, is busy, not idle. The limit is set far below
+// the handler's work so that this holds on any machine.
+TEST(ScriptedWindow, AHandlerThatWorksLongerThanTheIdleLimitIsNotJudgedIdle)
+{
+    ScriptedSession s("press ?OPEN\npress ?LOOKUPFILE:2\nfolder /tmp/out\nanswer \"Done\" Ok\n");
+    s.driver.setIdleLimit(std::chrono::milliseconds(20));
+    WorkingWindow outer;
+    outer.slowWork = std::chrono::milliseconds(200);
+    EXPECT_EQ(outer.runModal(), WindowBase::Result::Completed);
+    EXPECT_TRUE(s.failures.empty()) << s.failures.front();
+    EXPECT_THAT(outer.order, ElementsAre("inner returned", "refreshed"));
+    EXPECT_TRUE(s.ui.finish());
 }
 
 } // namespace

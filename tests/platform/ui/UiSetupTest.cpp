@@ -44,6 +44,7 @@ TEST(UiSetup, WithoutAScriptTheQtDialogsAreInstalled)
     EXPECT_EQ(&ui(), before);
 }
 
+// The program waits the driver's own limit, as a real run does, before it gives up.
 TEST(UiSetupDeathTest, ScriptedRunEndsWithCode3WhenTheWindowWaitsAfterTheScript)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -52,7 +53,6 @@ TEST(UiSetupDeathTest, ScriptedRunEndsWithCode3WhenTheWindowWaitsAfterTheScript)
         {
             setenv(UiSetup::kScriptVariable, path.c_str(), 1);
             UiSetup setup;
-            setup.driver()->setIdleLimit(std::chrono::milliseconds(100));
             ButtonWindow window;
             window.runModal();
         },
