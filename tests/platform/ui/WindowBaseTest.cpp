@@ -82,8 +82,9 @@ TEST_F(WindowBaseTest, Event1706MovesTheWindowOntoTheScreen)
             EXPECT_EQ(frame.topLeft(), area.topLeft());
         } else {
             EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y();
-            if (area.contains(QRect(area.topLeft() + c.position, c.size)))
+            if (area.contains(QRect(area.topLeft() + c.position, c.size))) {
                 EXPECT_EQ(frame.topLeft(), area.topLeft() + c.position);  // left alone
+            }
         }
         window.closeWindow();
     }
