@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -255,6 +256,12 @@ std::string ScriptDriver::perform(const ScriptStep& step, QWidget* window)
     using Kind = ScriptStep::Kind;
     if (step.kind == Kind::Close) {
         window->close();
+        return {};
+    }
+    if (step.kind == Kind::Picture) {
+        const QString file = QString::fromStdString(*step.path);
+        if (!window->grab().save(file, "PNG"))
+            return "the picture could not be saved to " + quoteText(*step.path);
         return {};
     }
     const QString name = QString::fromStdString(step.control);

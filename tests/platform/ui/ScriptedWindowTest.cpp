@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -172,7 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
         StuckCase{"RowOutOfRange", "select ?BROWSE:1 4\n", "the list has 3 rows"},
         StuckCase{"NoSuchEntry", "choose ?PRUNP:DISPLAYSTRING \"Run 9\"\n", "no entry \"Run 9\""},
         StuckCase{"MessageNotAnswered", "press ?INCLUDE\nclose\n",
-                  R"(unexpected MESSAGE caption="Include")"}),
+                  R"(unexpected MESSAGE caption="Include")"},
+        StuckCase{"PictureNotSaved", "picture /nonexistent/folder/window.png\n",
+                  R"(the picture could not be saved to "/nonexistent/folder/window.png" in window "PayeeWindow")"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A window that opens a second one from a button; the script drives whichever is on top.
@@ -263,6 +267,25 @@ TEST(ScriptedWindow, AHandlerThatWorksLongerThanTheIdleLimitIsNotJudgedIdle)
     EXPECT_TRUE(s.failures.empty()) << s.failures.front();
     EXPECT_THAT(outer.order, ElementsAre("inner returned", "refreshed"));
     EXPECT_TRUE(s.ui.finish());
+}
+
+// A picture is of the window as the script has left it, taken once the program is idle in it.
+TEST(ScriptedWindow, PictureSavesTheWindowOnTopAsItStands)
+{
+    const QString file = QString::fromStdString(::testing::TempDir()) + "payee-window.png";
+    QFile::remove(file);
+    ScriptedSession s("select ?BROWSE:1 2\npicture " + file.toStdString() + "\nclose\n");
+    PayeeWindow window;
+    window.resize(320, 400);
+    EXPECT_EQ(window.runModal(), WindowBase::Result::Cancelled);
+    EXPECT_TRUE(s.failures.empty()) << s.failures.front();
+    EXPECT_THAT(s.ui.log(), ::testing::Contains("DO picture " + file.toStdString()));
+
+    QImage picture;
+    ASSERT_TRUE(picture.load(file, "PNG"));
+    EXPECT_EQ(picture.size() / picture.devicePixelRatio(), QSize(320, 400));
+    QImage expected = window.grab().toImage();
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
 }
 
 } // namespace

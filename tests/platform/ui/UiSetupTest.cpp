@@ -1,15 +1,18 @@
 #include "UiTestSupport.h"
 
+#include "platform/ui/PlatformNoise.h"
 #include "platform/ui/QtUi.h"
 #include "platform/ui/UiSetup.h"
 #include "platform/ui/WindowBase.h"
 
 #include <QPushButton>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 namespace kvt {
 namespace {
@@ -87,6 +90,25 @@ TEST(UiSetupDeathTest, UnreadableScriptEndsTheRunAtOnce)
             UiSetup setup;
         },
         ::testing::ExitedWithCode(3), "cannot read script /nonexistent/h3-script");
+}
+
+std::vector<QString> captured;
+
+TEST(PlatformNoise, OnlyTheTwoPlatformWarningsAreDropped)
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { captured.push_back(m); });
+    quietPlatformNoise();
+    qWarning("This plugin does not support propagateSizeHints()");
+    qWarning("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-kvt'");
+    qWarning("QStandardPaths: wrong permissions on runtime directory /tmp/runtime-kvt");
+    qWarning("This plugin does not support propagateSizeHints() for this window");
+    qCritical("This plugin does not support propagateSizeHints()");
+    qInstallMessageHandler(nullptr);
+    quietPlatformNoise();
+
+    EXPECT_THAT(captured, ::testing::ElementsAre("QStandardPaths: wrong permissions on runtime directory /tmp/runtime-kvt",
+                                                 "This plugin does not support propagateSizeHints() for this window",
+                                                 "This plugin does not support propagateSizeHints()"));
 }
 
 } // namespace
