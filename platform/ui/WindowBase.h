@@ -76,8 +76,8 @@ private:
     Result result_ = Result::None;
     Result requested_ = Result::None;
     std::set<int> alertKeys_;
-    // The depth of the event loop the window waits in: one deeper than runModal's caller when modal,
-    // the caller's own when shown without a loop of its own.
+    // The depth of the event loop the window waits in: one deeper than runModal's caller when
+    // modal, the caller's own when shown without a loop of its own.
     int loopLevel_ = -1;
 };
 
