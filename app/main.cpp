@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/ProgramMain.h"
 #include "data/Dictionary.h"
+#include "platform/ui/PlatformNoise.h"
 #include "platform/ui/UiSetup.h"
 
 int main(int argc, char** argv)
@@ -13,6 +15,9 @@ int main(int argc, char** argv)
     std::vector<std::string> args(argv + 1, argv + argc);
     const std::string text = kvt::commandLineText(args);
 
+    const char* script = std::getenv(kvt::UiSetup::kScriptVariable);
+    if (script && *script)
+        kvt::quietPlatformNoise();
     QApplication app(argc, argv);
     kvt::UiSetup uiSetup;
     kvt::ProgramMain(text);

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -134,10 +135,9 @@ std::string typeText(QWidget* control, const std::string& text)
 
 ScriptDriver::ScriptDriver(ScriptedUi& script, QObject* parent) : QObject(parent), script_(script)
 {
-    idle_.setSingleShot(true);
-    idle_.setInterval(kDefaultIdleLimit);
-    connect(&idle_, &QTimer::timeout, this, [this] { idleTimeout(); });
-    script_.setActivityListener([this] { schedule(); });
+    wake_.setSingleShot(true);
+    connect(&wake_, &QTimer::timeout, this, [this] { schedule(); });
+    script_.setActivityListener([this] { activity(); });
     schedule();
 }
 
@@ -148,7 +148,14 @@ ScriptDriver::~ScriptDriver()
 
 void ScriptDriver::setIdleLimit(std::chrono::milliseconds limit)
 {
-    idle_.setInterval(limit);
+    idleLimit_ = limit;
+}
+
+void ScriptDriver::activity()
+{
+    // Whatever was shown, opened, closed or done, the program was not idle.
+    stopWaiting();
+    schedule();
 }
 
 void ScriptDriver::schedule()
@@ -173,24 +180,29 @@ void ScriptDriver::step()
 {
     QWidget* window = topWindow();
     if (script_.failure()) {
-        idle_.stop();
+        stopWaiting();
         closeAfterFailure(window);
         return;
     }
-    if (pendingPostedEvents() > 0) {
+    auto* base = dynamic_cast<WindowBase*>(window);
+    if (pendingPostedEvents() > 0 || (base && !base->waitsInOwnEventLoop())) {
+        // Still busy: events the program posted are to run, or a handler is still running (this
+        // turn belongs to the loop of a window it opened, which has closed but not yet
+        // returned). Look again on the next turn, which comes as soon as the loop returns.
+        stopWaiting();
         schedule();
         return;
     }
     if (!window) {
-        idle_.stop();
+        stopWaiting();
         return;
     }
     const ScriptStep* next = script_.peek();
     if (!next || next->answersPrompt()) {
-        idle_.start();
+        waitForScript(window, next);
         return;
     }
-    idle_.stop();
+    stopWaiting();
     const ScriptStep action = script_.take();
     script_.recordAction(action);
     const std::string why = perform(action, window);
@@ -200,25 +212,18 @@ void ScriptDriver::step()
                      quoteText(windowName(window)) + ")");
 }
 
-void ScriptDriver::idleTimeout()
+void ScriptDriver::waitForScript(QWidget* window, const ScriptStep* next)
 {
-    QWidget* window = topWindow();
-    if (!window || script_.failure())
-        return;
-    // The limit can run out while a long handler works (a build, a file flushed to a busy disk).
-    // A program with a step of the driver or its own posted work still to run is not waiting:
-    // that step decides, once the work has run.
-    if (scheduled_)
-        return;
-    if (pendingPostedEvents() > 0) {
-        schedule();
+    using namespace std::chrono;
+    const steady_clock::time_point now = steady_clock::now();
+    if (!idleSince_)
+        idleSince_ = now;
+    const auto idle = duration_cast<milliseconds>(now - *idleSince_);
+    if (idle < idleLimit_) {
+        wake_.start(idleLimit_ - idle);
         return;
     }
-    const ScriptStep* next = script_.peek();
-    if (next && !next->answersPrompt()) {
-        schedule();
-        return;
-    }
+    stopWaiting();
     std::string line = "KVTAPP_UI_SCRIPT: unexpected WINDOW waiting name=" +
                        quoteText(windowName(window));
     if (next)
@@ -227,6 +232,12 @@ void ScriptDriver::idleTimeout()
     else
         line += " (the script has ended)";
     script_.fail(line);
+}
+
+void ScriptDriver::stopWaiting()
+{
+    idleSince_.reset();
+    wake_.stop();
 }
 
 void ScriptDriver::closeAfterFailure(QWidget* window)
@@ -245,6 +256,12 @@ std::string ScriptDriver::perform(const ScriptStep& step, QWidget* window)
     using Kind = ScriptStep::Kind;
     if (step.kind == Kind::Close) {
         window->close();
+        return {};
+    }
+    if (step.kind == Kind::Picture) {
+        const QString file = QString::fromStdString(*step.path);
+        if (!window->grab().save(file, "PNG"))
+            return "the picture could not be saved to " + quoteText(*step.path);
         return {};
     }
     const QString name = QString::fromStdString(step.control);

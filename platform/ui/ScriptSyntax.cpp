@@ -164,6 +164,12 @@ bool parseStep(std::string_view line, ScriptStep& step)
         step.text = *text;
     } else if (*verb == "close") {
         step.kind = Kind::Close;
+    } else if (*verb == "picture") {
+        auto path = in.value();
+        if (!path)
+            return false;
+        step.kind = Kind::Picture;
+        step.path = *path;
     } else {
         return false;
     }

@@ -10,14 +10,16 @@
 namespace kvt {
 
 struct ScriptStep {
-    enum class Kind { Answer, Folder, File, Press, Select, Check, Uncheck, Choose, Type, Close };
+    enum class Kind {
+        Answer, Folder, File, Press, Select, Check, Uncheck, Choose, Type, Close, Picture
+    };
 
     Kind kind = Kind::Close;
     int lineNumber = 0;
     std::string source;               // the line as written, without surrounding blanks
     std::string caption;              // Answer: the caption the message box must have
     int button = 0;                   // Answer: the button to press
-    std::optional<std::string> path;  // Folder, File: the answer; nothing means cancel
+    std::optional<std::string> path;  // Folder, File: the answer (nothing: cancel); Picture: the file
     std::string control;              // window actions: the control's object name
     int row = 0;                      // Select: 1 is the first row
     std::string text;                 // Choose: entry text; Type: the text typed

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QThread>
 
 #include <algorithm>
 
@@ -65,9 +66,16 @@ const std::vector<WindowBase*>& WindowBase::openWindows()
 
 WindowBase::Result WindowBase::runModal()
 {
-    if (state_ == State::NotOpened)
+    if (state_ == State::NotOpened) {
+        loopLevel_ = QThread::currentThread()->loopLevel() + 1;
         exec();
+    }
     return result_;
+}
+
+bool WindowBase::waitsInOwnEventLoop() const
+{
+    return state_ == State::Open && QThread::currentThread()->loopLevel() == loopLevel_;
 }
 
 void WindowBase::closeWindow(Result result)
@@ -129,6 +137,8 @@ void WindowBase::showEvent(QShowEvent* event)
 void WindowBase::markOpen()
 {
     state_ = State::Open;
+    if (loopLevel_ < 0)
+        loopLevel_ = QThread::currentThread()->loopLevel();
     openStack.push_back(this);
     qApp->installEventFilter(this);
     postUserEvent(kMoveOnScreenEvent);

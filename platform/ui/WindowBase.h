@@ -33,6 +33,9 @@ public:
 
     // Opens the window modally and returns when it has closed.
     Result runModal();
+    // True while the program waits for the user in this window's own event loop rather than in
+    // a loop that a handler started (a window above it that has closed and not yet returned).
+    bool waitsInOwnEventLoop() const;
     // Closes the window on the program's behalf.
     void closeWindow(Result result = Result::Completed);
     // Closes the window once the current handler and the events posted before have run.
@@ -74,6 +77,9 @@ private:
     Result result_ = Result::None;
     Result requested_ = Result::None;
     std::set<int> alertKeys_;
+    // The depth of the event loop the window waits in: one deeper than runModal's caller when
+    // modal, the caller's own when shown without a loop of its own.
+    int loopLevel_ = -1;
 };
 
 } // namespace kvt

@@ -37,11 +37,15 @@ TEST(Dictionary, RulesNameExistingFilesFieldsAndKeys)
 {
     for (const auto& c : fieldChecks()) {
         const FileDecl& d = fileOf(c.file);
-        if (d.layout) EXPECT_NE(d.layout->field(c.field), nullptr) << c.file << ":" << c.field;
+        if (d.layout) {
+            EXPECT_NE(d.layout->field(c.field), nullptr) << c.file << ":" << c.field;
+        }
     }
     for (const auto& f : newRecordDefaults()) {
         const FileDecl& d = fileOf(f.file);
-        if (d.layout) EXPECT_NE(d.layout->field(f.field), nullptr) << f.file << ":" << f.field;
+        if (d.layout) {
+            EXPECT_NE(d.layout->field(f.field), nullptr) << f.file << ":" << f.field;
+        }
     }
     for (const auto& r : relationTable()) {
         const FileDecl& p = fileOf(r.parent);

@@ -151,10 +151,12 @@ TEST_F(QueuesTest, EveryComparisonIsAStrictWeakOrderOverMixedTexts)
             for (std::size_t b = 1; b <= n; ++b) {
                 EXPECT_FALSE(less(a, b) && less(b, a)) << name(a) << name(b);
                 for (std::size_t c = 1; c <= n; ++c) {
-                    if (less(a, b) && less(b, c))
+                    if (less(a, b) && less(b, c)) {
                         EXPECT_TRUE(less(a, c)) << name(a) << name(b) << name(c);
-                    if (same(a, b) && same(b, c))
+                    }
+                    if (same(a, b) && same(b, c)) {
                         EXPECT_TRUE(same(a, c)) << name(a) << name(b) << name(c);
+                    }
                 }
             }
         }

@@ -2,6 +2,8 @@
 // are written for: the file names and generated times depend on both.
 #include <QApplication>
 
+#include "platform/ui/PlatformNoise.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +19,7 @@ public:
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         setenv("TZ", "Australia/Sydney", 1);
         tzset();
+        kvt::quietPlatformNoise();
         app_ = std::make_unique<QApplication>(argc_, argv_);
     }
     void TearDown() override { app_.reset(); }

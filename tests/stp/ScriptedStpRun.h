@@ -1,6 +1,5 @@
 #pragma once
 // Runs the STP window modally, driven by a UI script, and returns what it showed.
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,6 @@ inline StpWindowOutcome runStpWindow(const std::string& script)
     ScriptedUi ui = ScriptedUi::fromText(script);
     UiOverride use(ui);
     ScriptDriver driver(ui);
-    driver.setIdleLimit(std::chrono::milliseconds(500));
     ui.setEchoToStderr(false);
     StpWindowOutcome out;
     ui.setFailureHandler([&](const std::string& f) { out.failures.push_back(f); });

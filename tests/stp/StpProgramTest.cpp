@@ -45,13 +45,10 @@ TEST_F(StpProgramRun, TheStpJobOpensTheWindowOnTheLatestRunAndEndsWhenItCloses)
     makeCompany(smallCompany());
     const Result r = run("press ?CLOSE\n");
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    const auto open = r.output.find("WINDOW open name=\"SingleTouchPayroll_Base\" "
-                                    "title=\"Stellwage - Single Touch Payroll Reports\"");
-    const auto close = r.output.find("WINDOW close name=\"SingleTouchPayroll_Base\"");
-    ASSERT_NE(open, std::string::npos) << r.output;
-    ASSERT_NE(close, std::string::npos) << r.output;
-    EXPECT_LT(open, close);
-    EXPECT_EQ(r.output.find("MESSAGE"), std::string::npos) << r.output;
+    // The scripted run's lines and nothing else: no platform chatter between them.
+    EXPECT_EQ(r.output, "WINDOW open name=\"SingleTouchPayroll_Base\" title=\"Stellwage - Single Touch Payroll Reports\"\n"
+                        "DO press ?CLOSE\n"
+                        "WINDOW close name=\"SingleTouchPayroll_Base\"\n");
 }
 
 TEST_F(StpProgramRun, IncompleteCompanyDetailsAreShownAndTheWindowCloses)

@@ -131,6 +131,8 @@ struct YearCase {
     const char* message;  // the "No data was found" text, when no pay lies in the year
 };
 
+void PrintTo(const YearCase& c, std::ostream* os) { *os << c.eoyText << (c.found ? " with pays" : " without pays"); }
+
 class CollectYearRunsTest : public YearEndBuildTest, public ::testing::WithParamInterface<YearCase> {};
 
 TEST_P(CollectYearRunsTest, TakesTheFinancialYearOfTheAnswerAndFindsItsPays)
@@ -282,6 +284,15 @@ struct FinishCase {
     PayEventOutcome outcome;
     bool emptied;
 };
+
+void PrintTo(const FinishCase& c, std::ostream* os)
+{
+    const char* outcome = c.outcome == PayEventOutcome::Exported          ? "exported"
+                          : c.outcome == PayEventOutcome::MissingTfnDates ? "missing TFN dates"
+                          : c.outcome == PayEventOutcome::NoFolder        ? "no folder"
+                                                                          : "not written";
+    *os << (c.yearEnd ? "finalisation " : "pay event ") << outcome;
+}
 
 class FinishYearEndExportTest : public YearEndBuildTest, public ::testing::WithParamInterface<FinishCase> {};
 

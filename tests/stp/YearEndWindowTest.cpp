@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -215,6 +214,11 @@ struct QuestionCase {
     const char* noPays;    // the range of the "No data was found" message, when the year has no pays
 };
 
+void PrintTo(const QuestionCase& c, std::ostream* os)
+{
+    *os << c.day << (c.month == 6 ? " June" : " July") << ", " << (*c.choice ? c.choice : "OK at once");
+}
+
 class YearEndQuestionTest : public YearEndWindowTest, public ::testing::WithParamInterface<QuestionCase> {};
 
 TEST_P(YearEndQuestionTest, OffersTheYearOfTodayAndTheYearBefore)
@@ -258,6 +262,8 @@ struct RefusalCase {
     const char* script;           // after End of Financial Year is pressed; %F is the export folder
     const char* companyChange[2]; // a change to the company source, if any
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class YearEndRefusalTest : public YearEndWindowTest, public ::testing::WithParamInterface<RefusalCase> {};
 

@@ -29,6 +29,11 @@ struct ParseCase {
     const char* expected; // nullptr: not a number
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << "\" reads " << (c.expected ? c.expected : "as no number");
+}
+
 class DecimalParse : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(DecimalParse, ReadsPlainNumberTextOnly)

@@ -45,6 +45,8 @@ struct RewriteCase {
     int shift;  // added to NO of every record read
 };
 
+void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.what; }
+
 class RewriteWhileReading : public CursorStability, public ::testing::WithParamInterface<RewriteCase> {};
 
 TEST_P(RewriteWhileReading, EveryRecordIsReadOnce)

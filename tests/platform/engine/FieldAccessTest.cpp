@@ -17,6 +17,8 @@ struct TextCase {
     const char* asDecimal;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.what; }
+
 class TextConversion : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TextConversion, StoresTheNumberATextSpellsAndReadsItBack)

@@ -13,6 +13,8 @@ struct OrderCase {
     std::vector<int> expected;    // NO of each record in key order
 };
 
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.what; }
+
 class KeyOrder : public EngineTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(KeyOrder, NextReadsKeyOrderAndPreviousTheReverse)
@@ -86,6 +88,8 @@ struct SetCase {
     bool forward;
     std::vector<int> expected;  // the records read from there to the end
 };
+
+void PrintTo(const SetCase& c, std::ostream* os) { *os << c.what; }
 
 class SetAtValue : public EngineTest, public ::testing::WithParamInterface<SetCase> {};
 

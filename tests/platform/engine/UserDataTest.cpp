@@ -61,7 +61,9 @@ class StoredAsItIs : public UserData, public ::testing::WithParamInterface<Store
 TEST_P(StoredAsItIs, OpeningAndReadingChangeNothingAndNameWhatCannotBeRead)
 {
     const StoredCase& c = GetParam();
-    if (c.withTable) ASSERT_EQ(runCompanySql(companyFile, kPeopleTable), "");
+    if (c.withTable) {
+        ASSERT_EQ(runCompanySql(companyFile, kPeopleTable), "");
+    }
     ASSERT_EQ(runCompanySql(companyFile, c.sql), "");
     const std::vector<std::string> before = sortedCompanyDump(companyFile);
 

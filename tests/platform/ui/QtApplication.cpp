@@ -1,6 +1,8 @@
 // One QApplication for the whole test program (platform from QT_QPA_PLATFORM, offscreen in CTest).
 #include <QApplication>
 
+#include "platform/ui/PlatformNoise.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +15,7 @@ public:
     void SetUp() override
     {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        kvt::quietPlatformNoise();
         app_ = std::make_unique<QApplication>(argc_, argv_);
     }
     void TearDown() override { app_.reset(); }

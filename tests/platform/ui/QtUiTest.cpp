@@ -115,10 +115,9 @@ TEST(QtUi, AWindowsPostedEventsWaitWhileAMessageBoxIsUp)
     postEvent(&window, [&] { ran = true; });
     whenBoxShows([&](QMessageBox& box) {
         // Give the event loop inside the box every chance to run the posted event.
-        QTimer::singleShot(50, &box, [&] {
-            ranWhileBoxUp = ran;
-            box.button(QMessageBox::Ok)->click();
-        });
+        test::settle();
+        ranWhileBoxUp = ran;
+        box.button(QMessageBox::Ok)->click();
     });
     ui().message("Wait", "Waiting");
     EXPECT_FALSE(ranWhileBoxUp);

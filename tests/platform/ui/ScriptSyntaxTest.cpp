@@ -25,10 +25,11 @@ uncheck ?LOC:FULLFILEREPLACEMENT
 choose ?PRUNP:DISPLAYSTRING "Pay run 3 \"June\""
 type ?LOC:NAME "line\tone"
 close
+picture build/demo/stp window.png
 )--");
     ASSERT_EQ(parsed.error, "");
     const std::vector<ScriptStep>& s = parsed.steps;
-    ASSERT_EQ(s.size(), 10u);
+    ASSERT_EQ(s.size(), 11u);
 
     EXPECT_EQ(s[0].kind, Kind::Answer);
     EXPECT_EQ(s[0].lineNumber, 4);
@@ -50,9 +51,11 @@ close
     EXPECT_EQ(s[8].kind, Kind::Type);
     EXPECT_EQ(s[8].text, "line\tone");
     EXPECT_EQ(s[9].kind, Kind::Close);
+    EXPECT_EQ(s[10].kind, Kind::Picture);
+    EXPECT_EQ(s[10].path, std::optional<std::string>("build/demo/stp window.png"));
 
     EXPECT_TRUE(s[0].answersPrompt() && s[1].answersPrompt() && s[2].answersPrompt());
-    EXPECT_FALSE(s[3].answersPrompt() || s[9].answersPrompt());
+    EXPECT_FALSE(s[3].answersPrompt() || s[9].answersPrompt() || s[10].answersPrompt());
 }
 
 class BadLine : public ::testing::TestWithParam<const char*> {};
@@ -78,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Script, BadLine,
                                            "choose ?X entry",  // entry must be quoted
                                            "type ?X",
                                            "close now",
+                                           "picture",
                                            "click ?CLOSE"));
 
 TEST(ScriptSyntax, QuotedEscapesWhatWouldBeAmbiguous)

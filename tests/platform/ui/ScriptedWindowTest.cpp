@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -13,6 +15,9 @@
 
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
+
+#include <chrono>
+#include <thread>
 
 namespace kvt {
 namespace {
@@ -169,7 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
         StuckCase{"RowOutOfRange", "select ?BROWSE:1 4\n", "the list has 3 rows"},
         StuckCase{"NoSuchEntry", "choose ?PRUNP:DISPLAYSTRING \"Run 9\"\n", "no entry \"Run 9\""},
         StuckCase{"MessageNotAnswered", "press ?INCLUDE\nclose\n",
-                  R"(unexpected MESSAGE caption="Include")"}),
+                  R"(unexpected MESSAGE caption="Include")"},
+        StuckCase{"PictureNotSaved", "picture /nonexistent/folder/window.png\n",
+                  R"(the picture could not be saved to "/nonexistent/folder/window.png" in window "PayeeWindow")"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A window that opens a second one from a button; the script drives whichever is on top.
@@ -192,6 +199,34 @@ public:
     std::vector<std::string> order;
 };
 
+// A window whose ?OPEN handler goes on after the window it opened has closed: with slowWork, as
+// a slow machine would, before and after a last prompt, and then posts a refresh and its close.
+class WorkingWindow : public WindowBase {
+public:
+    WorkingWindow() : WindowBase("Working")
+    {
+        auto* open = new QPushButton("Open", this);
+        open->setObjectName("?OPEN");
+        connect(open, &QPushButton::clicked, this, [this] {
+            PayeeWindow inner;
+            inner.runModal();
+            order.push_back("inner returned");
+            if (!slowWork.count())
+                return;
+            std::this_thread::sleep_for(slowWork);
+            ui().message("Finished?", "Done", Icon::Question, Button::Ok);
+            std::this_thread::sleep_for(slowWork);
+            postEvent(this, [this] { order.push_back("refreshed"); });
+            postCloseWindow();
+        });
+        auto* mark = new QPushButton("Mark", this);
+        mark->setObjectName("?MARK");
+        connect(mark, &QPushButton::clicked, this, [this] { order.push_back("mark pressed"); });
+    }
+    std::vector<std::string> order;
+    std::chrono::milliseconds slowWork{0};
+};
+
 TEST(ScriptedWindow, NestedWindowIsDrivenAndHoldsTheOuterWindowsEvents)
 {
     ScriptedSession s("press ?OPEN\npress ?INCLUDE\nanswer \"Include\" No\nclose\nclose\n");
@@ -206,6 +241,51 @@ TEST(ScriptedWindow, NestedWindowIsDrivenAndHoldsTheOuterWindowsEvents)
                                         "DO press ?INCLUDE", ::testing::StartsWith("MESSAGE"),
                                         "DO close", R"(WINDOW close name="PayeeWindow")",
                                         "DO close", R"(WINDOW close name="Outer")"));
+}
+
+// The inner window closes from an event it posted, so the handler that opened it has not yet
+// returned when the outer window is on top again: the next action waits for that handler.
+TEST(ScriptedWindow, AnActionWaitsForTheHandlerThatOpenedTheClosedWindow)
+{
+    ScriptedSession s("press ?OPEN\npress ?LOOKUPFILE:2\nfolder /tmp/out\npress ?MARK\nclose\n");
+    WorkingWindow outer;
+    EXPECT_EQ(outer.runModal(), WindowBase::Result::Cancelled);
+    EXPECT_TRUE(s.failures.empty()) << s.failures.front();
+    EXPECT_THAT(outer.order, ElementsAre("inner returned", "mark pressed"));
+}
+
+// A handler that works for longer than the idle limit, between a window it opened and the prompt
+// the script answers next, and after that prompt, is busy, not idle. The limit is set far below
+// the handler's work so that this holds on any machine.
+TEST(ScriptedWindow, AHandlerThatWorksLongerThanTheIdleLimitIsNotJudgedIdle)
+{
+    ScriptedSession s("press ?OPEN\npress ?LOOKUPFILE:2\nfolder /tmp/out\nanswer \"Done\" Ok\n");
+    s.driver.setIdleLimit(std::chrono::milliseconds(20));
+    WorkingWindow outer;
+    outer.slowWork = std::chrono::milliseconds(200);
+    EXPECT_EQ(outer.runModal(), WindowBase::Result::Completed);
+    EXPECT_TRUE(s.failures.empty()) << s.failures.front();
+    EXPECT_THAT(outer.order, ElementsAre("inner returned", "refreshed"));
+    EXPECT_TRUE(s.ui.finish());
+}
+
+// A picture is of the window as the script has left it, taken once the program is idle in it.
+TEST(ScriptedWindow, PictureSavesTheWindowOnTopAsItStands)
+{
+    const QString file = QString::fromStdString(::testing::TempDir()) + "payee-window.png";
+    QFile::remove(file);
+    ScriptedSession s("select ?BROWSE:1 2\npicture " + file.toStdString() + "\nclose\n");
+    PayeeWindow window;
+    window.resize(320, 400);
+    EXPECT_EQ(window.runModal(), WindowBase::Result::Cancelled);
+    EXPECT_TRUE(s.failures.empty()) << s.failures.front();
+    EXPECT_THAT(s.ui.log(), ::testing::Contains("DO picture " + file.toStdString()));
+
+    QImage picture;
+    ASSERT_TRUE(picture.load(file, "PNG"));
+    EXPECT_EQ(picture.size() / picture.devicePixelRatio(), QSize(320, 400));
+    QImage expected = window.grab().toImage();
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
 }
 
 } // namespace

@@ -1,15 +1,18 @@
 #include "UiTestSupport.h"
 
+#include "platform/ui/PlatformNoise.h"
 #include "platform/ui/QtUi.h"
 #include "platform/ui/UiSetup.h"
 #include "platform/ui/WindowBase.h"
 
 #include <QPushButton>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 namespace kvt {
 namespace {
@@ -44,6 +47,7 @@ TEST(UiSetup, WithoutAScriptTheQtDialogsAreInstalled)
     EXPECT_EQ(&ui(), before);
 }
 
+// The program waits the driver's own limit, as a real run does, before it gives up.
 TEST(UiSetupDeathTest, ScriptedRunEndsWithCode3WhenTheWindowWaitsAfterTheScript)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -52,7 +56,6 @@ TEST(UiSetupDeathTest, ScriptedRunEndsWithCode3WhenTheWindowWaitsAfterTheScript)
         {
             setenv(UiSetup::kScriptVariable, path.c_str(), 1);
             UiSetup setup;
-            setup.driver()->setIdleLimit(std::chrono::milliseconds(100));
             ButtonWindow window;
             window.runModal();
         },
@@ -87,6 +90,25 @@ TEST(UiSetupDeathTest, UnreadableScriptEndsTheRunAtOnce)
             UiSetup setup;
         },
         ::testing::ExitedWithCode(3), "cannot read script /nonexistent/h3-script");
+}
+
+std::vector<QString> captured;
+
+TEST(PlatformNoise, OnlyTheTwoPlatformWarningsAreDropped)
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { captured.push_back(m); });
+    quietPlatformNoise();
+    qWarning("This plugin does not support propagateSizeHints()");
+    qWarning("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-kvt'");
+    qWarning("QStandardPaths: wrong permissions on runtime directory /tmp/runtime-kvt");
+    qWarning("This plugin does not support propagateSizeHints() for this window");
+    qCritical("This plugin does not support propagateSizeHints()");
+    qInstallMessageHandler(nullptr);
+    quietPlatformNoise();
+
+    EXPECT_THAT(captured, ::testing::ElementsAre("QStandardPaths: wrong permissions on runtime directory /tmp/runtime-kvt",
+                                                 "This plugin does not support propagateSizeHints() for this window",
+                                                 "This plugin does not support propagateSizeHints()"));
 }
 
 } // namespace

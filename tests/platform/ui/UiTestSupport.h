@@ -5,15 +5,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 namespace kvt::test {
 
-// Runs the event loop until cond() holds or the time is up; returns cond().
+// Runs the event loop until cond() holds; returns cond(). The time limit only keeps a broken
+// test from hanging: it is far beyond what any machine, however busy, needs.
 template <class Cond>
-bool runUntil(Cond cond, int milliseconds = 3000)
+bool runUntil(Cond cond, int milliseconds = 60000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -29,16 +29,14 @@ inline void settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// A scripted UI installed as the current service, with a window driver and failures collected
-// instead of ending the test program.
+// A scripted UI installed as the current service, with a window driver (at its own idle
+// limit) and failures collected instead of ending the test program.
 struct ScriptedSession {
-    explicit ScriptedSession(std::string_view script,
-                             std::chrono::milliseconds idleLimit = std::chrono::milliseconds(100))
+    explicit ScriptedSession(std::string_view script)
         : ui(ScriptedUi::fromText(script)), scoped(ui), driver(ui)
     {
         ui.setEchoToStderr(false);
         ui.setFailureHandler([this](const std::string& what) { failures.push_back(what); });
-        driver.setIdleLimit(idleLimit);
     }
     ScriptedUi ui;
     UiOverride scoped;

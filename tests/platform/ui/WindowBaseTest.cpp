@@ -81,12 +81,15 @@ TEST_F(WindowBaseTest, Event1706MovesTheWindowOntoTheScreen)
         const QRect frame = window.frameGeometry();
         EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                           << frame.height();
-        if (c.size.width() > area.width())
+        if (c.size.width() > area.width()) {
             EXPECT_EQ(frame.width(), area.width());  // as wide as the area, no wider
-        if (c.size.height() <= area.height())
+        }
+        if (c.size.height() <= area.height()) {
             EXPECT_EQ(window.height(), c.size.height());  // only what does not fit is made smaller
-        if (area.contains(QRect(area.topLeft() + c.position, c.size)))
+        }
+        if (area.contains(QRect(area.topLeft() + c.position, c.size))) {
             EXPECT_EQ(frame.topLeft(), area.topLeft() + c.position);  // left alone
+        }
         window.closeWindow();
     }
 }
