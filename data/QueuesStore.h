@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
@@ -87,6 +88,7 @@ template <typename Row>
 struct QueueRows {
     std::vector<Row> rows_;
     std::size_t pointer_ = 0; // 1-based position of the row read or written last; 0 for none
+    std::uint64_t changes_ = 0;  // counts every change of the rows
     QueueCore core_;
 };
 
@@ -105,16 +107,21 @@ public:
         this->rows_.clear();
         this->rows_.shrink_to_fit();
         this->pointer_ = 0;
+        ++this->changes_;
         this->core_.reordered();
     }
     std::size_t records() const { return this->rows_.size(); }
     std::size_t pointer() const { return this->pointer_; }
+    // Grows with every add, rewrite, removal, sort and free, so that what is worked out from
+    // the rows can be kept until they change.
+    std::uint64_t changes() const { return this->changes_; }
 
     // Appends the buffer as the last row.
     void add()
     {
         this->rows_.push_back(buffer());
         this->pointer_ = this->rows_.size();
+        ++this->changes_;
         this->core_.appended(bytes(), this->rows_.size(), sizeof(Row));
     }
     // Reads the row at the 1-based position into the buffer; false (buffer untouched) when
@@ -144,6 +151,7 @@ public:
         if (this->pointer_ < 1 || this->pointer_ > this->rows_.size()) return false;
         Row before = this->rows_[this->pointer_ - 1];
         this->rows_[this->pointer_ - 1] = buffer();
+        ++this->changes_;
         this->core_.rewritten(this->pointer_ - 1, &before, &this->rows_[this->pointer_ - 1]);
         return true;
     }
@@ -152,8 +160,23 @@ public:
     {
         if (this->pointer_ < 1 || this->pointer_ > this->rows_.size()) return false;
         this->rows_.erase(this->rows_.begin() + long(this->pointer_ - 1));
+        ++this->changes_;
         this->core_.reordered();
         return true;
+    }
+    // Deletes every row for which `drop(row)` holds, in one pass that keeps the order of the rest
+    // (deleting one row at a time would move all the rows after it, each time). No row is
+    // current afterwards.
+    template <typename Drop>
+    std::size_t removeWhere(Drop drop)
+    {
+        const auto kept = std::stable_partition(this->rows_.begin(), this->rows_.end(), [&](const Row& r) { return !drop(r); });
+        const std::size_t removed = std::size_t(this->rows_.end() - kept);
+        this->rows_.erase(kept, this->rows_.end());
+        this->pointer_ = 0;
+        ++this->changes_;
+        this->core_.reordered();
+        return removed;
     }
     // Stable sort on the named fields, first field first.
     void sort(std::initializer_list<QueueField> fields)
@@ -162,6 +185,7 @@ public:
         std::stable_sort(this->rows_.begin(), this->rows_.end(), [&](const Row& a, const Row& b) {
             return QueueCore::compare(keys, &a, &b) < 0;
         });
+        ++this->changes_;
         this->core_.reordered();
     }
     template <typename... F>

@@ -1,5 +1,8 @@
 #include "figures/PayeeLookups.h"
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "data/Files.h"
 #include "data/Queues.h"
 #include "figures/FileUse.h"
@@ -17,13 +20,32 @@ Decimal payeeField(std::int32_t employeeNo, Field QPayeesRow::*field)
     return QPayees.find(QPayees.NO) ? amountOf(QPayees.*field) : Decimal(0);
 }
 
+// The rows of `queue` by payee, worked out again only when the queue has changed: the window
+// asks for every payee of a run in turn, and a scan of the whole queue for each would grow with
+// the square of the run.
+template <typename Queue>
+const PayeeRowIndex& payeeRows(const Queue& queue)
+{
+    struct Kept {
+        std::uint64_t changes = 0;
+        bool built = false;
+        PayeeRowIndex index;
+    };
+    static std::unordered_map<const void*, Kept> kept;
+    Kept& k = kept[&queue];
+    if (!k.built || k.changes != queue.changes()) {
+        indexByPayee(k.index, queue);
+        k.changes = queue.changes();
+        k.built = true;
+    }
+    return k.index;
+}
+
 template <typename Queue>
 Decimal sumAmounts(const Queue& queue, std::int32_t employeeNo)
 {
-    const EmployeeMatcher payee(employeeNo);
     Decimal sum;
-    for (std::size_t p = 1; p <= queue.records(); ++p)
-        if (payee(queue.row(p).NO)) sum += amountOf(queue.row(p).AMOUNT);
+    for (std::size_t p : payeeRows(queue).of(employeeNo)) sum += amountOf(queue.row(p).AMOUNT);
     return sum;
 }
 
@@ -107,9 +129,8 @@ Decimal PayeeAllowanceTotal(std::int32_t employeeNo, std::string_view context)
     if (context == "2") byPlacement = &QPayeesRow::ALLOWANCES2;
     if (!shown && !byPlacement) return 0;
     Decimal sum;
-    for (std::size_t p = 1; p <= QPayees.records(); ++p) {
+    for (std::size_t p : payeeRows(QPayees).of(employeeNo)) {
         const QPayeesRow& row = QPayees.row(p);
-        if (row.NO != employeeNo) continue;
         sum += shown ? amountOf(row.ALLOWANCES) : amountOf(row.*byPlacement);
     }
     return sum;

@@ -19,19 +19,6 @@ namespace kvt {
 // non-numeric text.
 std::optional<std::int64_t> employeeNumberOf(std::string_view text);
 
-// Tells whether queue texts name one employee (as above), for scans over whole queues.
-class EmployeeMatcher {
-public:
-    explicit EmployeeMatcher(std::int64_t employeeNo);
-    bool operator()(std::string_view text) const;
-    template <std::size_t N>
-    bool operator()(const FixedString<N>& text) const { return (*this)(text.view()); }
-
-private:
-    std::int64_t number_;
-    std::string digits_;
-};
-
 // A text amount of a queue as an exact number; thousands separators of a display text are
 // read past, and blank or non-numeric text is 0.
 Decimal amountOf(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 
 #include "data/Dictionary.h"
 #include "data/Files.h"
@@ -145,13 +146,16 @@ void YearEndBuild::BuildMemTable()
 void YearEndBuild::keepRowsOfRun(std::int32_t runNo)
 {
     Access.m_STPScreen_EFY->OpenOnDemand(kUseOpen);
-    if (m_STPScreen.setRecordOrder() != kNoError)
+    // The year's pays of this run by employee, looked up for each payee row.
+    std::unordered_map<std::int32_t, int> lastPaysInRun;
+    for (std::size_t i = 1; i <= QYearPays.records(); ++i)
+        if (QYearPays.row(i).RUNNO == runNo)
+            ++lastPaysInRun[QYearPays.row(i).EMPLOYEE_NO];
+    if (lastPaysInRun.empty() || m_STPScreen.setRecordOrder() != kNoError)
         return;
     while (m_STPScreen.next() == kNoError) {
-        for (std::size_t i = 1; i <= QYearPays.records(); ++i) {
-            const QYearPaysRow& pay = QYearPays.row(i);
-            if (pay.RUNNO != runNo || pay.EMPLOYEE_NO != MSTPS.PAYEEID)
-                continue;
+        const auto found = lastPaysInRun.find(MSTPS.PAYEEID);
+        for (int copies = found == lastPaysInRun.end() ? 0 : found->second; copies > 0; --copies) {
             m_STPScreen_EFY.clear();
             copyRecordByName(m_STPScreen.layout(), &MSTPS, m_STPScreen_EFY.layout(), &MSTPSE);
             MSTPSE.FINALEVENT = "Yes";
@@ -391,18 +395,8 @@ void YearEndBuild::BuildSecondaryTotals()
     // The "INB" collection holds the terminations and overseas income of every year; the
     // finalisation reports those of its own year only.
     const auto outsideYear = [&](std::int32_t day) { return day < YEARSTART || day > LOC.YEARENDDATE; };
-    for (std::size_t i = 1; QTerminated.get(i);) {
-        if (outsideYear(QTerminated.DATE))
-            QTerminated.remove();
-        else
-            ++i;
-    }
-    for (std::size_t i = 1; QOther.get(i);) {
-        if (outsideYear(std::int32_t(numberOfText(QOther.DATE.view()).toLong())))
-            QOther.remove();
-        else
-            ++i;
-    }
+    QTerminated.removeWhere([&](const QTerminatedRow& row) { return outsideYear(row.DATE); });
+    QOther.removeWhere([&](const QOtherRow& row) { return outsideYear(std::int32_t(numberOfText(row.DATE.view()).toLong())); });
     BuildPayeeSummaries("INB", "ALL", LOC.RUNYEARSTART, LOC.RUNYEAREND, 1);
 }
 
