@@ -1,8 +1,10 @@
 #pragma once
 // The access object of one data file on one thread: it counts the file's users, opens the file
-// physically on its first real use (creating a missing table when allowed), fetches, inserts
-// with silent validation and auto-numbering, deletes, checks fields and primes new records.
-// Failures are shown through ProgramErrors; results are the error manager's levels.
+// physically on its first real use (creating a missing table of the program's own when allowed,
+// never one of the company's), fetches, inserts with silent validation and auto-numbering,
+// deletes, checks fields and primes new records. Failures are shown through ProgramErrors (a
+// company table that cannot be opened is left to the job's one data-fault message); results are
+// the error manager's levels.
 #include <string>
 
 #include "data/DictionaryTables.h"
