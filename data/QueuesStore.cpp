@@ -1,5 +1,6 @@
 #include "data/QueuesStore.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -139,22 +140,22 @@ std::string QueueCore::signature(const Keys& keys)
     return s;
 }
 
-long QueueCore::find(const Keys& keys, const void* buffer, const unsigned char* rows, std::size_t count, std::size_t size)
+long QueueCore::find(const Keys& keys, const void* buffer, std::size_t count, RowAt rowAt, const void* queue)
 {
     auto [it, created] = indexes_.try_emplace(signature(keys));
     Index& index = it->second;
     if (created) {
         index.keys = keys;
         index.first.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) index.first.try_emplace(lookupKey(keys, rows + i * size), i);
+        for (std::size_t i = 0; i < count; ++i) index.first.try_emplace(lookupKey(keys, rowAt(queue, i)), i);
     }
     auto hit = index.first.find(lookupKey(keys, buffer));
     return hit == index.first.end() ? -1 : long(hit->second);
 }
 
-void QueueCore::appended(const unsigned char* rows, std::size_t count, std::size_t size)
+void QueueCore::appended(const void* row, std::size_t at)
 {
-    for (auto& [sig, index] : indexes_) index.first.try_emplace(lookupKey(index.keys, rows + (count - 1) * size), count - 1);
+    for (auto& [sig, index] : indexes_) index.first.try_emplace(lookupKey(index.keys, row), at);
 }
 
 void QueueCore::rewritten(std::size_t at, const void* before, const void* after)
@@ -175,5 +176,88 @@ void QueueCore::rewritten(std::size_t at, const void* before, const void* after)
         ++it;
     }
 }
+
+namespace {
+
+constexpr unsigned char kBlankRun = 0x80;  // 0x80 + n - 1: n blanks, n 1..64
+constexpr unsigned char kZeroRun = 0xC0;   // 0xC0 + n - 1: n zero bytes, n 1..64
+constexpr std::size_t kLongestRun = 64;
+constexpr std::size_t kLongestCopy = 128;  // n - 1, then n bytes as they are
+constexpr std::size_t kSmallestBlock = 4096;
+constexpr std::size_t kLargestBlock = std::size_t(1) << 20;
+
+// The most bytes an image of `size` bytes packs into: nothing but copied runs.
+std::size_t packedBound(std::size_t size) { return size + (size + kLongestCopy - 1) / kLongestCopy; }
+
+std::size_t runAt(const unsigned char* p, std::size_t left)
+{
+    if (p[0] != ' ' && p[0] != 0) return 0;
+    std::size_t n = 1;
+    while (n < left && n < kLongestRun && p[n] == p[0]) ++n;
+    return n;
+}
+
+} // namespace
+
+PackedRows::Where PackedRows::pack(const void* row)
+{
+    const std::size_t bound = packedBound(rowSize_);
+    if (blocks_.empty() || used_ + bound > blockSize_) {
+        // Blocks double up to a limit, so a queue of a few rows stays small.
+        blockSize_ = std::max({kSmallestBlock, bound, std::min(blockSize_ * 2, kLargestBlock)});
+        blocks_.push_back(std::make_unique<unsigned char[]>(blockSize_));
+        used_ = 0;
+    }
+    const Where where{std::uint32_t(blocks_.size() - 1), std::uint32_t(used_)};
+    unsigned char* out = blocks_.back().get() + used_;
+    const auto* in = static_cast<const unsigned char*>(row);
+    std::size_t i = 0, copyAt = 0;  // copyAt: where the count byte of the open copied run is
+    std::size_t copied = 0;
+    std::size_t o = 0;
+    while (i < rowSize_) {
+        // A single blank or zero between other bytes costs less copied than as a run.
+        const std::size_t run = runAt(in + i, rowSize_ - i);
+        if (run >= 2 || (run == 1 && copied == 0)) {
+            out[o++] = static_cast<unsigned char>((in[i] == ' ' ? kBlankRun : kZeroRun) + run - 1);
+            i += run;
+            copied = 0;
+            continue;
+        }
+        if (copied == 0 || copied == kLongestCopy) {
+            copyAt = o++;
+            copied = 0;
+        }
+        out[o++] = in[i++];
+        out[copyAt] = static_cast<unsigned char>(copied++);
+    }
+    used_ += o;
+    return where;
+}
+
+void PackedRows::append(const void* row) { at_.push_back(pack(row)); }
+
+void PackedRows::replace(std::size_t index, const void* row) { at_.at(index) = pack(row); }
+
+void PackedRows::unpack(std::size_t index, void* row) const
+{
+    const Where where = at_.at(index);
+    const unsigned char* in = blocks_[where.block].get() + where.offset;
+    auto* out = static_cast<unsigned char*>(row);
+    for (std::size_t o = 0; o < rowSize_;) {
+        const unsigned char c = *in++;
+        if (c < kBlankRun) {
+            const std::size_t n = std::size_t(c) + 1;
+            std::memcpy(out + o, in, n);
+            in += n;
+            o += n;
+        } else {
+            const std::size_t n = std::size_t(c & 0x3F) + 1;
+            std::memset(out + o, c < kZeroRun ? ' ' : 0, n);
+            o += n;
+        }
+    }
+}
+
+void PackedRows::erase(std::size_t index) { at_.erase(at_.begin() + std::ptrdiff_t(index)); }
 
 } // namespace kvt

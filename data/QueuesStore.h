@@ -8,6 +8,9 @@
 // on first use and kept up to date on append, so a find-or-append loop over thousands of rows
 // stays linear; deleting or sorting drops the indexes, which are rebuilt on the next lookup.
 //
+// Rows are kept packed (runs of blanks and zero bytes folded, see `PackedRows`): a pay-run
+// build of thousands of payees holds a row per pay line in several queues, mostly blank text.
+//
 // Comparisons: text ignores trailing blanks and keeps letter case, byte by byte, so "007" and
 // "7" are two texts; numbers by value. A text field named through `asNumber` (an employee number
 // held as digits) compares texts that spell numbers by value ("10" after "9", "7" equal to
@@ -17,7 +20,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -65,11 +71,13 @@ public:
     // A text equal for exactly the rows that compare equal on the keys.
     static std::string lookupKey(const Keys& keys, const void* row);
 
-    // 0-based index of the first of `count` rows (stride `size`) that equals `buffer` on the
-    // keys, or -1; builds or reuses the index for this field list.
-    long find(const Keys& keys, const void* buffer, const unsigned char* rows, std::size_t count, std::size_t size);
+    // Hands out the row at a 0-based index, for building an index.
+    using RowAt = const void* (*)(const void* queue, std::size_t index);
+    // 0-based index of the first of `count` rows that equals `buffer` on the keys, or -1;
+    // builds or reuses the index for this field list.
+    long find(const Keys& keys, const void* buffer, std::size_t count, RowAt rowAt, const void* queue);
     // Bookkeeping of the indexes after the rows changed.
-    void appended(const unsigned char* rows, std::size_t count, std::size_t size);
+    void appended(const void* row, std::size_t index);
     void rewritten(std::size_t index, const void* before, const void* after);
     void reordered() { indexes_.clear(); }
 
@@ -82,11 +90,40 @@ private:
     std::unordered_map<std::string, Index> indexes_;
 };
 
+// Row images of one size, each packed on its own: a run of 1 to 64 blank (0x20) or zero bytes
+// is one byte, other bytes are copied in runs of up to 128 behind a count byte. Images are laid
+// end to end in blocks that never move, so the store grows without copying what it holds and
+// keeps no spare room beyond its last block. A rewritten row is packed anew at the end.
+class PackedRows {
+public:
+    explicit PackedRows(std::size_t rowSize = 0) : rowSize_(rowSize) {}
+    std::size_t size() const { return at_.size(); }
+    void append(const void* row);
+    void replace(std::size_t index, const void* row);
+    void unpack(std::size_t index, void* row) const;
+    void erase(std::size_t index);
+
+private:
+    struct Where {
+        std::uint32_t block;
+        std::uint32_t offset;
+    };
+    Where pack(const void* row);
+
+    std::size_t rowSize_;
+    std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+    std::size_t blockSize_ = 0;  // of the last block
+    std::size_t used_ = 0;       // bytes used of the last block
+    std::vector<Where> at_;
+};
+
 // Holds the rows; a base placed before the buffer so nothing of the queue lies in the buffer's
 // tail padding.
 template <typename Row>
 struct QueueRows {
-    std::vector<Row> rows_;
+    static_assert(std::is_trivially_copyable_v<Row>, "queue rows are kept as packed images");
+    PackedRows rows_{sizeof(Row)};
+    mutable Row scratch_;  // a row unpacked while an index is built
     std::size_t pointer_ = 0; // 1-based position of the row read or written last; 0 for none
     std::uint64_t changes_ = 0;  // counts every change of the rows
     QueueCore core_;
@@ -104,8 +141,7 @@ public:
     // Empties the queue; the buffer keeps its contents.
     void free()
     {
-        this->rows_.clear();
-        this->rows_.shrink_to_fit();
+        this->rows_ = PackedRows(sizeof(Row));
         this->pointer_ = 0;
         ++this->changes_;
         this->core_.reordered();
@@ -119,17 +155,17 @@ public:
     // Appends the buffer as the last row.
     void add()
     {
-        this->rows_.push_back(buffer());
+        this->rows_.append(&buffer());
         this->pointer_ = this->rows_.size();
         ++this->changes_;
-        this->core_.appended(bytes(), this->rows_.size(), sizeof(Row));
+        this->core_.appended(&buffer(), this->rows_.size() - 1);
     }
     // Reads the row at the 1-based position into the buffer; false (buffer untouched) when
     // there is none.
     bool get(std::size_t position)
     {
         if (position < 1 || position > this->rows_.size()) return false;
-        buffer() = this->rows_[position - 1];
+        this->rows_.unpack(position - 1, &buffer());
         this->pointer_ = position;
         return true;
     }
@@ -138,7 +174,7 @@ public:
     bool find(std::initializer_list<QueueField> fields)
     {
         auto keys = QueueCore::resolve(layout(), &buffer(), fields);
-        long at = this->core_.find(keys, &buffer(), bytes(), this->rows_.size(), sizeof(Row));
+        long at = this->core_.find(keys, &buffer(), this->rows_.size(), &rowAt, this);
         if (at < 0) return false;
         return get(std::size_t(at) + 1);
     }
@@ -149,17 +185,17 @@ public:
     bool put()
     {
         if (this->pointer_ < 1 || this->pointer_ > this->rows_.size()) return false;
-        Row before = this->rows_[this->pointer_ - 1];
-        this->rows_[this->pointer_ - 1] = buffer();
+        const Row before = row(this->pointer_);
+        this->rows_.replace(this->pointer_ - 1, &buffer());
         ++this->changes_;
-        this->core_.rewritten(this->pointer_ - 1, &before, &this->rows_[this->pointer_ - 1]);
+        this->core_.rewritten(this->pointer_ - 1, &before, &buffer());
         return true;
     }
     // Deletes the current row; the next `get(pointer())` reads the row that followed it.
     bool remove()
     {
         if (this->pointer_ < 1 || this->pointer_ > this->rows_.size()) return false;
-        this->rows_.erase(this->rows_.begin() + long(this->pointer_ - 1));
+        this->rows_.erase(this->pointer_ - 1);
         ++this->changes_;
         this->core_.reordered();
         return true;
@@ -170,9 +206,13 @@ public:
     template <typename Drop>
     std::size_t removeWhere(Drop drop)
     {
-        const auto kept = std::stable_partition(this->rows_.begin(), this->rows_.end(), [&](const Row& r) { return !drop(r); });
-        const std::size_t removed = std::size_t(this->rows_.end() - kept);
-        this->rows_.erase(kept, this->rows_.end());
+        PackedRows kept(sizeof(Row));
+        for (std::size_t i = 1; i <= this->rows_.size(); ++i) {
+            const Row r = row(i);
+            if (!drop(r)) kept.append(&r);
+        }
+        const std::size_t removed = this->rows_.size() - kept.size();
+        this->rows_ = std::move(kept);
         this->pointer_ = 0;
         ++this->changes_;
         this->core_.reordered();
@@ -182,20 +222,37 @@ public:
     void sort(std::initializer_list<QueueField> fields)
     {
         auto keys = QueueCore::resolve(layout(), &buffer(), fields);
-        std::stable_sort(this->rows_.begin(), this->rows_.end(), [&](const Row& a, const Row& b) {
+        std::vector<Row> rows;
+        rows.reserve(this->rows_.size());
+        for (std::size_t i = 1; i <= this->rows_.size(); ++i) rows.push_back(row(i));
+        std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
             return QueueCore::compare(keys, &a, &b) < 0;
         });
+        PackedRows sorted(sizeof(Row));
+        for (const Row& r : rows) sorted.append(&r);
+        this->rows_ = std::move(sorted);
         ++this->changes_;
         this->core_.reordered();
     }
     template <typename... F>
     void sort(const F&... fields) { sort({QueueField(fields)...}); }
 
-    // The row at a 1-based position without touching the buffer (for checks and tests).
-    const Row& row(std::size_t position) const { return this->rows_.at(position - 1); }
+    // A copy of the row at a 1-based position, without touching the buffer.
+    Row row(std::size_t position) const
+    {
+        if (position < 1 || position > this->rows_.size()) throw std::out_of_range("no such queue row");
+        Row r;
+        this->rows_.unpack(position - 1, &r);
+        return r;
+    }
 
 private:
-    const unsigned char* bytes() const { return reinterpret_cast<const unsigned char*>(this->rows_.data()); }
+    static const void* rowAt(const void* queue, std::size_t index)
+    {
+        auto self = static_cast<const Queue*>(queue);
+        self->rows_.unpack(index, &self->scratch_);
+        return &self->scratch_;
+    }
 };
 
 } // namespace kvt

@@ -1,6 +1,8 @@
 #include "figures/RunTotals.h"
 
 #include <climits>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -37,15 +39,36 @@ std::vector<RunPay> runPays(std::int32_t runNo)
     return pays;
 }
 
-using TransactionIndex = RowIndex<std::int64_t>;
+// The run's pays by transaction number: where each pay's sums go in a pass over a queue.
+class RunSlots {
+public:
+    explicit RunSlots(const std::vector<RunPay>& pays)
+    {
+        slots_.reserve(pays.size());
+        for (std::size_t i = 0; i < pays.size(); ++i) slots_.emplace(pays[i].transaction, i);
+    }
+    // The pay of the run a row belongs to, or nothing.
+    std::optional<std::size_t> of(std::int64_t transaction) const
+    {
+        if (transaction < INT32_MIN || transaction > INT32_MAX) return std::nullopt;
+        auto it = slots_.find(std::int32_t(transaction));
+        if (it == slots_.end()) return std::nullopt;
+        return it->second;
+    }
+    // Hands each row of `queue` that belongs to a pay of the run, in queue order, to
+    // `take(row, slot)`: one pass over the queue however many pays the run has.
+    template <typename Queue, typename Take>
+    void forRows(const Queue& queue, Take take) const
+    {
+        for (std::size_t p = 1; p <= queue.records(); ++p) {
+            const auto& row = queue.row(p);
+            if (const std::optional<std::size_t> slot = of(row.TRANSACTION)) take(row, *slot);
+        }
+    }
 
-template <typename Queue>
-TransactionIndex byTransaction(const Queue& queue)
-{
-    TransactionIndex index;
-    index.build(queue, [](const auto& row) -> std::optional<std::int64_t> { return row.TRANSACTION; });
-    return index;
-}
+private:
+    std::unordered_map<std::int32_t, std::size_t> slots_;
+};
 
 // One pay's part of the run's gross, step by step.
 struct PayGross {
@@ -63,82 +86,66 @@ struct PayGross {
     }
 };
 
-class GrossSteps {
-public:
-    GrossSteps()
-        : payGross_(byTransaction(QPayGross)), tax_(byTransaction(QTAx)), allowances_(byTransaction(QAllowances)),
-          lumpSums_(byTransaction(QLumpSum)), other_(byTransaction(QOther)), cdep_(byTransaction(Qcdep)),
-          deductions_(byTransaction(QDeductions)), workplace_(byTransaction(QWorkplace))
-    {
+// The name of the first unused deduction line of `amount`, taken from `lines`; blank without one.
+std::string takeName(std::vector<std::pair<std::string, Decimal>>& lines, const Decimal& amount)
+{
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+        if (it->second != amount) continue;
+        std::string name = it->first;
+        lines.erase(it);
+        return name;
     }
+    return {};
+}
 
-    PayGross of(std::int32_t transaction) const
-    {
-        PayGross g;
-        for (std::size_t p : payGross_.of(transaction)) {
-            g.pay += QPayGross.row(p).GROSS.value();
-            g.workingHoliday = g.workingHoliday || QPayGross.row(p).WHOLIDAY.value() > Decimal(0);
+// The gross of each pay of the run, worked out in one pass over each queue.
+std::vector<PayGross> grossSteps(const std::vector<RunPay>& pays)
+{
+    const RunSlots slots(pays);
+    std::vector<PayGross> gross(pays.size());
+    for (std::size_t p = 1; p <= QPayGross.records(); ++p) {
+        const QPayGrossRow& row = QPayGross.row(p);
+        if (const auto slot = slots.of(row.TRANSACTION)) {
+            gross[*slot].pay += row.GROSS.value();
+            gross[*slot].workingHoliday = gross[*slot].workingHoliday || row.WHOLIDAY.value() > Decimal(0);
         }
-        std::vector<std::pair<std::string, Decimal>> candidates = omittedLines(transaction);
-        for (std::size_t p : tax_.of(transaction)) {
-            const QTAxRow& row = QTAx.row(p);
-            if (!(row.TYPE == "Deduction.Omit")) continue;
-            const Decimal amount = amountOf(row.GROSS);
-            g.omittedDeductions.emplace_back(takeName(candidates, -amount), amount);
-        }
-        for (std::size_t p : allowances_.of(transaction)) {
-            const QAllowancesRow& row = QAllowances.row(p);
-            const Decimal amount = amountOf(row.AMOUNT);
-            g.allAllowances += amount;
-            if (row.GCPOSITION == 0) g.inAllowances += amount;
-            if (row.GCPOSITION == 1) g.inGross += amount;
-        }
-        for (std::size_t p : lumpSums_.of(transaction)) g.lumpSumD += QLumpSum.row(p).D.value();
-        for (std::size_t p : other_.of(transaction)) g.overseas += amountOf(QOther.row(p).AMOUNT);
-        for (std::size_t p : cdep_.of(transaction)) g.cdep += amountOf(Qcdep.row(p).AMOUNT);
-        return g;
     }
-
-private:
     // The pay's deduction lines whose type reduces gross: the omit rows carry no name, so each
     // takes the first unused line of its amount.
-    std::vector<std::pair<std::string, Decimal>> omittedLines(std::int32_t transaction) const
-    {
-        std::vector<std::pair<std::string, Decimal>> lines;
-        auto collect = [&](const auto& queue, const TransactionIndex& index) {
-            for (std::size_t p : index.of(transaction)) {
-                const auto& row = queue.row(p);
-                QDeductionTypes.NAME = row.DEDUCTION;
-                if (QDeductionTypes.find(QDeductionTypes.NAME) && QDeductionTypes.OMITFROMGC != 0)
-                    lines.emplace_back(row.DEDUCTION.clip(), amountOf(row.AMOUNT));
-            }
-        };
-        collect(QDeductions, deductions_);
-        collect(QWorkplace, workplace_);
-        return lines;
-    }
-    static std::string takeName(std::vector<std::pair<std::string, Decimal>>& lines, const Decimal& amount)
-    {
-        for (auto it = lines.begin(); it != lines.end(); ++it) {
-            if (it->second != amount) continue;
-            std::string name = it->first;
-            lines.erase(it);
-            return name;
-        }
-        return {};
-    }
-
-    TransactionIndex payGross_, tax_, allowances_, lumpSums_, other_, cdep_, deductions_, workplace_;
-};
+    std::vector<std::vector<std::pair<std::string, Decimal>>> omitted(pays.size());
+    auto collect = [&](const auto& row, std::size_t slot) {
+        QDeductionTypes.NAME = row.DEDUCTION;
+        if (QDeductionTypes.find(QDeductionTypes.NAME) && QDeductionTypes.OMITFROMGC != 0)
+            omitted[slot].emplace_back(row.DEDUCTION.clip(), amountOf(row.AMOUNT));
+    };
+    slots.forRows(QDeductions, collect);
+    slots.forRows(QWorkplace, collect);
+    slots.forRows(QTAx, [&](const QTAxRow& row, std::size_t slot) {
+        if (!(row.TYPE == "Deduction.Omit")) return;
+        const Decimal amount = amountOf(row.GROSS);
+        gross[slot].omittedDeductions.emplace_back(takeName(omitted[slot], -amount), amount);
+    });
+    slots.forRows(QAllowances, [&](const QAllowancesRow& row, std::size_t slot) {
+        const Decimal amount = amountOf(row.AMOUNT);
+        gross[slot].allAllowances += amount;
+        if (row.GCPOSITION == 0) gross[slot].inAllowances += amount;
+        if (row.GCPOSITION == 1) gross[slot].inGross += amount;
+    });
+    slots.forRows(QLumpSum, [&](const QLumpSumRow& row, std::size_t slot) { gross[slot].lumpSumD += row.D.value(); });
+    slots.forRows(QOther, [&](const QOtherRow& row, std::size_t slot) { gross[slot].overseas += amountOf(row.AMOUNT); });
+    slots.forRows(Qcdep, [&](const QcdepRow& row, std::size_t slot) { gross[slot].cdep += amountOf(row.AMOUNT); });
+    return gross;
+}
 
 std::string title(const char* text, std::int32_t runNo) { return text + std::to_string(runNo) + " " + kLineEnd; }
 
-std::string grossListing(std::int32_t runNo, const std::vector<RunPay>& pays, const GrossSteps& steps)
+std::string grossListing(std::int32_t runNo, const std::vector<RunPay>& pays, const std::vector<PayGross>& steps)
 {
     std::string text = title("Breakdown of GROSS for THIS PAY RUN  #", runNo);
     auto line = [&](const std::string& label, const Decimal& amount) { text += label + amount.toString() + kLineEnd; };
-    for (const RunPay& pay : pays) {
-        const PayGross g = steps.of(pay.transaction);
+    for (std::size_t i = 0; i < pays.size(); ++i) {
+        const RunPay& pay = pays[i];
+        const PayGross& g = steps[i];
         text += std::string("______________________________ ") + " Employee No " + std::to_string(pay.employee) + kLineEnd;
         line(g.workingHoliday ? "Pay W.Holiday = " : "Pay Gross = ", g.pay);
         for (const auto& d : g.omittedDeductions) line("LESS Deduction " + d.first + " set to reduce Gross = ", d.second);
@@ -157,24 +164,23 @@ std::string grossListing(std::int32_t runNo, const std::vector<RunPay>& pays, co
 std::string RunGrossTotal(std::int32_t runNo, int listing)
 {
     const std::vector<RunPay> pays = runPays(runNo);
-    const GrossSteps steps;
+    const std::vector<PayGross> steps = grossSteps(pays);
     if (listing == 1) return grossListing(runNo, pays, steps);
     Decimal gross;
-    for (const RunPay& pay : pays) gross += steps.of(pay.transaction).total();
+    for (const PayGross& g : steps) gross += g.total();
     return gross.toString();
 }
 
 std::string RunPaygTotal(std::int32_t runNo, int listing)
 {
     const std::vector<RunPay> pays = runPays(runNo);
-    const TransactionIndex tax = byTransaction(QTAx);
+    std::vector<Decimal> payg(pays.size());
+    RunSlots(pays).forRows(QTAx, [&](const QTAxRow& row, std::size_t slot) { payg[slot] += amountOf(row.TAX); });
     std::string text = title("breakdown of PAYGW for THIS PAY RUN  #", runNo);
     Decimal total;
-    for (const RunPay& pay : pays) {
-        Decimal payg;
-        for (std::size_t p : tax.of(pay.transaction)) payg += amountOf(QTAx.row(p).TAX);
-        total += payg;
-        text += "Emp# " + std::to_string(pay.employee) + " PAYG = " + payg.toString() + kLineEnd;
+    for (std::size_t i = 0; i < pays.size(); ++i) {
+        total += payg[i];
+        if (listing == 1) text += "Emp# " + std::to_string(pays[i].employee) + " PAYG = " + payg[i].toString() + kLineEnd;
     }
     if (listing != 1) return total.toString();
     return text + "TOTAL=" + total.toString() + kLineEnd + kDashes + kLineEnd;
@@ -182,34 +188,34 @@ std::string RunPaygTotal(std::int32_t runNo, int listing)
 
 std::string SumEtpTaxForRun(std::int32_t runNo)
 {
-    const TransactionIndex terminated = byTransaction(QTerminated);
     Decimal total;
-    for (const RunPay& pay : runPays(runNo))
-        for (std::size_t p : terminated.of(pay.transaction)) total += QTerminated.row(p).ETPTAX.value();
+    RunSlots(runPays(runNo)).forRows(QTerminated, [&](const QTerminatedRow& row, std::size_t) { total += row.ETPTAX.value(); });
     return total.toString();
 }
 
 std::string EtpPaygBreakdownText(std::int32_t runNo)
 {
     const std::vector<RunPay> pays = runPays(runNo);
-    const TransactionIndex terminated = byTransaction(QTerminated);
-    bool any = false;
-    Decimal total;
-    std::string lines;
-    for (const RunPay& pay : pays) {
+    struct EtpTax {
         Decimal tax;
         std::string code;
-        for (std::size_t p : terminated.of(pay.transaction)) {
-            any = true;
-            const QTerminatedRow& row = QTerminated.row(p);
-            if (row.NO != pay.employee || row.ETPTAX.isZero()) continue;
-            tax += row.ETPTAX.value();
-            code = row.ETPCODE.clip();
-        }
-        if (tax.isZero() && code.empty()) continue;
-        total += tax;
-        lines += "Emp " + std::to_string(pay.employee) + " = " + tax.toString() + " etpc code=" + code + " Tran=" +
-                 std::to_string(pay.transaction) + kLineEnd;
+    };
+    std::vector<EtpTax> etp(pays.size());
+    bool any = false;
+    RunSlots(pays).forRows(QTerminated, [&](const QTerminatedRow& row, std::size_t slot) {
+        any = true;
+        if (row.NO != pays[slot].employee || row.ETPTAX.isZero()) return;
+        etp[slot].tax += row.ETPTAX.value();
+        etp[slot].code = row.ETPCODE.clip();
+    });
+    Decimal total;
+    std::string lines;
+    for (std::size_t i = 0; i < pays.size(); ++i) {
+        const EtpTax& e = etp[i];
+        if (e.tax.isZero() && e.code.empty()) continue;
+        total += e.tax;
+        lines += "Emp " + std::to_string(pays[i].employee) + " = " + e.tax.toString() + " etpc code=" + e.code +
+                 " Tran=" + std::to_string(pays[i].transaction) + kLineEnd;
     }
     if (!any) return {};
     return title("Breakdown of ETP PAYGW for THIS PAY RUN  #", runNo) + lines + "TOTAL =" + total.toString() +

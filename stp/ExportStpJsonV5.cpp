@@ -124,41 +124,78 @@ std::string_view payloadOpening(std::string_view text) { return text.substr(0, t
 
 } // namespace
 
-JsonNode BuildStpPayload(const StpExportArguments& a)
-{
-    composeFileNames(CompanyFilePath.clipped(), DataFolder.clipped());
-    openExportTables();
-    FileUse allowanceData(m_AllowanceData), deductionData(m_DeductionData), etpPayments(m_ETPPayments);
-    FileUse empSummary(m_EmpSummary), empDetail(m_EmpDetail);
+namespace {
 
-    const PreferencesRecord def = readPreferences();
-    const IncludedPayees included = readIncludedPayees();
+// The payload as it is made: the document without its payees, then the payees' elements one at
+// a time, each from the tables that stay open while this lives.
+class PayloadBuild {
+public:
+    explicit PayloadBuild(const StpExportArguments& a)
+        : a_(a), allowanceData_(m_AllowanceData), deductionData_(m_DeductionData), etpPayments_(m_ETPPayments),
+          empSummary_(m_EmpSummary), empDetail_(m_EmpDetail), def_(readPreferences()), included_(readIncludedPayees()),
+          payDay_(a.yearEnd == 1 ? std::min(a.yearEndDate, dates::today()) : a.payRunDate)
+    {
+        StpPayrollDetail detail;
+        detail.fullFileReplacement = a.fullFileReplacement == 1;
+        detail.updateEvent = a.updateEvent != 0;
+        detail.totalGross = a.totalGross.isZero() ? numberOfText(RunGrossTotal(a.runNo)) : a.totalGross;
+        detail.totalPayg = a.totalPaygw;
+        detail.payDate = stpIsoDate(payDay_);
+        detail.payeeRecordCount = included_.count;
 
-    const std::int32_t payDay = a.yearEnd == 1 ? std::min(a.yearEndDate, dates::today()) : a.payRunDate;
-    StpPayrollDetail detail;
-    detail.fullFileReplacement = a.fullFileReplacement == 1;
-    detail.updateEvent = a.updateEvent != 0;
-    detail.totalGross = a.totalGross.isZero() ? numberOfText(RunGrossTotal(a.runNo)) : a.totalGross;
-    detail.totalPayg = a.totalPaygw;
-    detail.payDate = stpIsoDate(payDay);
-    detail.payeeRecordCount = included.count;
+        root_.addString("Version", "v5");
+        root_.addString("GeneratedTime", a.generatedTime);
+        root_.add("ProductKey", stpText(a.productKey, 99));
+        root_.add("PayrollEvent", FillPayerHeader(def_, detail));
+        // The last member of the root: the reference stays good.
+        employees_ = &root_.addArray("EmployeeData");
+    }
 
-    JsonNode root = JsonNode::object();
-    root.addString("Version", "v5");
-    root.addString("GeneratedTime", a.generatedTime);
-    root.add("ProductKey", stpText(a.productKey, 99));
-    root.add("PayrollEvent", FillPayerHeader(def, detail));
-    JsonNode& employees = root.addArray("EmployeeData");
-    for (const m_STPScreenRecord& row : included.rows) {
+    JsonNode& root() { return root_; }
+    JsonNode& employees() { return *employees_; }
+
+    // The next included payee's element; false after the last.
+    bool next(JsonNode& element)
+    {
+        if (nextPayee_ == included_.rows.size()) return false;
+        const m_STPScreenRecord& row = included_.rows[nextPayee_++];
         try {
-            employees.append(payeeElement(row, a, payDay));
+            element = payeeElement(row, a_, payDay_);
         } catch (StpAmountTooLarge& tooLarge) {
             tooLarge.payeeId = row.PAYEEID;
             tooLarge.payeeName = row.NAME.clip();
             throw;
         }
+        return true;
     }
-    return root;
+
+private:
+    struct ExportTables {
+        ExportTables()
+        {
+            composeFileNames(CompanyFilePath.clipped(), DataFolder.clipped());
+            openExportTables();
+        }
+    };
+    const StpExportArguments& a_;
+    ExportTables tables_;  // before the uses below
+    FileUse allowanceData_, deductionData_, etpPayments_, empSummary_, empDetail_;
+    PreferencesRecord def_;
+    IncludedPayees included_;
+    std::int32_t payDay_;
+    JsonNode root_ = JsonNode::object();
+    JsonNode* employees_ = nullptr;
+    std::size_t nextPayee_ = 0;
+};
+
+} // namespace
+
+JsonNode BuildStpPayload(const StpExportArguments& a)
+{
+    PayloadBuild build(a);
+    JsonNode element = JsonNode::object();
+    while (build.next(element)) build.employees().append(std::move(element));
+    return std::move(build.root());
 }
 
 StpExportResult ExportStpJsonV5(const StpExportArguments& a)
@@ -168,7 +205,10 @@ StpExportResult ExportStpJsonV5(const StpExportArguments& a)
     result.fileName = mapPath(name).string();
     std::string text;
     try {
-        text = formatJson(BuildStpPayload(a));
+        // The payees' elements are written as they are made: a payload of many thousand payees
+        // never stands in memory as a tree.
+        PayloadBuild build(a);
+        text = formatJson(build.root(), JsonStreamedArray{&build.employees(), [&](JsonNode& e) { return build.next(e); }});
     } catch (const StpAmountTooLarge& tooLarge) {
         result.tooLarge = tooLarge;
     }

@@ -48,54 +48,66 @@ void appendNumber(std::string& out, std::string_view text)
 
 void appendIndent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth), '\t'); }
 
-void appendNode(std::string& out, const JsonNode& node, int depth);
+class Formatter {
+public:
+    Formatter(std::string& out, const JsonStreamedArray* streamed) : out_(out), streamed_(streamed) {}
 
-void appendContainer(std::string& out, const JsonNode& node, int depth)
-{
-    const bool isObject = node.kind() == JsonNode::Kind::Object;
-    out += isObject ? '{' : '[';
-    out += kLineBreak;
-    appendIndent(out, depth + 1);
-    bool first = true;
-    for (const JsonNode& child : node.children()) {
-        if (!first) {
-            out += ',';
-            out += kLineBreak;
-            appendIndent(out, depth + 1);
+    void node(const JsonNode& node, int depth)
+    {
+        switch (node.kind()) {
+        case JsonNode::Kind::Object:
+        case JsonNode::Kind::Array:
+            container(node, depth);
+            break;
+        case JsonNode::Kind::String:
+            out_ += '"';
+            out_ += escapeJsonString(node.text());
+            out_ += '"';
+            break;
+        case JsonNode::Kind::Number:
+            appendNumber(out_, node.text());
+            break;
+        case JsonNode::Kind::Boolean:
+            out_ += node.text();
+            break;
         }
-        first = false;
-        if (isObject && !child.name().empty()) {
-            out += '"';
-            out += child.name();
-            out += "\" : ";
-        }
-        appendNode(out, child, depth + 1);
     }
-    out += kLineBreak;
-    appendIndent(out, depth);
-    out += isObject ? '}' : ']';
-}
 
-void appendNode(std::string& out, const JsonNode& node, int depth)
-{
-    switch (node.kind()) {
-    case JsonNode::Kind::Object:
-    case JsonNode::Kind::Array:
-        appendContainer(out, node, depth);
-        break;
-    case JsonNode::Kind::String:
-        out += '"';
-        out += escapeJsonString(node.text());
-        out += '"';
-        break;
-    case JsonNode::Kind::Number:
-        appendNumber(out, node.text());
-        break;
-    case JsonNode::Kind::Boolean:
-        out += node.text();
-        break;
+private:
+    void container(const JsonNode& node, int depth)
+    {
+        const bool isObject = node.kind() == JsonNode::Kind::Object;
+        out_ += isObject ? '{' : '[';
+        out_ += kLineBreak;
+        appendIndent(out_, depth + 1);
+        bool first = true;
+        auto child = [&](const JsonNode& c) {
+            if (!first) {
+                out_ += ',';
+                out_ += kLineBreak;
+                appendIndent(out_, depth + 1);
+            }
+            first = false;
+            if (isObject && !c.name().empty()) {
+                out_ += '"';
+                out_ += c.name();
+                out_ += "\" : ";
+            }
+            this->node(c, depth + 1);
+        };
+        for (const JsonNode& c : node.children()) child(c);
+        if (streamed_ && &node == streamed_->array) {
+            JsonNode element = JsonNode::object();
+            while (streamed_->next(element)) child(element);
+        }
+        out_ += kLineBreak;
+        appendIndent(out_, depth);
+        out_ += isObject ? '}' : ']';
     }
-}
+
+    std::string& out_;
+    const JsonStreamedArray* streamed_;
+};
 
 } // namespace
 
@@ -138,7 +150,14 @@ std::string escapeJsonString(std::string_view text)
 std::string formatJson(const JsonNode& root)
 {
     std::string out;
-    appendNode(out, root, 0);
+    Formatter(out, nullptr).node(root, 0);
+    return out;
+}
+
+std::string formatJson(const JsonNode& root, const JsonStreamedArray& streamed)
+{
+    std::string out;
+    Formatter(out, &streamed).node(root, 0);
     return out;
 }
 

@@ -15,6 +15,7 @@
 // - Numbers are written as their text, with ".e" made ".0e" (and ".E" ".0E"); leading blanks
 //   stay. Booleans are true and false.
 // - No byte-order mark, and nothing after the root's closing character.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,16 @@
 namespace kvt {
 
 std::string formatJson(const JsonNode& root);
+
+// An array of the document whose further elements are made one at a time as the text is
+// written, so that a long array never stands in memory whole: after the array's own children,
+// `next(element)` is asked for the next element until it returns false. The text is the same as
+// that of the document with every element added to the array.
+struct JsonStreamedArray {
+    const JsonNode* array = nullptr;
+    std::function<bool(JsonNode& element)> next;
+};
+std::string formatJson(const JsonNode& root, const JsonStreamedArray& streamed);
 
 // The text of a JSON string without its quotes. Backslash, double quote, "</" (as "<\/"), CR,
 // LF, TAB, backspace and form feed get their short escapes; every other control character is

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "data/Queues.h"
 
@@ -77,6 +79,66 @@ TEST_F(QueuesTest, IndexFollowsAppendsRewritesDeletesAndSorts)
     EXPECT_EQ(firstDateOf("0"), "5");
 }
 
+// Rows are kept packed; every image must come back byte for byte, whatever its bytes: runs of
+// blanks and zeros longer and shorter than one token, bytes that look like tokens, long stretches
+// without a run, and rows rewritten after others were added.
+TEST(PackedRowsTest, EveryImageComesBackByteForByte)
+{
+    struct Case {
+        const char* what;
+        std::size_t size;
+        std::vector<unsigned char> (*make)(std::size_t size, std::mt19937& random);
+    };
+    const Case cases[] = {
+        {"all blanks", 300, [](std::size_t n, std::mt19937&) { return std::vector<unsigned char>(n, ' '); }},
+        {"all zeros", 300, [](std::size_t n, std::mt19937&) { return std::vector<unsigned char>(n, 0); }},
+        {"token-like bytes, no runs", 700,
+         [](std::size_t n, std::mt19937&) {
+             std::vector<unsigned char> v(n);
+             for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<unsigned char>(0x7F + i % 0x81);
+             return v;
+         }},
+        {"blanks and zeros alternating singly", 257,
+         [](std::size_t n, std::mt19937&) {
+             std::vector<unsigned char> v(n);
+             for (std::size_t i = 0; i < n; ++i) v[i] = i % 2 ? ' ' : 0;
+             return v;
+         }},
+        {"random mixture", 1500,
+         [](std::size_t n, std::mt19937& random) {
+             std::vector<unsigned char> v;
+             while (v.size() < n) {
+                 const unsigned kind = random() % 3, length = 1 + random() % 140;
+                 for (unsigned i = 0; i < length && v.size() < n; ++i)
+                     v.push_back(kind == 0 ? ' ' : kind == 1 ? 0 : static_cast<unsigned char>(random()));
+             }
+             return v;
+         }},
+    };
+    std::mt19937 random(20200630);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackedRows rows(c.size);
+        std::vector<std::vector<unsigned char>> images;
+        for (int i = 0; i < 3000; ++i) {
+            images.push_back(c.make(c.size, random));
+            rows.append(images.back().data());
+        }
+        for (std::size_t i = 0; i < images.size(); i += 7) {
+            images[i] = c.make(c.size, random);
+            rows.replace(i, images[i].data());
+        }
+        rows.erase(5);
+        images.erase(images.begin() + 5);
+        ASSERT_EQ(rows.size(), images.size());
+        std::vector<unsigned char> back(c.size);
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            rows.unpack(i, back.data());
+            ASSERT_EQ(back, images[i]) << "row " << i;
+        }
+    }
+}
+
 TEST_F(QueuesTest, TextsCompareAsTextNamesThatSpellNumbersIncluded)
 {
     // Two allowance names of digits are two types.
@@ -143,7 +205,10 @@ TEST_F(QueuesTest, EveryComparisonIsAStrictWeakOrderOverMixedTexts)
         SCOPED_TRACE(numeric ? "as numbers" : "as text");
         const auto keys = QueueCore::resolve(QTAx.layout(), &QTAx.buffer(),
                                              {numeric ? asNumber(QTAx.NO) : QueueField(QTAx.NO)});
-        auto less = [&](std::size_t a, std::size_t b) { return QueueCore::compare(keys, &QTAx.row(a), &QTAx.row(b)) < 0; };
+        auto less = [&](std::size_t a, std::size_t b) {
+            const QTAxRow x = QTAx.row(a), y = QTAx.row(b);
+            return QueueCore::compare(keys, &x, &y) < 0;
+        };
         auto same = [&](std::size_t a, std::size_t b) { return !less(a, b) && !less(b, a); };
         auto name = [&](std::size_t a) { return "\"" + QTAx.row(a).NO.clip() + "\""; };
         for (std::size_t a = 1; a <= n; ++a) {
