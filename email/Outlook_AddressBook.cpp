@@ -203,10 +203,9 @@ void Outlook_AddressBookWindow::readAddresses()
     if (!read.error.empty())
         ui().message("The contacts could not be read:|" + read.error, "Contacts not read", Icon::Exclamation);
     list_->setFocus();
-    if (!contacts_.empty()) {
+    // Choosing the first row fills the edit fields as the user's choice would.
+    if (!contacts_.empty())
         list_->setCurrentIndex(rows_->index(0, 0));
-        rowSelected(0);
-    }
 }
 
 void Outlook_AddressBookWindow::rowSelected(int row)

@@ -349,6 +349,14 @@ std::string CardEditor::text(std::string& error) const
     return out;
 }
 
+std::string upperCase(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return s;
+}
+
 std::string rtrimmed(std::string s)
 {
     while (!s.empty() && s.back() == ' ')
@@ -402,12 +410,9 @@ std::optional<std::vector<ContactProperty>> ContactsStore::properties(const std:
         if (!p)
             continue;
         ContactProperty shown;
-        shown.name = p->name();
-        for (char& c : shown.name)
-            if (c >= 'a' && c <= 'z')
-                c = char(c - 'a' + 'A');
+        shown.name = upperCase(p->name());
         for (const VCardProperty::Parameter& param : p->parameters())
-            if (param.name == "TYPE" || param.name == "type" || param.name == "Type")
+            if (upperCase(param.name) == "TYPE")
                 shown.types.insert(shown.types.end(), param.values.begin(), param.values.end());
         shown.values = p->values();
         if (shown.name == "PHOTO" || shown.name == "LOGO")
