@@ -7,6 +7,7 @@
 #include "data/CompanyDataFault.h"
 #include "data/Dictionary.h"
 #include "data/Globals.h"
+#include "email/Outlook_AddressBook.h"
 #include "figures/CollectPayFigures.h"
 #include "stp/SingleTouchPayroll_Base.h"
 #include "stp/StpMustBeInDatePaid.h"
@@ -20,6 +21,9 @@ namespace {
 void runJobProcedure(Job job)
 {
     switch (job) {
+    case Job::AddressBook:
+        Outlook_AddressBook();
+        break;
     case Job::Stp:
         SingleTouchPayroll_Base();
         break;

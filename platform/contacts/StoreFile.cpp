@@ -1,0 +1,139 @@
+#include "platform/contacts/StoreFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kvt::contacts {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+struct Descriptor {
+    int fd = -1;
+    Descriptor(int f) : fd(f) {}
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
+std::string systemError(const char* what)
+{
+    return std::string(what) + " (" + std::strerror(errno) + ")";
+}
+
+const char* notRegular(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "it is a folder";
+    if (S_ISFIFO(mode))
+        return "it is a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "it is a device";
+    return "it is not a regular file";
+}
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+StoreFileText readStoreFile(const stdfs::path& file)
+{
+    StoreFileText text;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            text.error = systemError("it cannot be read");
+        return text;
+    }
+    text.exists = true;
+    if (!S_ISREG(st.st_mode)) {
+        text.error = notRegular(st.st_mode);
+        return text;
+    }
+    const Descriptor in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (in.fd < 0) {
+        text.error = systemError("it cannot be opened");
+        return text;
+    }
+    // The name may have been given to something else between the look and the open.
+    if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        text.error = notRegular(st.st_mode);
+        return text;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            text.error = systemError("it cannot be read");
+            text.bytes.clear();
+            return text;
+        }
+        if (n == 0)
+            return text;
+        text.bytes.append(buffer, std::size_t(n));
+    }
+}
+
+std::string replaceStoreFile(const stdfs::path& file, const std::string& bytes)
+{
+    std::error_code ec;
+    stdfs::path target = file;
+    if (stdfs::is_symlink(stdfs::symlink_status(file, ec))) {
+        target = stdfs::weakly_canonical(file, ec);
+        if (ec)
+            return "the link to it cannot be followed (" + ec.message() + ")";
+    }
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        return notRegular(old.st_mode);
+    if (!exists && errno != ENOENT)
+        return systemError("it cannot be reached");
+
+    const stdfs::path folder = target.has_parent_path() ? target.parent_path() : stdfs::path(".");
+    std::string tempName = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const Descriptor out(::mkostemp(tempName.data(), O_CLOEXEC));
+    if (out.fd < 0)
+        return systemError("no file can be made in its folder");
+    const auto fail = [&](const char* what) {
+        const std::string why = systemError(what);
+        ::unlink(tempName.c_str());
+        return why;
+    };
+    if (!writeAll(out.fd, bytes))
+        return fail("it cannot be written");
+    if (exists && ::fchmod(out.fd, old.st_mode & 07777) != 0)
+        return fail("its permissions cannot be kept");
+    if (::fsync(out.fd) != 0)
+        return fail("it cannot be flushed to disk");
+    if (::rename(tempName.c_str(), target.c_str()) != 0)
+        return fail("it cannot be replaced");
+    // The rename itself reaches the disk with the folder.
+    const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd >= 0)
+        ::fsync(dir.fd);
+    return {};
+}
+
+} // namespace kvt::contacts

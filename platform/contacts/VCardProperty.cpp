@@ -1,0 +1,222 @@
+#include "platform/contacts/VCardProperty.h"
+
+#include <libebook-contacts/libebook-contacts.h>
+
+#include <mutex>
+
+namespace kvt::contacts {
+namespace {
+
+// The library reports what it cannot read as GLib warnings on standard error. Every such case
+// reaches the program as a line without a property, which the store keeps as it is, so the
+// warnings say nothing a user could act on.
+void quietLibraryWarnings()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        g_log_set_handler("libebook-contacts", GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE),
+                          [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+    });
+}
+
+struct CardDeleter {
+    void operator()(EVCard* card) const { g_object_unref(card); }
+};
+using Card = std::unique_ptr<EVCard, CardDeleter>;
+
+struct StringDeleter {
+    void operator()(gchar* s) const { g_free(s); }
+};
+using OwnedText = std::unique_ptr<gchar, StringDeleter>;
+
+std::string_view withoutLineEnding(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    return line;
+}
+
+std::vector<std::string> strings(GList* list)
+{
+    std::vector<std::string> out;
+    for (GList* l = list; l; l = l->next)
+        out.emplace_back(l->data ? static_cast<const char*>(l->data) : "");
+    return out;
+}
+
+// The library writes a card with CR LF after every line but the last.
+std::string withLineEnding(std::string_view text, std::string_view lineEnding)
+{
+    std::string out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t crlf = text.find("\r\n", start);
+        out.append(text.substr(start, crlf == std::string_view::npos ? std::string_view::npos : crlf - start));
+        out.append(lineEnding);
+        if (crlf == std::string_view::npos)
+            return out;
+        start = crlf + 2;
+    }
+}
+
+std::string written(EVCard* card)
+{
+    const OwnedText text(e_vcard_to_string(card, EVC_FORMAT_VCARD_30));
+    return text ? std::string(text.get()) : std::string();
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && g_ascii_strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+} // namespace
+
+struct VCardProperty::Attribute {
+    explicit Attribute(EVCardAttribute* a) : attr(a) {}
+    ~Attribute() { e_vcard_attribute_free(attr); }
+    Attribute(const Attribute&) = delete;
+    Attribute& operator=(const Attribute&) = delete;
+    EVCardAttribute* attr;
+};
+
+VCardProperty::VCardProperty(std::unique_ptr<Attribute> attribute) : attribute_(std::move(attribute)) {}
+
+VCardProperty::VCardProperty(std::string_view name, std::vector<std::string> values, std::string_view type)
+    : attribute_(std::make_unique<Attribute>(e_vcard_attribute_new(nullptr, std::string(name).c_str())))
+{
+    if (!type.empty())
+        e_vcard_attribute_add_param_with_value(attribute_->attr, e_vcard_attribute_param_new(EVC_TYPE),
+                                               std::string(type).c_str());
+    setValues(values);
+}
+
+VCardProperty::VCardProperty(const VCardProperty& other)
+    : attribute_(std::make_unique<Attribute>(e_vcard_attribute_copy(other.attribute_->attr)))
+{
+}
+
+VCardProperty& VCardProperty::operator=(const VCardProperty& other)
+{
+    if (this != &other)
+        attribute_ = std::make_unique<Attribute>(e_vcard_attribute_copy(other.attribute_->attr));
+    return *this;
+}
+
+VCardProperty::VCardProperty(VCardProperty&&) noexcept = default;
+VCardProperty& VCardProperty::operator=(VCardProperty&&) noexcept = default;
+VCardProperty::~VCardProperty() = default;
+
+std::optional<VCardProperty> VCardProperty::parse(std::string_view contentLine)
+{
+    quietLibraryWarnings();
+    const std::string card = "BEGIN:VCARD\r\n" + std::string(withoutLineEnding(contentLine)) + "\r\nEND:VCARD\r\n";
+    const Card parsed(e_vcard_new_from_string(card.c_str()));
+    if (!parsed)
+        return std::nullopt;
+    GList* attributes = e_vcard_get_attributes(parsed.get());
+    if (g_list_length(attributes) != 1)
+        return std::nullopt;
+    auto* attr = static_cast<EVCardAttribute*>(attributes->data);
+    return VCardProperty(std::make_unique<Attribute>(e_vcard_attribute_copy(attr)));
+}
+
+std::string VCardProperty::group() const
+{
+    const gchar* group = e_vcard_attribute_get_group(attribute_->attr);
+    return group ? group : "";
+}
+
+std::string VCardProperty::name() const
+{
+    const gchar* name = e_vcard_attribute_get_name(attribute_->attr);
+    return name ? name : "";
+}
+
+bool VCardProperty::is(std::string_view name) const
+{
+    return equalIgnoringCase(this->name(), name);
+}
+
+std::vector<VCardProperty::Parameter> VCardProperty::parameters() const
+{
+    std::vector<Parameter> out;
+    for (GList* p = e_vcard_attribute_get_params(attribute_->attr); p; p = p->next) {
+        auto* param = static_cast<EVCardAttributeParam*>(p->data);
+        const gchar* name = e_vcard_attribute_param_get_name(param);
+        out.push_back({name ? name : "", strings(e_vcard_attribute_param_get_values(param))});
+    }
+    return out;
+}
+
+bool VCardProperty::hasType(std::string_view type) const
+{
+    return e_vcard_attribute_has_type(attribute_->attr, std::string(type).c_str());
+}
+
+std::vector<std::string> VCardProperty::values() const
+{
+    return strings(e_vcard_attribute_get_values(attribute_->attr));
+}
+
+std::string VCardProperty::decodedValue() const
+{
+    GList* decoded = e_vcard_attribute_get_values_decoded(attribute_->attr);
+    if (!decoded || !decoded->data)
+        return {};
+    const auto* bytes = static_cast<const ::GString*>(decoded->data);
+    std::string value(bytes->str, bytes->len);
+    // A vCard 4.0 picture is a data: URI (RFC 2397) rather than a transfer-encoded value.
+    const std::size_t comma = value.find(',');
+    if (value.rfind("data:", 0) == 0 && comma != std::string::npos &&
+        value.substr(0, comma).find(";base64") != std::string::npos) {
+        gsize length = 0;
+        guchar* data = g_base64_decode(value.c_str() + comma + 1, &length);
+        value.assign(reinterpret_cast<const char*>(data), length);
+        g_free(data);
+    }
+    return value;
+}
+
+void VCardProperty::setValues(const std::vector<std::string>& values)
+{
+    e_vcard_attribute_remove_values(attribute_->attr);
+    for (const std::string& value : values)
+        e_vcard_attribute_add_value(attribute_->attr, value.c_str());
+}
+
+void VCardProperty::removeParameter(std::string_view name)
+{
+    e_vcard_attribute_remove_param(attribute_->attr, std::string(name).c_str());
+}
+
+std::string VCardProperty::text(std::string_view lineEnding) const
+{
+    const Card card(e_vcard_new());
+    e_vcard_append_attribute(card.get(), e_vcard_attribute_copy(attribute_->attr));
+    // The library writes BEGIN:VCARD and VERSION:3.0 before the property and END:VCARD after it.
+    std::string whole = written(card.get());
+    const std::string_view head = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
+    const std::string_view tail = "\r\nEND:VCARD";
+    if (whole.rfind(head, 0) != 0 || whole.size() < head.size() + tail.size() ||
+        whole.compare(whole.size() - tail.size(), tail.size(), tail) != 0)
+        return {};
+    return withLineEnding(std::string_view(whole).substr(head.size(), whole.size() - head.size() - tail.size()),
+                          lineEnding);
+}
+
+std::string VCardProperty::cardText(const std::vector<VCardProperty>& properties, std::string_view lineEnding)
+{
+    const Card card(e_vcard_new());
+    for (const VCardProperty& property : properties)
+        e_vcard_append_attribute(card.get(), e_vcard_attribute_copy(property.attribute_->attr));
+    return withLineEnding(written(card.get()), lineEnding);
+}
+
+std::string newCardId()
+{
+    const OwnedText id(g_uuid_string_random());
+    return id.get();
+}
+
+} // namespace kvt::contacts

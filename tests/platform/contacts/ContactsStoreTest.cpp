@@ -1,0 +1,345 @@
+// The address book over a vCard file: what it lists, and that a change rewrites only the lines
+// it changes and replaces the file whole or not at all.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include "platform/contacts/ContactsStore.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace kvt::contacts;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A vCard 3.0 contact with a photo, a home address, a grouped label and properties no address
+// book program defines, whose lines must come through any change unchanged.
+const std::string kJane =
+    "BEGIN:VCARD\r\n"
+    "VERSION:3.0\r\n"
+    "N:Citizen;Jane;Anne;Dr;\r\n"
+    "FN:Jane Citizen\r\n"
+    "ORG:Harbourside Pty Ltd;Payroll\r\n"
+    "EMAIL;TYPE=INTERNET,WORK:jane@harbourside.example\r\n"
+    "EMAIL;TYPE=INTERNET,HOME:jane@home.example\r\n"
+    "ADR;TYPE=HOME:;;9 Home Rd;Manly;NSW;2095;Australia\r\n"
+    "ADR;TYPE=WORK,PREF:;Level 2;1 Wharf St;Sydney;NSW;2000;Australia\r\n"
+    "PHOTO;ENCODING=b;TYPE=PNG:iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADE\r\n"
+    " lEQVR4nGOQDWgGAAF+APGS3psgAAAAAElFTkSuQmCC\r\n"
+    "item1.X-ABLabel:desk\r\n"
+    "X-PAYROLL-CODE:  keep   these  blanks \r\n"
+    "FUTURE-THING;X-P=\"a;b\":whatever\\,it is\r\n"
+    "END:VCARD\r\n";
+
+// A vCard 4.0 contact, LF line ends, its picture as a data: URI.
+const std::string kTom =
+    "BEGIN:VCARD\n"
+    "VERSION:4.0\n"
+    "FN:Tom Nguyen\n"
+    "N:Nguyen;Tom;;;\n"
+    "EMAIL;TYPE=work:tom@nguyen.example\n"
+    "PHOTO:data:image/png;base64,iVBORw0KGgo=\n"
+    "END:VCARD\n";
+
+class ContactsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               ("kvt-contacts-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        file_ = dir_ / "contacts.vcf";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void write(const std::string& text) { std::ofstream(file_, std::ios::binary) << text; }
+    std::string read() const
+    {
+        std::ifstream in(file_, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    std::vector<std::string> filesInFolder() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+    Contact only(const ContactsStore& store) const
+    {
+        const auto read = store.readAll();
+        EXPECT_EQ(read.error, "");
+        EXPECT_EQ(read.contacts.size(), 1u);
+        return read.contacts.empty() ? Contact{} : read.contacts.front();
+    }
+
+    fs::path dir_;
+    fs::path file_;
+};
+
+TEST_F(ContactsStoreTest, ListsTheFieldsOfVersion3And4CardsInFileOrder)
+{
+    write(kJane + kTom + "BEGIN:VCARD\r\nVERSION:3.0\r\nORG:Only A Company\r\nEND:VCARD\r\n");
+    const auto read = ContactsStore(file_).readAll();
+    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.contacts.size(), 3u);
+    const ContactFields& jane = read.contacts[0].fields;
+    EXPECT_EQ(jane.firstName, "Jane");
+    EXPECT_EQ(jane.lastName, "Citizen");
+    EXPECT_EQ(jane.companyName, "Harbourside Pty Ltd");
+    EXPECT_EQ(jane.email1Address, "jane@harbourside.example");  // the first, whatever its type
+    EXPECT_EQ(jane.businessAddress, "Level 2, 1 Wharf St, Sydney NSW 2000, Australia");  // the WORK one
+    const ContactFields& tom = read.contacts[1].fields;
+    EXPECT_EQ(tom.firstName + "|" + tom.lastName + "|" + tom.email1Address, "Tom|Nguyen|tom@nguyen.example");
+    EXPECT_EQ(read.contacts[2].fields.companyName, "Only A Company");
+    EXPECT_EQ(read.contacts[2].fields.firstName, "");
+    EXPECT_NE(read.contacts[0].entryId, read.contacts[1].entryId);
+}
+
+TEST_F(ContactsStoreTest, AMissingFileIsAnEmptyAddressBookAndAnythingElseUnreadableIsAnError)
+{
+    EXPECT_EQ(ContactsStore(file_).readAll().error, "");
+    EXPECT_TRUE(ContactsStore(file_).readAll().contacts.empty());
+
+    fs::create_directory(dir_ / "folder.vcf");
+    EXPECT_THAT(ContactsStore(dir_ / "folder.vcf").readAll().error, HasSubstr("it is a folder"));
+    write("Name,Email\r\nJane,jane@example.com\r\n");
+    EXPECT_THAT(ContactsStore(file_).readAll().error, HasSubstr("is not a vCard file: text outside any card at line 1"));
+}
+
+TEST_F(ContactsStoreTest, ShowsAContactsPropertiesWithItsPicture)
+{
+    write(kJane + kTom);
+    const ContactsStore store(file_);
+    const auto contacts = store.readAll().contacts;
+    const auto jane = store.properties(contacts[0].entryId);
+    ASSERT_TRUE(jane);
+    std::vector<std::string> names;
+    for (const ContactProperty& p : *jane)
+        names.push_back(p.name);
+    EXPECT_THAT(names, ElementsAre("VERSION", "N", "FN", "ORG", "EMAIL", "EMAIL", "ADR", "ADR", "PHOTO", "X-ABLABEL",
+                                   "X-PAYROLL-CODE", "FUTURE-THING"));
+    EXPECT_THAT((*jane)[4].types, ElementsAre("INTERNET", "WORK"));
+    EXPECT_EQ((*jane)[8].picture.substr(1, 3), "PNG");  // decoded from base64, the fold undone
+    const auto tom = store.properties(contacts[1].entryId);
+    ASSERT_TRUE(tom);
+    EXPECT_EQ(tom->back().picture.substr(1, 3), "PNG");  // from the data: URI
+    EXPECT_FALSE(store.properties("1:0000000000000000"));
+}
+
+// Every line but the changed ones comes through byte for byte, photo and unknown properties
+// included, and a 60-character address is written whole (folded as vCard lines are).
+TEST_F(ContactsStoreTest, UpdateRewritesOnlyTheChangedLines)
+{
+    const std::string address60 = "a.very.long.mailbox.name.for.payroll@accounts.harbourside.au";
+    ASSERT_EQ(address60.size(), 60u);
+    struct Case {
+        const char* what;
+        ContactChange change;
+        std::string from, to;  // the lines replaced, in kJane
+        std::string ContactFields::*field;
+        std::string readBack;
+    };
+    const Case cases[] = {
+        {"e-mail", {{}, {}, {}, address60, {}}, "EMAIL;TYPE=INTERNET,WORK:jane@harbourside.example\r\n",
+         "EMAIL;TYPE=INTERNET,WORK:a.very.long.mailbox.name.for.payroll@accounts.harb\r\n ourside.au\r\n",
+         &ContactFields::email1Address, address60},
+        {"company, the unit kept", {{}, {}, std::string("Harbourside; Co, Ltd"), {}, {}},
+         "ORG:Harbourside Pty Ltd;Payroll\r\n", "ORG:Harbourside\\; Co\\, Ltd;Payroll\r\n",
+         &ContactFields::companyName, "Harbourside; Co, Ltd"},
+        {"business address, as one line", {{}, {}, {}, {}, std::string("5 Quay St, Sydney")},
+         "ADR;TYPE=WORK,PREF:;Level 2;1 Wharf St;Sydney;NSW;2000;Australia\r\n",
+         "ADR;TYPE=WORK,PREF:;;5 Quay St\\, Sydney;;;;\r\n", &ContactFields::businessAddress, "5 Quay St, Sydney"},
+        {"first name: the full name made of both follows", {std::string("Janet"), {}, {}, {}, {}},
+         "N:Citizen;Jane;Anne;Dr;\r\nFN:Jane Citizen\r\n", "N:Citizen;Janet;Anne;Dr;\r\nFN:Janet Citizen\r\n",
+         &ContactFields::firstName, "Janet"},
+    };
+    for (const Case& c : cases) {
+        write(kJane + kTom);
+        const ContactsStore store(file_);
+        const std::string id = store.readAll().contacts[0].entryId;
+        const auto result = store.update(id, c.change);
+        ASSERT_TRUE(result.ok) << c.what << ": " << result.error;
+        std::string expected = kJane + kTom;
+        ASSERT_NE(expected.find(c.from), std::string::npos) << c.what;
+        expected.replace(expected.find(c.from), c.from.size(), c.to);
+        EXPECT_EQ(read(), expected) << c.what;
+        const Contact jane = store.readAll().contacts[0];
+        EXPECT_EQ(jane.entryId, result.entryId) << c.what;
+        EXPECT_EQ(jane.fields.*c.field, c.readBack) << c.what;
+    }
+}
+
+TEST_F(ContactsStoreTest, UpdateAddsMissingPropertiesAndRemovesEmptiedOnes)
+{
+    struct Case {
+        const char* what;
+        std::string card;
+        ContactChange change;
+        std::string expected;
+    };
+    const std::string begin = "BEGIN:VCARD\nVERSION:4.0\n";
+    const Case cases[] = {
+        {"added before END, in the card's line ends", begin + "FN:Sam\nEND:VCARD\n",
+         {std::string("Sam"), std::string("Lee"), std::string("Lee Co"), std::string("sam@lee.example"),
+          std::string("2 Side St")},
+         begin + "FN:Sam\nN:Lee;Sam;;;\nORG:Lee Co\nEMAIL:sam@lee.example\nADR;TYPE=WORK:;;2 Side St;;;;\nEND:VCARD\n"},
+        {"e-mail, company and address emptied", begin + "N:Lee;Sam;;;\nORG:Lee Co\nEMAIL:s@l\nADR;TYPE=work:;;2 Side St;;;;\nEND:VCARD\n",
+         {{}, {}, std::string(""), std::string(""), std::string("")}, begin + "N:Lee;Sam;;;\nEND:VCARD\n"},
+        {"a full name written by hand stays", begin + "FN:Dr Sam Lee PhD\nN:Lee;Sam;;;\nEND:VCARD\n",
+         {std::string("Samuel"), {}, {}, {}, {}}, begin + "FN:Dr Sam Lee PhD\nN:Lee;Samuel;;;\nEND:VCARD\n"},
+        {"a label of the old address goes with it",
+         begin + "ADR;LABEL=\"1 Old St\";TYPE=work:;;1 Old St;;;;\nEND:VCARD\n", {{}, {}, {}, {}, std::string("3 New St")},
+         begin + "ADR;TYPE=work:;;3 New St;;;;\nEND:VCARD\n"},
+    };
+    for (const Case& c : cases) {
+        write(c.card);
+        const ContactsStore store(file_);
+        const auto result = store.update(store.readAll().contacts[0].entryId, c.change);
+        ASSERT_TRUE(result.ok) << c.what << ": " << result.error;
+        EXPECT_EQ(read(), c.expected) << c.what;
+    }
+}
+
+TEST_F(ContactsStoreTest, AnUpdateThatChangesNothingLeavesTheFileAlone)
+{
+    write(kJane);
+    const ContactsStore store(file_);
+    const Contact jane = only(store);
+    struct stat before {};
+    ASSERT_EQ(::stat(file_.c_str(), &before), 0);
+    const auto result = store.update(jane.entryId, {jane.fields.firstName, jane.fields.lastName,
+                                                    jane.fields.companyName, jane.fields.email1Address,
+                                                    jane.fields.businessAddress});
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.entryId, jane.entryId);
+    struct stat after {};
+    ASSERT_EQ(::stat(file_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(read(), kJane);
+}
+
+TEST_F(ContactsStoreTest, AStaleEntryIdOrAFileThatCannotBeReplacedChangesNothing)
+{
+    write(kJane + kTom);
+    const ContactsStore store(file_);
+    const std::string tom = store.readAll().contacts[1].entryId;
+
+    // The file was changed elsewhere after it was listed: Tom's card is no longer where it was.
+    write(kTom);
+    auto result = store.update(tom, {{}, {}, {}, std::string("x@y"), {}});
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.error, HasSubstr("no longer in the address book"));
+    EXPECT_EQ(read(), kTom);
+
+    // A name so long that the replacement's name beside it is too long for the file system: the
+    // replacement cannot be made, whoever runs the program.
+    const fs::path longName = dir_ / (std::string(246, 'c') + ".vcf");
+    fs::rename(file_, longName);
+    const ContactsStore longStore(longName);
+    result = longStore.update(longStore.readAll().contacts[0].entryId, {{}, {}, {}, std::string("x@y"), {}});
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.error, HasSubstr("was not changed: no file can be made in its folder"));
+    EXPECT_FALSE(longStore.insert({"A", "B", "", "", ""}).ok);
+    fs::rename(longName, file_);
+    EXPECT_EQ(read(), kTom);
+    EXPECT_THAT(filesInFolder(), ElementsAre("contacts.vcf"));
+}
+
+TEST_F(ContactsStoreTest, AReplacedFileKeepsItsPermissionsAndNoTemporaryFile)
+{
+    write(kJane);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const ContactsStore store(file_);
+    ASSERT_TRUE(store.update(only(store).entryId, {{}, {}, {}, std::string("new@harbourside.example"), {}}).ok);
+    EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_THAT(filesInFolder(), ElementsAre("contacts.vcf"));
+}
+
+TEST_F(ContactsStoreTest, InsertAddsAVersion3CardThatReadsBack)
+{
+    struct Case {
+        const char* what;
+        std::string before;
+        ContactFields fields;
+        ContactFields readBack;
+    };
+    const Case cases[] = {
+        {"a new file", "", {"Ann  ", "Lee", "Lee Co", "ann@lee.example", "1 Main St, Sydney   "},
+         {"Ann", "Lee", "Lee Co", "ann@lee.example", "1 Main St, Sydney"}},
+        {"after a last line without its end", kJane.substr(0, kJane.size() - 2), {"", "", "Only Co", "", ""},
+         {"", "", "Only Co", "", ""}},
+        {"into an LF file", kTom, {"Bo", "", "", "", ""}, {"Bo", "", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        fs::remove(file_);
+        if (!c.before.empty())
+            write(c.before);
+        const ContactsStore store(file_);
+        const auto result = store.insert(c.fields);
+        ASSERT_TRUE(result.ok) << c.what << ": " << result.error;
+        const std::string after = read();
+        EXPECT_EQ(after.substr(0, c.before.size()), c.before) << c.what;
+        const auto contacts = store.readAll().contacts;
+        ASSERT_FALSE(contacts.empty()) << c.what;
+        const Contact& added = contacts.back();
+        EXPECT_EQ(added.entryId, result.entryId) << c.what;
+        const ContactFields& f = added.fields;
+        EXPECT_EQ(std::vector<std::string>({f.firstName, f.lastName, f.companyName, f.email1Address, f.businessAddress}),
+                  std::vector<std::string>({c.readBack.firstName, c.readBack.lastName, c.readBack.companyName,
+                                            c.readBack.email1Address, c.readBack.businessAddress}))
+            << c.what;
+        const std::string card = after.substr(after.rfind("BEGIN:VCARD"));
+        const std::string nl = c.before == kTom ? "\n" : "\r\n";
+        EXPECT_EQ(card.substr(0, 22 + 2 * nl.size()), "BEGIN:VCARD" + nl + "VERSION:3.0" + nl) << c.what;
+        EXPECT_EQ(card.find('\r') == std::string::npos, nl == "\n") << c.what;
+        EXPECT_THAT(card, HasSubstr("FN:")) << c.what;
+    }
+    // A new address book holds personal details: only its owner may read it.
+    fs::remove(file_);
+    ASSERT_TRUE(ContactsStore(file_).insert({"Ann", "", "", "", ""}).ok);
+    EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(ContactsStoreTest, NothingIsWrittenIntoAFileThatIsNotAnAddressBook)
+{
+    const std::string csv = "Name,Email\r\nJane,jane@example.com\r\n";
+    write(csv);
+    const auto result = ContactsStore(file_).insert({"Ann", "Lee", "", "", ""});
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.error, HasSubstr("is not a vCard file"));
+    EXPECT_EQ(read(), csv);
+}
+
+TEST(BusinessAddressText, JoinsThePartsThatAreThereOnOneLine)
+{
+    struct Case {
+        std::vector<std::string> parts;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{"", "", "1 Main St", "Sydney", "NSW", "2000", "Australia"}, "1 Main St, Sydney NSW 2000, Australia"},
+        {{"PO Box 5", "Suite 2", "1 Main St\nRear", "", "", "2000", ""}, "PO Box 5, Suite 2, 1 Main St, Rear, 2000"},
+        {{"", "", "", "", "", "", "Australia"}, "Australia"},
+        {{"", "", "Only street"}, "Only street"},
+        {{}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(businessAddressText(c.parts), c.text);
+}
+
+} // namespace
