@@ -14,6 +14,7 @@
 #include "figures/RunTotals.h"
 #include "figures/StpPayeeDetail.h"
 #include "platform/dates/Clock.h"
+#include "platform/engine/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/json/JsonText.h"
 #include "platform/text/Text.h"
@@ -206,7 +207,8 @@ StpExportResult ExportStpJsonV5(const StpExportArguments& a)
     std::string text;
     try {
         // The payees' elements are written as they are made: a payload of many thousand payees
-        // never stands in memory as a tree.
+        // never stands in memory as a tree. The company file is read in one read transaction.
+        const ReadSnapshot snapshot;
         PayloadBuild build(a);
         text = formatJson(build.root(), JsonStreamedArray{&build.employees(), [&](JsonNode& e) { return build.next(e); }});
     } catch (const StpAmountTooLarge& tooLarge) {

@@ -14,6 +14,7 @@
 #include "figures/RunTotals.h"
 #include "figures/StpMemoryTables.h"
 #include "figures/StpValues.h"
+#include "platform/engine/Database.h"
 #include "platform/text/Picture.h"
 #include "platform/text/Text.h"
 #include "platform/ui/UiService.h"
@@ -62,6 +63,8 @@ std::int32_t startDate(std::int32_t payeeId, std::int32_t yearStart)
 void StpProcedure::BuildPayRunData()
 {
     ResetStpScreen();
+    // Nothing below waits for the user: the company file is read in one read transaction.
+    const ReadSnapshot snapshot;
     LOC.RUNDATE = currentRun.DATERUN;
     LOC.RUNYEARSTART = FinancialYearDate("S", LOC.RUNDATE);
     LOC.RUNYEAREND = FinancialYearDate("E", LOC.RUNDATE);

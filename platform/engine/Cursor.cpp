@@ -238,6 +238,7 @@ int Cursor::read(bool forward, Database& db, const TableState& table, void* reco
                 growth_ = kFirstBatch;
                 wholeRows = false;
             }
+            db.readingStarts();
             // Changes by another connection (another program, the sqlite3 shell) show from here:
             // asking on every read would cost more than the read.
             db.noticeOtherWriters();

@@ -57,6 +57,7 @@ int DataFile::checkWritable()
 {
     if (!open_) return finish(kFileNotOpen);
     if (mode_.access == OpenAccess::ReadOnly || db_->readOnly()) return finish(kAccessDenied);
+    db_->endReading();
     return kNoError;
 }
 
@@ -148,6 +149,7 @@ int DataFile::previous()
 
 int DataFile::readOne(Statement& st)
 {
+    db_->readingStarts();
     int rc = sqlite3_step(st.get());
     std::string misfit;
     if (rc == SQLITE_ROW) {

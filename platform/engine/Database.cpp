@@ -56,10 +56,28 @@ int engineCodeFor(int sqliteResult)
     }
 }
 
+namespace {
+
+thread_local int snapshotDepth = 0;
+// This thread's connections in a read transaction of a snapshot.
+thread_local std::vector<Database*> readingConnections;
+
+} // namespace
+
+ReadSnapshot::ReadSnapshot() { ++snapshotDepth; }
+
+ReadSnapshot::~ReadSnapshot()
+{
+    if (--snapshotDepth > 0) return;
+    const std::vector<Database*> reading = readingConnections;
+    for (Database* db : reading) db->endReading();
+}
+
 Database::Database(sqlite3* db, std::string name) : db_(db), name_(std::move(name)) {}
 
 Database::~Database()
 {
+    endReading();
     dataVersionQuery_.finalize();
     // Statements of data files that outlive us keep the connection until they are finalized.
     sqlite3_close_v2(db_);
@@ -138,8 +156,27 @@ int Database::exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(
 
 std::string Database::lastMessage() const { return sqlite3_errmsg(db_); }
 
+void Database::readingStarts()
+{
+    if (snapshotDepth == 0 || reading_ || depth_ > 0 || name_ == ":memory:") return;
+    if (exec("BEGIN DEFERRED") != SQLITE_OK) return;
+    reading_ = true;
+    readingConnections.push_back(this);
+}
+
+void Database::endReading()
+{
+    if (!reading_) return;
+    // Fails only while a statement is part read; the read transaction then ends with the
+    // snapshot.
+    if (exec("COMMIT") != SQLITE_OK) return;
+    reading_ = false;
+    readingConnections.erase(std::remove(readingConnections.begin(), readingConnections.end(), this), readingConnections.end());
+}
+
 int Database::begin()
 {
+    if (depth_ == 0) endReading();
     int rc = depth_ == 0 ? exec("BEGIN IMMEDIATE") : exec("SAVEPOINT kvt_" + std::to_string(depth_));
     if (rc == SQLITE_OK) ++depth_;
     return rc;

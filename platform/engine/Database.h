@@ -54,6 +54,7 @@ public:
     std::string lastMessage() const;
 
     // Nested transactions: the outermost is BEGIN IMMEDIATE ... COMMIT, inner ones savepoints.
+    // A read transaction of a ReadSnapshot ends first.
     int begin();
     int commit();
     int rollback();
@@ -68,16 +69,38 @@ public:
     // Asks SQLite whether another connection changed the file since the last look.
     void noticeOtherWriters();
 
+    // Called before each read: while a ReadSnapshot of this thread lives, a database file is
+    // read in one read transaction, begun here at the first read.
+    void readingStarts();
+    // Ends the read transaction, if one is open: before a write, which is committed where it is
+    // made, never held back until the snapshot ends.
+    void endReading();
+
 private:
     Database(sqlite3* db, std::string name);
 
     sqlite3* db_ = nullptr;
     std::string name_;
     int depth_ = 0;
+    bool reading_ = false;  // in a read transaction of a ReadSnapshot
     std::int64_t dataVersion_ = -1;
     Statement dataVersionQuery_;
     std::mutex mutex_;
     std::map<std::string, std::unique_ptr<TableState>> tables_;
+};
+
+// While one lives, this thread reads each database file in one read transaction instead of one
+// per statement: SQLite then takes and drops its file lock once, not for every walk of a table,
+// and a job's figures all come from one state of the file. A write ends the read transaction
+// before it (and is committed at once, as without a snapshot); the next read begins another.
+// Hold one only around work that runs without waiting for the user: another program cannot
+// commit a change to the file while it is read.
+class ReadSnapshot {
+public:
+    ReadSnapshot();
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
 };
 
 // Maps an SQLite result code to the engine's error code.

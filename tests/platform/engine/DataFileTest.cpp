@@ -2,6 +2,7 @@
 #include "EngineFixture.h"
 
 #include "platform/decimal/Decimal.h"
+#include "platform/engine/Database.h"
 #include "platform/engine/Transaction.h"
 
 #include <fstream>
@@ -234,6 +235,49 @@ TEST_F(EngineTest, BatchWritesBecomeVisibleToOtherConnectionsAtFlushOrClose)
     addPeople(people, rec, {{3, "", "", "0", 0}});
     ASSERT_EQ(people.close(), 0);
     EXPECT_EQ(countElsewhere(), 3);
+}
+
+// A snapshot reads the file in one read transaction, but a write made while it lives is committed
+// where it is made, and nothing stays held once it ends.
+TEST_F(EngineTest, WritesDuringAReadSnapshotAreCommittedAtOnce)
+{
+    PersonRecord rec;
+    FileDecl decl = personDecl(&peopleName);
+    DataFile people(decl, rec);
+    ASSERT_EQ(people.openCreating(), 0);
+    addPeople(people, rec, {{1, "A", "", "0", 0}, {2, "B", "", "0", 0}});
+    auto surnamesElsewhere = [&] {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(companyFile.c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT group_concat(SURNAME, '') FROM (SELECT SURNAME FROM People ORDER BY NO)", -1, &st, nullptr);
+        std::string text = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0)
+                               ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
+                               : "";
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+        return text;
+    };
+    auto nos = [&] {
+        EXPECT_EQ(people.setStart(key("BY_NO")), 0);
+        return readNos(people, rec);
+    };
+    {
+        const ReadSnapshot snapshot;
+        EXPECT_EQ(nos(), (std::vector<int>{1, 2}));
+        rec.NO = 1;
+        ASSERT_EQ(people.get(key("BY_NO")), 0);
+        rec.SURNAME = "Changed";
+        ASSERT_EQ(people.put(), 0);
+        EXPECT_EQ(surnamesElsewhere(), "ChangedB");
+        EXPECT_EQ(nos(), (std::vector<int>{1, 2}));
+        addPeople(people, rec, {{3, "C", "", "0", 0}});
+        EXPECT_EQ(surnamesElsewhere(), "ChangedBC");
+        EXPECT_EQ(nos(), (std::vector<int>{1, 2, 3}));
+    }
+    // Another program can write again: no read transaction was left open.
+    sql("INSERT INTO People (NO, SURNAME) VALUES (4, 'D')");
+    EXPECT_EQ(nos(), (std::vector<int>{1, 2, 3, 4}));
 }
 
 TEST_F(EngineTest, AutoNumberIsOneMoreThanTheHighestUnderTheLeadingComponents)
