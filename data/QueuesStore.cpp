@@ -189,14 +189,6 @@ constexpr std::size_t kLargestBlock = std::size_t(1) << 20;
 // The most bytes an image of `size` bytes packs into: nothing but copied runs.
 std::size_t packedBound(std::size_t size) { return size + (size + kLongestCopy - 1) / kLongestCopy; }
 
-std::size_t runAt(const unsigned char* p, std::size_t left)
-{
-    if (p[0] != ' ' && p[0] != 0) return 0;
-    std::size_t n = 1;
-    while (n < left && n < kLongestRun && p[n] == p[0]) ++n;
-    return n;
-}
-
 } // namespace
 
 PackedRows::Where PackedRows::pack(const void* row)
@@ -209,27 +201,28 @@ PackedRows::Where PackedRows::pack(const void* row)
         used_ = 0;
     }
     const Where where{std::uint32_t(blocks_.size() - 1), std::uint32_t(used_)};
-    unsigned char* out = blocks_.back().get() + used_;
+    unsigned char* const start = blocks_.back().get() + used_;
+    unsigned char* out = start;
     const auto* in = static_cast<const unsigned char*>(row);
-    std::size_t i = 0, copyAt = 0;  // copyAt: where the count byte of the open copied run is
-    std::size_t copied = 0;
-    std::size_t o = 0;
-    while (i < rowSize_) {
-        // A single blank or zero between other bytes costs less copied than as a run.
-        const std::size_t run = runAt(in + i, rowSize_ - i);
-        if (run >= 2 || (run == 1 && copied == 0)) {
-            out[o++] = static_cast<unsigned char>((in[i] == ' ' ? kBlankRun : kZeroRun) + run - 1);
-            i += run;
-            copied = 0;
+    const unsigned char* const end = in + rowSize_;
+    auto fill = [](unsigned char b) { return b == ' ' || b == 0; };
+    while (in < end) {
+        if (fill(*in)) {
+            const unsigned char* q = in + 1;
+            while (q < end && *q == *in && std::size_t(q - in) < kLongestRun) ++q;
+            *out++ = static_cast<unsigned char>((*in == ' ' ? kBlankRun : kZeroRun) + (q - in) - 1);
+            in = q;
             continue;
         }
-        if (copied == 0 || copied == kLongestCopy) {
-            copyAt = o++;
-            copied = 0;
-        }
-        out[o++] = in[i++];
-        out[copyAt] = static_cast<unsigned char>(copied++);
+        // Copied up to the next two blanks or zeros in a row: a single one costs no more copied.
+        const unsigned char* q = in + 1;
+        while (q < end && std::size_t(q - in) < kLongestCopy && !(fill(*q) && q + 1 < end && q[1] == *q)) ++q;
+        *out++ = static_cast<unsigned char>(q - in - 1);
+        std::memcpy(out, in, std::size_t(q - in));
+        out += q - in;
+        in = q;
     }
+    const std::size_t o = std::size_t(out - start);
     used_ += o;
     return where;
 }

@@ -112,6 +112,37 @@ std::string_view trimBlanks(std::string_view t)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A plain amount ("1234.56", "-7", "0012", ".5"): what nearly every caller reads, millions of
+// times in a pay-run build, read with 64-bit arithmetic. Nothing for any other text (an
+// exponent, more than 18 significant digits, anything else), which the general reading takes.
+std::optional<Decimal> parsePlain(std::string_view t)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    std::uint64_t mag = 0;
+    int significant = 0, fractionDigits = 0;
+    bool anyDigit = false, point = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (isDigit(c)) {
+            anyDigit = true;
+            if (mag != 0 || c != '0') {
+                if (++significant > 18) return std::nullopt;
+                mag = mag * 10 + std::uint64_t(c - '0');
+            }
+            if (point && ++fractionDigits > Decimal::kMaxScale) return std::nullopt;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!anyDigit) return std::nullopt;
+    if (mag == 0) return Decimal();
+    return signedUnits(mag, negative, fractionDigits);
+}
+
 } // namespace
 
 Decimal Decimal::fromUnits(Units units, int scale)
@@ -134,6 +165,7 @@ Decimal Decimal::fromUnits(Units units, int scale)
 std::optional<Decimal> Decimal::parse(std::string_view text)
 {
     std::string_view t = trimBlanks(text);
+    if (std::optional<Decimal> plain = parsePlain(t)) return plain;
     std::size_t i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <random>
+#include <string>
 
 namespace kvt {
 void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString() << " (scale " << d.scale() << ")"; }
@@ -87,6 +89,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecimalParse, testing::Values(
     ParseCase{"- 1", nullptr},
     ParseCase{"$5", nullptr},
     ParseCase{"1.2.3", nullptr}));
+
+// Plain amounts are read by a quick path; an exponent of 0 sends the same number through the
+// general one. Both must give the same value at the same scale, at the edges of the quick path
+// (18 and 19 significant digits, 30 and 31 decimals) as much as inside it.
+TEST(DecimalParse, PlainAmountsReadAsTheGeneralReadingReadsThem)
+{
+    std::mt19937 random(30062020);
+    auto digits = [&](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += char('0' + random() % 10);
+        return s;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = (random() % 3 == 0 ? "-" : random() % 5 == 0 ? "+" : "") + std::string(random() % 3, '0');
+        text += digits(int(random() % 21));
+        if (random() % 2) text += "." + digits(int(random() % 33));
+        const auto quick = Decimal::parse(text), general = Decimal::parse(text + "e0");
+        ASSERT_EQ(quick.has_value(), general.has_value()) << text;
+        if (!quick) continue;
+        EXPECT_EQ(quick->units(), general->units()) << text;
+        EXPECT_EQ(quick->scale(), general->scale()) << text;
+    }
+}
 
 TEST(DecimalArithmetic, SumsAndDifferencesAreExact)
 {
