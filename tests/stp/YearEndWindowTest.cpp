@@ -170,6 +170,8 @@ struct RetryCase {
     bool finalisation;
 };
 
+void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
+
 class YearEndRetryTest : public YearEndWindowTest, public ::testing::WithParamInterface<RetryCase> {};
 
 TEST_P(YearEndRetryTest, AnotherFolderCanBeChosenAfterTheFileCouldNotBeWritten)
