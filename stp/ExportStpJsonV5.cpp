@@ -87,11 +87,12 @@ QPayeesRow payeeQueueRow(std::int32_t payee)
     return QPayees.buffer();
 }
 
-// The day both pay-period dates of every payee report, when they do not report their own.
+// The day both pay-period dates of every payee report, when they do not report their own: the
+// pay date of an update event. A finalisation always is one: the year-end build ticks Update
+// Event before it posts the export.
 std::optional<std::int32_t> periodOverride(const StpExportArguments& a, std::int32_t payDay)
 {
     if (a.updateEvent != 0) return payDay;
-    if (a.yearEnd == 1) return std::min(a.yearEndDate, dates::today());
     return std::nullopt;
 }
 

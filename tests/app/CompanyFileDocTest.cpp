@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 
 #include "tests/fixtures/CompanySql.h"
 #include "tests/fixtures/ProgramRunner.h"
+#include "tests/fixtures/TempDir.h"
 
 namespace {
 
@@ -43,8 +42,6 @@ class CompanyFileDoc : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("kvtapp-company-doc-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "export");
         fs::permissions(dir_, fs::perms::owner_all);  // the program's runtime folder
         // Run from the top of the source tree, as the page says: it reads docs/schema/.
@@ -57,7 +54,6 @@ protected:
         ASSERT_EQ(std::system(shell.c_str()), 0) << commands;
         fs::rename(dir_ / "acme", dir_ / "work");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     kvt::ProgramResult exportRun(const std::string& before = {})
     {
@@ -79,7 +75,8 @@ protected:
         EXPECT_THAT(payload, HasSubstr("\"CompanyName\" : \"Acme Tiling Pty Ltd\""));
     }
 
-    fs::path dir_;
+    kvt::TempDir temp_;
+    fs::path dir_ = temp_.path();
 };
 
 TEST_F(CompanyFileDoc, TheExampleCompanyOpensAndExportsItsValidPayee)

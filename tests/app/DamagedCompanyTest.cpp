@@ -16,6 +16,7 @@
 
 #include "tests/fixtures/CompanySql.h"
 #include "tests/fixtures/ProgramRunner.h"
+#include "tests/fixtures/TempDir.h"
 
 namespace {
 
@@ -56,8 +57,6 @@ class DamagedCompany : public ::testing::TestWithParam<DamageCase> {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("kvtapp-damaged-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "work");
         fs::create_directories(dir_ / "export");
         fs::permissions(dir_, fs::perms::owner_all);  // the program's runtime folder
@@ -68,7 +67,6 @@ protected:
     {
         std::error_code ec;
         fs::permissions(dir_ / "work" / kCompany, fs::perms::owner_read | fs::perms::owner_write, ec);
-        fs::remove_all(dir_);
     }
 
     // Every file of the work folder with its bytes, for what is not a database.
@@ -82,7 +80,8 @@ protected:
         return files;
     }
 
-    fs::path dir_;
+    kvt::TempDir temp_;
+    fs::path dir_ = temp_.path();
 };
 
 TEST_P(DamagedCompany, OneMessageNamesTheFaultAndNothingIsWrittenOrChanged)

@@ -3,8 +3,6 @@
 // block that follows it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "tests/fixtures/ProgramRunner.h"
+#include "tests/fixtures/TempDir.h"
 
 namespace {
 
@@ -55,12 +54,11 @@ TEST(DocumentedExamples, RunAsWrittenAndPrintWhatTheDocumentShows)
     const std::vector<Example> examples = examplesIn(doc.str());
     ASSERT_FALSE(examples.empty());
 
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("kvt-documented-" + std::to_string(::getpid()));
     for (const Example& example : examples) {
         SCOPED_TRACE("docs/testing.md line " + std::to_string(example.line));
         ASSERT_FALSE(example.output.empty()) << "the example has no ```text block after it";
-        std::filesystem::remove_all(root);
+        const kvt::TempDir temp;
+        const std::filesystem::path& root = temp.path();
         std::filesystem::create_directories(root / "tmp");
         std::filesystem::create_directory_symlink(KVT_BINARY_DIR, root / "build-test");
         std::ofstream(root / "example.sh") << example.commands;
@@ -71,7 +69,6 @@ TEST(DocumentedExamples, RunAsWrittenAndPrintWhatTheDocumentShows)
         EXPECT_EQ(r.exitCode, 0) << r.output;
         EXPECT_EQ(r.output, example.output);
     }
-    std::filesystem::remove_all(root);
 }
 
 } // namespace

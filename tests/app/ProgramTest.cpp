@@ -15,6 +15,7 @@
 #include "data/records/PayAllowance.h"
 #include "tests/fixtures/CompanyBuilder.h"
 #include "tests/fixtures/CompanyReader.h"
+#include "tests/fixtures/TempDir.h"
 
 namespace {
 
@@ -25,14 +26,9 @@ class ProgramRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kvtapp-run-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "work");
         std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     ProgramResult run(const std::string& args, const std::string& script, const std::string& env = "")
     {
@@ -47,7 +43,8 @@ protected:
         return std::string(KVT_BINARY_DIR) + "/app/kvtapp";
     }
 
-    std::filesystem::path dir_;
+    kvt::TempDir temp_;
+    std::filesystem::path dir_ = temp_.path();
 };
 
 TEST_F(ProgramRun, NoArgumentsEndsAtOnceShowingNothing)

@@ -15,6 +15,7 @@
 #include "tests/fixtures/ProgramRunner.h"
 #include "platform/dates/Dates.h"
 #include "tests/fixtures/CompanyBuilder.h"
+#include "tests/fixtures/TempDir.h"
 
 namespace {
 
@@ -46,13 +47,8 @@ class StpStart : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kvtapp-stp-start-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "work");
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     using Run = ProgramResult;
 
@@ -78,7 +74,8 @@ protected:
         return value;
     }
 
-    std::filesystem::path dir_;
+    kvt::TempDir temp_;
+    std::filesystem::path dir_ = temp_.path();
 };
 
 constexpr const char* kWindowOpen = "WINDOW open name=\"StpMustBeInDatePaid\" title=\"Single Touch Payroll\"";

@@ -11,6 +11,7 @@
 #include "platform/engine/FieldAccess.h"
 #include "platform/ui/ScriptedUi.h"
 #include "tests/fixtures/CompanyBuilder.h"
+#include "tests/fixtures/TempDir.h"
 
 using namespace kvt;
 
@@ -20,16 +21,11 @@ class AccessObjects : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kvt-access-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         InitDictionary();
     }
     void TearDown() override
     {
         KillDictionary();
-        std::filesystem::remove_all(dir_);
     }
 
     // Points the company tables at a company built from `source`.
@@ -57,7 +53,8 @@ protected:
         }
     };
 
-    std::filesystem::path dir_;
+    TempDir temp_;
+    std::filesystem::path dir_ = temp_.path();
 };
 
 TEST_F(AccessObjects, InsertValidatesSilentlyAgainstTheFinalEventList)

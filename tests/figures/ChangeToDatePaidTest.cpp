@@ -17,6 +17,7 @@
 #include "figures/ChangeToDatePaid.h"
 #include "platform/ui/ScriptedUi.h"
 #include "tests/fixtures/CompanyBuilder.h"
+#include "tests/fixtures/TempDir.h"
 
 using namespace kvt;
 using ::testing::ElementsAre;
@@ -57,10 +58,6 @@ class DatePaidConversion : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kvt-datepaid-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         company_ = dir_ / "ACME.TPS";
         resetGlobals();
         InitDictionary();
@@ -70,7 +67,6 @@ protected:
     void TearDown() override
     {
         KillDictionary();
-        std::filesystem::remove_all(dir_);
         EXPECT_EQ(shown_, "") << "no message may be shown";
     }
 
@@ -139,7 +135,8 @@ protected:
         return rows.empty() ? "<none>" : rows.front();
     }
 
-    std::filesystem::path dir_;
+    TempDir temp_;
+    std::filesystem::path dir_ = temp_.path();
     std::filesystem::path company_;
     ScriptedUi ui_ = ScriptedUi::fromText("");
     UiOverride useUi_{ui_};

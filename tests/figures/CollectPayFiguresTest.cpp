@@ -306,14 +306,23 @@ ID=6 | RUNNO=7 | EMPNO=1 | PAYTRANSACTIONNO=52
 NO=1 | SURNAME=Citizen | FIRST_NAME=Jane
 NO=2 | SURNAME=Nguyen | FIRST_NAME=Bao
 NO=3 | SURNAME=Other | FIRST_NAME=Run
+# The financial year of the run is 1 July 2025 to 30 June 2026, both days in it.
 [Pays]
 EMPLOYEE_NO=1 | TRANSACTION=51 | DATE=2025-06-25 | GROSS=100
+EMPLOYEE_NO=1 | TRANSACTION=50 | DATE=2025-06-30 | GROSS=110
+EMPLOYEE_NO=1 | TRANSACTION=57 | DATE=2025-07-01 | GROSS=120
 EMPLOYEE_NO=1 | TRANSACTION=52 | DATE=2025-09-10 | DATEPAID=2025-09-11 | GROSS=200
+EMPLOYEE_NO=1 | TRANSACTION=58 | DATE=2026-06-30 | GROSS=380
+EMPLOYEE_NO=1 | TRANSACTION=59 | DATE=2026-07-01 | GROSS=390
 EMPLOYEE_NO=1 | TRANSACTION=54 | DATE=2026-07-08 | GROSS=400
 EMPLOYEE_NO=2 | TRANSACTION=55 | DATE=2025-09-10 | GROSS=300.5
 [PayAllowance]
 NO=1 | TRANSACTION=51 | DATE=2025-06-25 | ALLOWANCE=Tools | TOTALPAID=1
+NO=1 | TRANSACTION=50 | DATE=2025-06-30 | ALLOWANCE=Tools | TOTALPAID=1.1
+NO=1 | TRANSACTION=57 | DATE=2025-07-01 | ALLOWANCE=Tools | TOTALPAID=1.2
 NO=1 | TRANSACTION=52 | DATE=2025-09-10 | ALLOWANCE=Tools | TOTALPAID=2
+NO=1 | TRANSACTION=58 | DATE=2026-06-30 | ALLOWANCE=Tools | TOTALPAID=3.8
+NO=1 | TRANSACTION=59 | DATE=2026-07-01 | ALLOWANCE=Tools | TOTALPAID=3.9
 NO=1 | TRANSACTION=54 | DATE=2026-07-08 | ALLOWANCE=Tools | TOTALPAID=4
 )");
     ScriptedUi script = ScriptedUi::fromText("answer \"\" Ok\n");
@@ -326,8 +335,10 @@ NO=1 | TRANSACTION=54 | DATE=2026-07-08 | ALLOWANCE=Tools | TOTALPAID=4
 
     EXPECT_THAT(rowsOf(QPayees, [](const QPayeesRow& r) { return r.NAMES.clip(); }),
                 ElementsAre("Citizen, Jane (1)", "Nguyen, Bao (2)"));
-    EXPECT_THAT(rowsOf(QPayGross, [](const QPayGrossRow& r) { return std::to_string(r.TRANSACTION); }), ElementsAre("52", "55"));
-    EXPECT_THAT(rowsOf(QAllowances, [](const QAllowancesRow& r) { return std::to_string(r.TRANSACTION); }), ElementsAre("52"));
+    EXPECT_THAT(rowsOf(QPayGross, [](const QPayGrossRow& r) { return std::to_string(r.TRANSACTION); }),
+                ElementsAre("57", "52", "58", "55"));
+    EXPECT_THAT(rowsOf(QAllowances, [](const QAllowancesRow& r) { return std::to_string(r.TRANSACTION); }),
+                ElementsAre("57", "52", "58"));
     EXPECT_EQ(QPayees.row(1).PAYDATE, ymd(2025, 9, 11));
     EXPECT_EQ(QPayees.row(1).DATEPAID, ymd(2025, 9, 10));
     EXPECT_EQ(QTAx.row(QTAx.records()).GROSS, "300.5");  // no whole-dollar cut in this mode
@@ -342,7 +353,7 @@ NO=1 | TRANSACTION=54 | DATE=2026-07-08 | ALLOWANCE=Tools | TOTALPAID=4
     QPayees.NO = 1;
     ASSERT_TRUE(QPayees.find(QPayees.NO));
     EXPECT_EQ(QPayees.pointer(), 1u);
-    EXPECT_EQ(QPayees.TRANSACTION, 52);
+    EXPECT_EQ(QPayees.TRANSACTION, 58);  // the last pay of the year
     EXPECT_EQ(QPayees.row(3).TRANSACTION, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "data/Queues.h"
 #include "platform/dates/Dates.h"
 #include "tests/fixtures/CompanyBuilder.h"
+#include "tests/fixtures/TempDir.h"
 
 namespace kvt::testing {
 
@@ -22,11 +23,6 @@ class CollectionFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("kvt-collect-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
         resetGlobals();
         FreeAllQueues();
         InitDictionary();
@@ -35,7 +31,6 @@ protected:
     {
         KillDictionary();
         FreeAllQueues();
-        std::filesystem::remove_all(folder_);
     }
 
     void useCompany(std::string_view source)
@@ -45,7 +40,8 @@ protected:
     }
     std::filesystem::path company() const { return folder_ / "ACME.TPS"; }
 
-    std::filesystem::path folder_;
+    TempDir temp_;
+    std::filesystem::path folder_ = temp_.path();
 };
 
 } // namespace kvt::testing

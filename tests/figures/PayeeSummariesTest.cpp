@@ -58,7 +58,9 @@ TEST_F(PayeeSummaries, GrossAndTaxWithAllowancesOfEachPlacement)
         addAllowanceType("Shift", 1);
         addAllowanceType("Meal", 2, "Meals");
         // Pay gross 1000.99 holds Car 50, Shift 80, Meal 40 and a Phone allowance of 30 below its
-        // threshold, which has an omit row but no allowance row and so stays in gross.
+        // threshold: its omit row takes it out of gross and, without an allowance row, it is
+        // reported as no allowance either. Gross is 1000.99 less Car 50, Phone 30 and Meal 40;
+        // Shift's 80 is taken out by its omit row and added back by its placement.
         addTax(1, kAug, "1000.99", "200");
         addTax(1, kAug, "-50", "0", "Allowance.Omit");
         addTax(1, kAug, "-80", "0", "Allowance.Omit");

@@ -9,13 +9,14 @@ using kvt::testing::ymd;
 namespace {
 
 // Employees: 1 adult; 2 aged 17 all year; 3 adult on the non-resident scale (code 3); 4 born on
-// 29 February 2008, who turns 18 on 1 March 2026.
+// 29 February 2008, who turns 18 on 1 March 2026; 5 aged 16, paid for hours in part.
 const char* kCompany = R"(
 [Employee]
 NO=1 | SURNAME=Adult | DOB=1980-01-01
 NO=2 | SURNAME=Junior | DOB=2007-09-15
 NO=3 | SURNAME=Abroad | DOB=1980-01-01 | TAXRATEIDENTIFIER=3
 NO=4 | SURNAME=Leapling | DOB=2008-02-29
+NO=5 | SURNAME=Parttime | DOB=2008-01-01
 [Pays]
 EMPLOYEE_NO=1 | TRANSACTION=1 | DATE=2024-07-10 | GROSS=1000.00 | TOTALHOURS=38
 # August: under 120 hours and under 450 gross, so statutory super is RESC
@@ -28,6 +29,10 @@ EMPLOYEE_NO=2 | TRANSACTION=5 | DATE=2024-10-02 | GROSS=300.00 | TOTALHOURS=120
 EMPLOYEE_NO=3 | TRANSACTION=6 | DATE=2024-07-10 | GROSS=1000.00 | TOTALHOURS=38
 EMPLOYEE_NO=4 | TRANSACTION=7 | DATE=2026-03-01 | GROSS=100.00 | TOTALHOURS=10
 EMPLOYEE_NO=4 | TRANSACTION=8 | DATE=2026-04-01 | GROSS=100.00 | TOTALHOURS=10
+# November: 60.5 and 59.5 hours make 120, but each pay's hours are added in whole hours: 60 + 59.5
+# is cut to 119, under 120
+EMPLOYEE_NO=5 | TRANSACTION=9 | DATE=2024-11-06 | GROSS=200.00 | TOTALHOURS=60.5
+EMPLOYEE_NO=5 | TRANSACTION=10 | DATE=2024-11-20 | GROSS=200.00 | TOTALHOURS=59.5
 [PaySuper]
 NO=1 | DATE=2024-07-10 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=115.004
 NO=1 | DATE=2024-07-10 | DESCRIPTION=Employer Additional (EA) | AMOUNT_PAID=20
@@ -43,6 +48,7 @@ NO=3 | DATE=2024-07-10 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=100
 NO=3 | DATE=2024-07-10 | DESCRIPTION=Mystery | AMOUNT_PAID=10
 NO=4 | DATE=2026-03-01 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=12
 NO=4 | DATE=2026-04-01 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=12
+NO=5 | DATE=2024-11-20 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=38
 )";
 
 class SuperByMonth : public kvt::testing::SummaryFixture {};
@@ -65,6 +71,8 @@ TEST_F(SuperByMonth, SplitsStatutorySuperByTheMonthlyRules)
         {3, ymd(2024, 7, 1), ymd(2025, 6, 30), "100", "110"},
         // The 18th birthday of a 29 February child is 1 March; that day still counts as under 18.
         {4, ymd(2025, 7, 1), ymd(2026, 6, 30), "12", "12"},
+        // Under 120 whole hours and under 450 gross in November: RESC.
+        {5, ymd(2024, 7, 1), ymd(2025, 6, 30), "0", "38"},
     };
     for (const auto& c : cases) {
         const Decimal returned = SumSuperByMonth(c.employee, c.first, c.last);

@@ -16,6 +16,7 @@
 
 #include "tests/fixtures/ProgramRunner.h"
 #include "tests/fixtures/CompanyBuilder.h"
+#include "tests/fixtures/TempDir.h"
 
 namespace {
 
@@ -61,14 +62,9 @@ class RealProgramExport : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kvtapp-stp-export-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "work");
         std::filesystem::create_directories(dir_ / "export");
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     using Run = ProgramResult;
 
@@ -81,7 +77,8 @@ protected:
         return runProgram(dir_, "X,Company.tps,,STP", script, "TZ=Australia/Sydney KVTAPP_NOW=" + now);
     }
 
-    std::filesystem::path dir_;
+    kvt::TempDir temp_;
+    std::filesystem::path dir_ = temp_.path();
 };
 
 TEST_F(RealProgramExport, APayRunIsWrittenWholeAndASecondExportOfTheMinuteIsAppended)

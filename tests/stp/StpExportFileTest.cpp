@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/dates/Dates.h"
+#include "tests/fixtures/TempDir.h"
 
 namespace kvt {
 namespace {
@@ -42,15 +43,6 @@ TEST(StpExportFileName, StampRunAndFolder)
 
 class AppendToFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kvt-stp-append-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     static std::string read(const std::filesystem::path& file)
     {
         std::ifstream in(file, std::ios::binary);
@@ -59,7 +51,8 @@ protected:
         return text.str();
     }
 
-    std::filesystem::path dir_;
+    TempDir temp_;
+    std::filesystem::path dir_ = temp_.path();
 };
 
 constexpr std::string_view kOpening = "{\r\n\t\"Version\" : \"v5\",\r\n\t";

@@ -22,6 +22,7 @@
 #include "stp/StpPayloadValues.h"
 #include "platform/json/JsonNode.h"
 #include "tests/fixtures/CompanyBuilder.h"
+#include "tests/fixtures/TempDir.h"
 
 namespace kvt::stptest {
 
@@ -107,10 +108,6 @@ class StpExportFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kvt-stp-" + std::string(test->test_suite_name()) + "-" + test->name());
-        std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "export");
         resetGlobals();
         FreeAllQueues();
@@ -127,7 +124,6 @@ protected:
         KillDictionary();
         FreeAllQueues();
         Clock::instance().useSystemClock();
-        std::filesystem::remove_all(dir_);
     }
 
     // Builds the company (with `extra` records) and opens what the launcher and the STP window
@@ -257,7 +253,8 @@ protected:
 
     std::filesystem::path exportFile(const std::string& name) const { return dir_ / "export" / name; }
 
-    std::filesystem::path dir_;
+    TempDir temp_;
+    std::filesystem::path dir_ = temp_.path();
 };
 
 } // namespace kvt::stptest

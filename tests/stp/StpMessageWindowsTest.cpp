@@ -20,6 +20,7 @@
 #include "stp/STP_EOY_Crossover.h"
 #include "stp/STP_EOY_Question.h"
 #include "tests/fixtures/CompanyBuilder.h"
+#include "tests/fixtures/TempDir.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 using namespace kvt;
@@ -35,10 +36,6 @@ class StpMessageWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kvt-stp-messages-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         InitDictionary();
         buildCompany("[StpPayRunParent]\nRUNNO=1 | DATERUN=2020-07-02\n", dir_ / "ACME.TPS");
         composeFileNames((dir_ / "ACME.TPS").string(), dir_.string() + "\\");
@@ -47,7 +44,6 @@ protected:
     {
         EXPECT_FALSE(StpPayRunParent.isOpen()) << "the pay-run table is closed with the window";
         KillDictionary();
-        std::filesystem::remove_all(dir_);
     }
 
     template <class Window>
@@ -69,7 +65,8 @@ protected:
         return n;
     }
 
-    std::filesystem::path dir_;
+    TempDir temp_;
+    std::filesystem::path dir_ = temp_.path();
 };
 
 // --- NaughtyTfnError -------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "platform/dates/Dates.h"
 #include "stp/StpMustBeInDatePaid.h"
 #include "tests/fixtures/CompanyBuilder.h"
+#include "tests/fixtures/TempDir.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 using namespace kvt;
@@ -42,10 +43,6 @@ class DatePaidWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kvt-datepaid-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         company_ = dir_ / "ACME.TPS";
         resetGlobals();
         InitDictionary();
@@ -56,7 +53,6 @@ protected:
     void TearDown() override
     {
         KillDictionary();
-        std::filesystem::remove_all(dir_);
     }
 
     std::string bytes() const
@@ -82,7 +78,8 @@ protected:
         return value;
     }
 
-    std::filesystem::path dir_;
+    TempDir temp_;
+    std::filesystem::path dir_ = temp_.path();
     std::filesystem::path company_;
 };
 

@@ -22,30 +22,35 @@ protected:
     }
 };
 
-TEST_F(StpPayloadFile, PayEventOfARun)
-{
-    useCompany();
-    buildPayRunOfJaneAndTom();
-    EXPECT_EQ(exportAndRead(payRunArguments(), "STPEXPORT_20200715  907 (12).JSON"), expectedFile("pay-event.json"));
-}
+// The pay run of Jane and Tom as each of the window's choices exports it. An update event has
+// no totals nor TFN declarations and reports the pay date as every payee's pay period.
+struct RunExportCase {
+    const char* name;
+    std::uint8_t fullFileReplacement;
+    std::uint8_t updateEvent;
+    const char* expected;
+};
 
-TEST_F(StpPayloadFile, UpdateEventHasNoTotalsNorTfnDeclarationsAndReportsThePayDateAsPeriod)
+void PrintTo(const RunExportCase& c, std::ostream* os) { *os << c.name; }
+
+class StpPayloadFileOfARun : public StpPayloadFile, public ::testing::WithParamInterface<RunExportCase> {};
+
+TEST_P(StpPayloadFileOfARun, IsTheFileWrittenByHand)
 {
+    const RunExportCase& c = GetParam();
     useCompany();
     buildPayRunOfJaneAndTom();
     StpExportArguments a = payRunArguments();
-    a.updateEvent = 1;
-    EXPECT_EQ(exportAndRead(a, "STPEXPORT_20200715  907 (12).JSON"), expectedFile("update-event.json"));
+    a.fullFileReplacement = c.fullFileReplacement;
+    a.updateEvent = c.updateEvent;
+    EXPECT_EQ(exportAndRead(a, "STPEXPORT_20200715  907 (12).JSON"), expectedFile(c.expected));
 }
 
-TEST_F(StpPayloadFile, FullFileReplacement)
-{
-    useCompany();
-    buildPayRunOfJaneAndTom();
-    StpExportArguments a = payRunArguments();
-    a.fullFileReplacement = 1;
-    EXPECT_EQ(exportAndRead(a, "STPEXPORT_20200715  907 (12).JSON"), expectedFile("full-file-replacement.json"));
-}
+INSTANTIATE_TEST_SUITE_P(WindowChoices, StpPayloadFileOfARun,
+                         ::testing::Values(RunExportCase{"PayEvent", 0, 0, "pay-event.json"},
+                                           RunExportCase{"UpdateEvent", 0, 1, "update-event.json"},
+                                           RunExportCase{"FullFileReplacement", 1, 0, "full-file-replacement.json"}),
+                         [](const ::testing::TestParamInfo<RunExportCase>& info) { return std::string(info.param.name); });
 
 // Sam Nguyen leaves with a final event, an ETP, lump sums A and D, a refund allowance and
 // fringe benefits; Lena Vogel is a working holiday maker paid weekly.

@@ -1,9 +1,13 @@
 // Single members of the payload where a rule decides them: text as entered, the payer's ABN,
-// branch and postcode, a payee without queue row or employee record, the finalisation and the
-// gross of a run worked out by the export.
+// branch and postcode, a payee without queue row or employee record, the TFN declaration by tax
+// scale code, the finalisation and the gross of a run worked out by the export.
 #include "StpExportFixture.h"
 
+#include <optional>
+#include <vector>
+
 #include "platform/json/JsonText.h"
+#include "stp/StpPayeeElement.h"
 
 namespace kvt::stptest {
 namespace {
@@ -190,6 +194,44 @@ TEST_F(StpPayloadValues, APayeeWithoutQueueRowOrEmployeeTakesNothingFromThePayee
     EXPECT_EQ(written(at(second, {"Detail", "LumpSumPayments", "LumpSumAType"})), "\"\"");
     EXPECT_EQ(written(at(second, {"ReportableFringe", "Taxable"})), "\"\"");
     EXPECT_EQ(second.member("TFND"), nullptr);
+}
+
+// The TFN declaration's residency and claims follow the payee's tax scale code; the codes on the
+// edges of each list are here, and every code the lists name.
+TEST_F(StpPayloadValues, TfnDeclarationReadsResidencyTaxFreeThresholdAndLoanFromTheScaleCode)
+{
+    struct Case {
+        std::vector<std::int32_t> codes;
+        const char* holidayType;
+        const char* residency;
+        const char* taxFreeThreshold;
+        const char* studyLoan;
+    } cases[] = {
+        {{0, 1, 7, 9, 120, 147, 150, 155}, "S", "\"Resident\"", "false", "false"},
+        {{2, 5, 6, 151, 153}, "S", "\"Resident\"", "true", "false"},
+        {{3, 4, 8, 152, 154}, "S", "\"Non-Resident\"", "false", "false"},
+        {{121, 127, 131, 137, 141}, "S", "\"Resident\"", "false", "true"},
+        {{122, 125, 126, 132, 135, 136, 142, 145, 146}, "S", "\"Resident\"", "true", "true"},
+        {{123, 124, 133, 134, 143, 144}, "S", "\"Non-Resident\"", "false", "true"},
+        // A working holiday maker is one whatever the code says.
+        {{3, 8}, "H", "\"Working Holiday Maker\"", "false", "false"},
+    };
+    for (const Case& c : cases) {
+        for (const std::int32_t code : c.codes) {
+            SCOPED_TRACE("code " + std::to_string(code) + " " + c.holidayType);
+            QPayeesRow payee{};
+            payee.TFNYESNO = 1;
+            payee.TFNDATE = day(2019, 7, 1);
+            payee.TERMINATIONDATE = "0";
+            payee.TAXRATEIDENTIFIER = code;
+            payee.WORKINGHOLIDAYTYPE = c.holidayType;
+            const std::optional<JsonNode> tfnd = FillTfnDeclaration(payee, false);
+            ASSERT_TRUE(tfnd.has_value());
+            EXPECT_EQ(written(at(*tfnd, {"EmployeeResidencyType"})), c.residency);
+            EXPECT_EQ(written(at(*tfnd, {"HasEmployeeTFTClaimed"})), c.taxFreeThreshold);
+            EXPECT_EQ(written(at(*tfnd, {"HasEmployeeStudyTrainingLoan"})), c.studyLoan);
+        }
+    }
 }
 
 TEST_F(StpPayloadValues, FinalisationReportsTheYearEndOrTodayWhicheverComesFirst)

@@ -11,6 +11,7 @@
 
 #include "tests/fixtures/ProgramRunner.h"
 #include "tests/fixtures/CompanyBuilder.h"
+#include "tests/fixtures/TempDir.h"
 #include "tests/stp/StpWindowFixture.h"
 
 namespace kvt::testing {
@@ -24,20 +25,16 @@ protected:
 
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kvtapp-stp-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "work");
         std::filesystem::create_directories(dir_ / "export");
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     Result run(const std::string& script) { return runProgram(dir_, "X,Company.tps,,STP", script); }
 
     void makeCompany(const std::string& source) { buildCompany(source, dir_ / "work" / "Company.tps"); }
 
-    std::filesystem::path dir_;
+    TempDir temp_;
+    std::filesystem::path dir_ = temp_.path();
 };
 
 TEST_F(StpProgramRun, TheStpJobOpensTheWindowOnTheLatestRunAndEndsWhenItCloses)

@@ -20,6 +20,7 @@
 #include "platform/ui/ScriptedUi.h"
 #include "platform/ui/UiService.h"
 #include "tests/fixtures/CompanyBuilder.h"
+#include "tests/fixtures/TempDir.h"
 
 namespace kvt::testing {
 
@@ -68,10 +69,6 @@ class StpWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kvt-stpwindow-" + std::string(info->test_suite_name()) + "-" + info->name());
-        std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "export");
         resetGlobals();
         FreeAllQueues();
@@ -90,7 +87,6 @@ protected:
             while (f->isOpen())
                 f->close();
         FreeAllQueues();
-        std::filesystem::remove_all(dir_);
     }
 
     void useCompany(const std::string& source)
@@ -110,7 +106,8 @@ protected:
         return names;
     }
 
-    std::filesystem::path dir_;
+    TempDir temp_;
+    std::filesystem::path dir_ = temp_.path();
     std::filesystem::path company_;
 };
 

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -67,7 +68,11 @@ TEST_F(StpWindowSample, EveryCellOfTheLatestRunIsReadableAtTheDefaultSize)
     EXPECT_EQ(list->columnWidth(StpPayeeListModel::kErrorCodeColumn), 0);
     EXPECT_EQ(list->columnWidth(StpPayeeListModel::kPayeeIdColumn), 0);
 
-    window->grab().save(QString::fromStdString((std::filesystem::path(KVT_BINARY_DIR) / "stp-window.png").string()));
+    // Written whole under another name and then renamed, as runs of the suite may overlap.
+    QSaveFile picture(QString::fromStdString((std::filesystem::path(KVT_BINARY_DIR) / "stp-window.png").string()));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(window->grab().save(&picture, "PNG"));
+    EXPECT_TRUE(picture.commit());
 }
 
 } // namespace

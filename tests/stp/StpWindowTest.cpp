@@ -186,6 +186,49 @@ TEST_F(StpWindowTest, AnIncompletePayeeCannotBeIncludedNorGivenAFinalEvent)
     EXPECT_THAT(prompts.failures, IsEmpty());
 }
 
+// A TFN of up to nine characters is taken as given; a longer one, or none, is a TFN not set, and
+// its payee starts not included.
+TEST_F(StpWindowTest, ATfnLongerThanNineCharactersOrNoneIsNotSet)
+{
+    struct Case {
+        const char* tfn;
+        const char* firstName;
+        const char* valid;
+        const char* errorCode;
+    } cases[] = {
+        {"123456782", "Nine", "Included", "0"},
+        {"12345678", "Eight", "Included", "0"},
+        {"1234567820", "Ten", "Not included", "1"},
+        {"123 456 782", "Eleven", "Not included", "1"},
+        {"", "None", "Not included", "1"},
+    };
+    std::string employees = "[Employee]\n", runRows = "[StpPayRun]\n", pays = "[Pays]\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string no = std::to_string(i + 1);
+        employees += "NO=" + no + " | SURNAME=Tfn | FIRST_NAME=" + cases[i].firstName +
+                     " | STREET1=1 Wharf Road | CITY=Balmain | TAXFILENO=\"" + cases[i].tfn + "\" | EMPSTATUS=Full Time\n";
+        runRows += "ID=" + no + " | EMPNO=" + no + " | DATERUN=2025-07-09 | RUNNO=1 | PAYTRANSACTIONNO=" + no + "\n";
+        pays += "EMPLOYEE_NO=" + no + " | TRANSACTION=" + no + " | SWITCH=D | DATE=2025-07-09 | GROSS=100.00\n";
+    }
+    Prompts prompts("");
+    useCompany(std::string(kCompanyDetails) +
+               "[StpPayRunParent]\nRUNNO=1 | DATERUN=2025-07-09 | DISPLAYSTRING=Pay run 1 - 09/07/2025\n" + employees +
+               runRows + pays);
+    auto w = open();
+
+    const std::vector<std::string> shown = rows(*w);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string("TFN \"") + c.tfn + "\"");
+        const std::string name = std::string("Tfn, ") + c.firstName + " (" + std::to_string(i + 1) + ")";
+        const int at = rowOf(*w, QString::fromStdString(name));
+        ASSERT_GE(at, 0);
+        EXPECT_THAT(shown[std::size_t(at)], ::testing::StartsWith(std::string(c.valid) + " | No | " + name + " | "));
+        EXPECT_THAT(shown[std::size_t(at)], ::testing::EndsWith(std::string(" | ") + c.errorCode));
+    }
+    EXPECT_THAT(prompts.messages(), IsEmpty());
+}
+
 TEST_F(StpWindowTest, IncompleteCompanyDetailsAreShownOnceAndTheWindowCloses)
 {
     Prompts prompts("answer \"Cannot Export STP data\" Ok\n");

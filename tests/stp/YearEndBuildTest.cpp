@@ -260,6 +260,52 @@ TEST_F(YearEndBuildTest, TheFinalisationHoldsEachPayeeOfTheYearOnceFromTheRunOfT
     window.CloseFiles();
 }
 
+// Kim leaves with an ETP and overseas income on one of the days either side of the edges of
+// 2019/20; the finalisation reports them from 1 July 2019 to 30 June 2020, both days included.
+struct YearEdgeCase {
+    const char* date;
+    bool inYear;
+};
+
+void PrintTo(const YearEdgeCase& c, std::ostream* os) { *os << c.date << (c.inYear ? " in the year" : " outside"); }
+
+class YearEdgeTest : public YearEndBuildTest, public ::testing::WithParamInterface<YearEdgeCase> {};
+
+TEST_P(YearEdgeTest, TerminationsAndOverseasIncomeCountFromTheFirstToTheLastDayOfTheYear)
+{
+    const YearEdgeCase& c = GetParam();
+    const std::string day = c.date;
+    Prompts prompts("");
+    useYearEndCompany("[PayAllowance]", "[Employee]\nNO=4 | FIRST_NAME=Kim | SURNAME=Ng | EMPSTATUS=Casual\n"
+                                        "[StpPayRunParent]\nRUNNO=4 | DATERUN=" + day + " | DISPLAYSTRING=Pay run 4\n"
+                                        "[StpPayRun]\nID=7 | EMPNO=4 | DATERUN=" + day +
+                                        " | RUNNO=4 | PAYTRANSACTIONNO=401\n"
+                                        "[Pays]\nEMPLOYEE_NO=4 | TRANSACTION=401 | SWITCH=D | DATE=" + day +
+                                        " | DATEPAID=" + day + " | GROSS=1000.00 | TAX=100.00 | "
+                                        "TOTALOVERSEASINCOME=250.00 | TERMAMOUNT[10]=400.00 | "
+                                        "EXTRAITEM[1]=Employee Left | EXTRAITEM[5]=120.00 | ADJUSTMENTREASON=ETP Included\n"
+                                        "[PayAllowance]");
+    window.OpenFiles();
+    OpenStpMemoryTables();
+    window.LOC.EOYTEXT = "2019/20";
+    window.LOC.YEAREND = 1;
+
+    BuildMemTable(window);
+
+    const std::string kimsEtp = "4 O " + day + "    400.00    120.00";
+    if (c.inYear)
+        EXPECT_THAT(etpRows(), ElementsAre("3 O 2020-05-13    500.00    160.00", kimsEtp));
+    else
+        EXPECT_THAT(etpRows(), ElementsAre("3 O 2020-05-13    500.00    160.00"));
+    EXPECT_EQ(SumOtherAmount(4), c.inYear ? Decimal(250) : Decimal(0));
+    EXPECT_THAT(prompts.failures, IsEmpty());
+    window.CloseFiles();
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherSideOfTheYearsEdges, YearEdgeTest,
+                         ::testing::Values(YearEdgeCase{"2019-06-30", false}, YearEdgeCase{"2019-07-01", true},
+                                           YearEdgeCase{"2020-06-30", true}, YearEdgeCase{"2020-07-01", false}));
+
 TEST_F(YearEndBuildTest, AYearWithoutPaysClosesTheWindowWithoutAnExport)
 {
     Prompts prompts("answer \"No pays were found for the date range you entered\" Ok\n");

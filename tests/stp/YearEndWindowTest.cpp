@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -170,6 +171,8 @@ struct RetryCase {
     bool finalisation;
 };
 
+void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
+
 class YearEndRetryTest : public YearEndWindowTest, public ::testing::WithParamInterface<RetryCase> {};
 
 TEST_P(YearEndRetryTest, AnotherFolderCanBeChosenAfterTheFileCouldNotBeWritten)
@@ -207,16 +210,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RetryCase>& info) { return std::string(info.param.name); });
 
 // The question offers the financial year of today, then that of a year earlier; OK takes the
-// first. At the end of June that is the year about to close, from 1 July the one just begun.
+// first. At the end of June that is the year about to close, from 1 July the one just begun. A
+// year finalised before its end reports today as its pay date and every payee's pay period.
 struct QuestionCase {
     int month, day;
     const char* choice;    // the entry chosen; empty for OK at once
     const char* noPays;    // the range of the "No data was found" message, when the year has no pays
+    const char* reported;  // the date the finalisation reports, when it is written
 };
 
 void PrintTo(const QuestionCase& c, std::ostream* os)
 {
     *os << c.day << (c.month == 6 ? " June" : " July") << ", " << (*c.choice ? c.choice : "OK at once");
+}
+
+// How often `part` occurs in `text`.
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
 }
 
 class YearEndQuestionTest : public YearEndWindowTest, public ::testing::WithParamInterface<QuestionCase> {};
@@ -244,16 +257,26 @@ TEST_P(YearEndQuestionTest, OffersTheYearOfTodayAndTheYearBefore)
                                                  " Please check your company file and retry the date range.\""));
         EXPECT_THAT(exported(), IsEmpty());
     } else {
-        const std::string stamp = c.month == 6 ? "STPEXPORT_20200630 2359 (EFY).JSON" : "STPEXPORT_20200701 2359 (EFY).JSON";
-        EXPECT_THAT(exported(), ElementsAre(stamp));
+        char stamp[40];
+        std::snprintf(stamp, sizeof stamp, "STPEXPORT_2020%02d%02d 2359 (EFY).JSON", c.month, c.day);
+        ASSERT_THAT(exported(), ElementsAre(stamp));
+        const std::string payload = readFile(dir_ / "export" / stamp);
+        const std::string date = std::string("\"") + c.reported + "\"";
+        EXPECT_THAT(payload, HasSubstr("\"PayDate\" : " + date + ",\r\n"));
+        // Jane, Tom and Ava, each with both ends of the period on that day.
+        for (const char* member : {"\"PayPeriodStart\" : ", "\"PayPeriodEnd\" : "}) {
+            EXPECT_EQ(occurrences(payload, member), 3u) << member;
+            EXPECT_EQ(occurrences(payload, member + date), 3u) << member;
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherSideOfFirstJuly, YearEndQuestionTest,
-                         ::testing::Values(QuestionCase{6, 30, "", ""},
-                                           QuestionCase{6, 30, "2018/19", " 1 JUL 18 to |30 JUN 19"},
-                                           QuestionCase{7, 1, "", " 1 JUL 20 to |30 JUN 21"},
-                                           QuestionCase{7, 1, "2019/20", ""}));
+                         ::testing::Values(QuestionCase{6, 12, "", "", "2020-06-12"},
+                                           QuestionCase{6, 30, "", "", "2020-06-30"},
+                                           QuestionCase{6, 30, "2018/19", " 1 JUL 18 to |30 JUN 19", ""},
+                                           QuestionCase{7, 1, "", " 1 JUL 20 to |30 JUN 21", ""},
+                                           QuestionCase{7, 1, "2019/20", "", "2020-06-30"}));
 
 // Every way the finalisation can stop short leaves the company as it was, the year-end tables
 // included, and writes no file.

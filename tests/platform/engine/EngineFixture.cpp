@@ -1,7 +1,6 @@
 #include "EngineFixture.h"
 
 #include <cctype>
-#include <random>
 
 #include "platform/decimal/Decimal.h"
 
@@ -31,21 +30,12 @@ std::string caseName(const char* description)
 
 void EngineTest::SetUp()
 {
-    std::random_device rd;
-    folder = std::filesystem::temp_directory_path() / ("kvt-engine-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(folder);
     companyFile = folder / "ACME.TPS";
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(companyFile.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     peopleName = companyFile.string() + "\\!People";
-}
-
-void EngineTest::TearDown()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
 }
 
 FileDecl EngineTest::personDecl(std::string* nameVariable, Driver driver, bool perThread) const

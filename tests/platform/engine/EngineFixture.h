@@ -9,6 +9,7 @@
 
 #include "platform/engine/DataFile.h"
 #include "platform/engine/Declaration.h"
+#include "tests/fixtures/TempDir.h"
 
 namespace kvt::enginetest {
 
@@ -71,13 +72,13 @@ struct PersonRow {
     double rate;
 };
 
-// A temporary folder holding an empty company database "ACME.TPS", removed afterwards.
+// A folder of its own holding an empty company database "ACME.TPS", removed afterwards.
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    std::filesystem::path folder;
+    TempDir temp_;
+    std::filesystem::path folder = temp_.path();
     std::filesystem::path companyFile;
     std::string peopleName;  // "<folder>/ACME.TPS\!People"
 

@@ -27,11 +27,7 @@ protected:
         decl.userData = true;
         clearDataFault();
     }
-    void TearDown() override
-    {
-        clearDataFault();
-        EngineTest::TearDown();
-    }
+    void TearDown() override { clearDataFault(); }
 
     // Every record in key order, then the code that ended the walk.
     int walk(DataFile& people, std::vector<int>& nos)

@@ -4,7 +4,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include "tests/fixtures/TempDir.h"
 
 namespace kvt {
 namespace {
@@ -18,8 +19,6 @@ class PathsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kvt-paths-XXXXXX";
-        root_ = mkdtemp(pattern);
         stdfs::create_directories(root_ / "Data" / "Sub");
         stdfs::create_directories(root_ / "run");
         touch(root_ / "Data" / "Sub" / "File.TXT");
@@ -31,7 +30,6 @@ protected:
     void TearDown() override
     {
         stdfs::current_path(oldCwd_);
-        stdfs::remove_all(root_);
     }
     static void touch(const stdfs::path& p) { std::ofstream(p) << "x"; }
     // The temp root written Windows-style, with a drive in front.
@@ -44,7 +42,8 @@ protected:
         return s;
     }
 
-    stdfs::path root_;
+    TempDir temp_;
+    stdfs::path root_ = temp_.path();
     stdfs::path oldCwd_;
 };
 

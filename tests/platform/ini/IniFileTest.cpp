@@ -10,6 +10,8 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include "tests/fixtures/TempDir.h"
+
 namespace kvt {
 namespace {
 
@@ -20,8 +22,6 @@ class IniTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kvt-ini-XXXXXX";
-        root_ = mkdtemp(pattern);
         stdfs::create_directories(root_ / "run");
         stdfs::create_directories(root_ / "Data");
         oldCwd_ = stdfs::current_path();
@@ -30,7 +30,6 @@ protected:
     void TearDown() override
     {
         stdfs::current_path(oldCwd_);
-        stdfs::remove_all(root_);
     }
     void write(const stdfs::path& p, const std::string& bytes)
     {
@@ -42,7 +41,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    stdfs::path root_;
+    TempDir temp_;
+    stdfs::path root_ = temp_.path();
     stdfs::path oldCwd_;
 };
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/fixtures/TempDir.h"
+
 namespace {
 
 using kvt::JsonNode;
@@ -121,11 +123,11 @@ TEST(JsonText, EveryControlCharacterAndBadByteStillGivesValidJson)
     list.append(JsonNode::string("\"</script>\\"));
     list.append(JsonNode::number("          12.50"));
 
-    const auto file = std::filesystem::temp_directory_path() / "kvt_json_valid.json";
+    const kvt::TempDir dir;
+    const auto file = dir / "valid.json";
     std::ofstream(file, std::ios::binary) << formatJson(root);
     const std::string command = "python3 -m json.tool '" + file.string() + "' > /dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << "python3 -m json.tool refused " << file;
-    std::filesystem::remove(file);
 }
 
 TEST(JsonText, AddingToTheWrongKindOfNodeIsRefused)

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/fixtures/TempDir.h"
 
 namespace kvt {
 namespace {
@@ -179,14 +180,14 @@ TEST(ScriptedUi, OverrideInstallsAndRestores)
 
 TEST(ScriptedUi, ScriptReadFromFile)
 {
-    const std::string path = ::testing::TempDir() + "h3-ui-script.txt";
+    const TempDir dir;
+    const std::string path = (dir / "script.txt").string();
     std::ofstream(path) << "answer \"From file\" Ok\r\nfolder C:/x\r\n";
     ScriptedUi ui = ScriptedUi::fromFile(path);
     ui.setEchoToStderr(false);
     EXPECT_EQ(ui.loadError(), "");
     EXPECT_EQ(ui.message("x", "From file"), Button::Ok);
     EXPECT_EQ(ui.selectFolder("", ""), std::optional<std::string>("C:/x"));
-    std::remove(path.c_str());
 }
 
 } // namespace

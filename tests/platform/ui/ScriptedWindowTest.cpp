@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +17,8 @@
 
 #include <chrono>
 #include <thread>
+
+#include "tests/fixtures/TempDir.h"
 
 namespace kvt {
 namespace {
@@ -272,8 +273,8 @@ TEST(ScriptedWindow, AHandlerThatWorksLongerThanTheIdleLimitIsNotJudgedIdle)
 // A picture is of the window as the script has left it, taken once the program is idle in it.
 TEST(ScriptedWindow, PictureSavesTheWindowOnTopAsItStands)
 {
-    const QString file = QString::fromStdString(::testing::TempDir()) + "payee-window.png";
-    QFile::remove(file);
+    const TempDir dir;
+    const QString file = QString::fromStdString((dir / "payee-window.png").string());
     ScriptedSession s("select ?BROWSE:1 2\npicture " + file.toStdString() + "\nclose\n");
     PayeeWindow window;
     window.resize(320, 400);

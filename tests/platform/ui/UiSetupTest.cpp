@@ -12,17 +12,42 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "tests/fixtures/TempDir.h"
 
 namespace kvt {
 namespace {
 
-std::string writeScript(const char* name, const char* text)
-{
-    const std::string path = ::testing::TempDir() + name;
-    std::ofstream(path) << text;
-    return path;
-}
+// The folder of a death test's script. The child process runs the test again from its start and
+// ends without unwinding, so while the test runs TMPDIR names the parent's folder: the child's
+// own folder is made inside it and leaves with it.
+class DeathTestFolder {
+public:
+    DeathTestFolder()
+    {
+        if (const char* old = std::getenv("TMPDIR")) oldTmpdir_ = old;
+        setenv("TMPDIR", dir_.string().c_str(), 1);
+    }
+    ~DeathTestFolder()
+    {
+        if (oldTmpdir_) setenv("TMPDIR", oldTmpdir_->c_str(), 1);
+        else unsetenv("TMPDIR");
+    }
+
+    std::string writeScript(const char* text) const
+    {
+        const std::string path = (dir_ / "script.txt").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+private:
+    TempDir dir_;
+    std::optional<std::string> oldTmpdir_;
+};
 
 class ButtonWindow : public WindowBase {
 public:
@@ -51,7 +76,8 @@ TEST(UiSetup, WithoutAScriptTheQtDialogsAreInstalled)
 TEST(UiSetupDeathTest, ScriptedRunEndsWithCode3WhenTheWindowWaitsAfterTheScript)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string path = writeScript("h3-setup-waiting.txt", "press ?ASK\nanswer \"Ask\" Yes\n");
+    const DeathTestFolder folder;
+    const std::string path = folder.writeScript("press ?ASK\nanswer \"Ask\" Yes\n");
     EXPECT_EXIT(
         {
             setenv(UiSetup::kScriptVariable, path.c_str(), 1);
@@ -67,7 +93,8 @@ TEST(UiSetupDeathTest, ScriptedRunEndsWithCode3WhenTheWindowWaitsAfterTheScript)
 TEST(UiSetupDeathTest, ScriptedRunEndsWithCode3WhenScriptLinesAreLeftOver)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string path = writeScript("h3-setup-unused.txt", "press ?ASK\nanswer \"Ask\" Yes\nclose\nanswer \"Done\" Ok\n");
+    const DeathTestFolder folder;
+    const std::string path = folder.writeScript("press ?ASK\nanswer \"Ask\" Yes\nclose\nanswer \"Done\" Ok\n");
     EXPECT_EXIT(
         {
             setenv(UiSetup::kScriptVariable, path.c_str(), 1);
