@@ -1,6 +1,8 @@
 // The address-book picker driven through the scripted UI on real widgets: the list, Select and
 // Cancel with the payroll settings file, Update and Add with the address book's file.
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <gmock/gmock.h>
 
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include "data/Globals.h"
 #include "email/Outlook_AddressBook.h"
 #include "tests/platform/ui/UiTestSupport.h"
+#include "tests/fixtures/TempDir.h"
 
 using namespace kvt;
 using ::testing::Contains;
@@ -47,10 +50,8 @@ class AddressBookTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("kvt-address-book-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        temp_ = std::make_unique<TempDir>();
+        dir_ = temp_->path();
         contacts_ = dir_ / "contacts.vcf";
         settings_ = dir_ / "Stell.ini";
         std::ofstream(contacts_, std::ios::binary) << kContacts;
@@ -59,7 +60,7 @@ protected:
     void TearDown() override
     {
         VerIniFileName.clear();
-        fs::remove_all(dir_);
+        temp_.reset();
     }
 
     static std::string read(const fs::path& file)
@@ -85,6 +86,7 @@ protected:
         return session.ui.log();
     }
 
+    std::unique_ptr<TempDir> temp_;
     fs::path dir_;
     fs::path contacts_;
     fs::path settings_;

@@ -1,5 +1,7 @@
 // The read-only view of one contact, and where the address book is looked for.
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <gmock/gmock.h>
 
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include "data/ProgramSettings.h"
 #include "email/ContactView.h"
 #include "email/ContactsLocation.h"
+#include "tests/fixtures/TempDir.h"
 
 using namespace kvt;
 using ::testing::ElementsAre;
@@ -75,8 +78,8 @@ class ContactsLocationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("kvt-contacts-location-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
+        temp_ = std::make_unique<TempDir>();
+        dir_ = temp_->path();
         for (const char* name : {"HOME", "XDG_DATA_HOME"})
             if (const char* value = std::getenv(name))
                 saved_.emplace_back(name, value);
@@ -87,8 +90,9 @@ protected:
         unsetenv("XDG_DATA_HOME");
         for (const auto& [name, value] : saved_)
             setenv(name.c_str(), value.c_str(), 1);
-        fs::remove_all(dir_);
+        temp_.reset();
     }
+    std::unique_ptr<TempDir> temp_;
     fs::path dir_;
     std::vector<std::pair<std::string, std::string>> saved_;
 };

@@ -15,6 +15,7 @@
 #include "platform/dates/Dates.h"
 #include "reports/CalendarLookup.h"
 #include "tests/platform/ui/UiTestSupport.h"
+#include "tests/fixtures/TempDir.h"
 
 using namespace kvt;
 
@@ -193,8 +194,8 @@ TEST_F(CalendarWindowTest, TheMoveButtonsStopAtTheYearLimits)
 
 TEST_F(CalendarWindowTest, IsAnUntitledWindowOfFixedSizeAndPlaceWithFlatDaysAndTips)
 {
-    const std::filesystem::path picture =
-        std::filesystem::temp_directory_path() / ("kvt-calendar-" + std::to_string(::getpid()) + ".png");
+    const TempDir folder;
+    const std::filesystem::path picture = folder / "calendar.png";
     test::ScriptedSession session("picture " + picture.string() + "\npress ?CANCELBUTTON\n");
     CalendarWindow window(0);
     EXPECT_EQ(window.windowTitle(), "");
@@ -227,7 +228,6 @@ TEST_F(CalendarWindowTest, IsAnUntitledWindowOfFixedSizeAndPlaceWithFlatDaysAndT
     EXPECT_TRUE(session.failures.empty()) << session.failures.front();
     const QImage image(QString::fromStdString(picture.string()));
     EXPECT_EQ(image.size(), window.size());
-    std::filesystem::remove(picture);
 }
 
 // Keys go to the window as a user's would: Enter on the selected Cancel, the arrows, Home and

@@ -1,9 +1,12 @@
 // The address book over a vCard file: what it lists, and that a change rewrites only the lines
 // it changes and replaces the file whole or not at all.
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <gmock/gmock.h>
 
 #include "platform/contacts/ContactsStore.h"
+#include "tests/fixtures/TempDir.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,14 +58,11 @@ class ContactsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() /
-               ("kvt-contacts-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        temp_ = std::make_unique<kvt::TempDir>();
+        dir_ = temp_->path();
         file_ = dir_ / "contacts.vcf";
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { temp_.reset(); }
 
     void write(const std::string& text) { std::ofstream(file_, std::ios::binary) << text; }
     std::string read() const
@@ -87,6 +87,7 @@ protected:
         return read.contacts.empty() ? Contact{} : read.contacts.front();
     }
 
+    std::unique_ptr<kvt::TempDir> temp_;
     fs::path dir_;
     fs::path file_;
 };
