@@ -1,6 +1,7 @@
 // The engine against SQLite itself on a large company: for each measurement the same records are
 // read through the engine and through the plain SQLite C API with the equivalent indexed query,
-// reading every column. The ratios are printed at the end; the goal is each within 3.
+// reading every column, the connection opened as the engine opens its own (no mutex per call).
+// The ratios are printed at the end; the goal is each within 1.5.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -49,7 +50,7 @@ struct SqlitePays {
     sqlite3_stmt* st = nullptr;
     explicit SqlitePays(const char* sql)
     {
-        sqlite3_open_v2(company().path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2(company().path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) std::abort();
     }
     ~SqlitePays()
@@ -239,7 +240,7 @@ int main(int argc, char** argv)
     kvt::bench::company();
     kvt::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nengine time / SQLite time (goal: within 3)\n");
+    std::printf("\nengine time / SQLite time (goal: within 1.5)\n");
     for (const char* name : {"PerEmployee", "PerEmployeeQuarter", "FullScan", "GetByKey"}) {
         auto e = reporter.times.find(std::string(name) + "_Engine");
         auto s = reporter.times.find(std::string(name) + "_Sqlite");

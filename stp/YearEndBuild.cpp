@@ -13,6 +13,7 @@
 #include "figures/StpMemoryTables.h"
 #include "figures/StpValues.h"
 #include "platform/dates/Dates.h"
+#include "platform/engine/Database.h"
 #include "platform/engine/FieldAccess.h"
 #include "platform/engine/Transaction.h"
 #include "platform/text/Picture.h"
@@ -118,16 +119,21 @@ void YearEndBuild::BuildMemTable()
     }
     QYearRuns.sort(QYearRuns.RUNNO);
 
-    for (std::size_t i = 1; QYearRuns.get(i); ++i) {
-        window_.currentRun.RUNNO = QYearRuns.RUNNO;
-        window_.currentRun.DATERUN = QYearRuns.DATERUN;
-        window_.BuildPayRunData();
-        SumAllowancesByType();
-        SumDeductionsByType();
-        keepRowsOfRun(QYearRuns.RUNNO);
+    {
+        // The runs' builds read the company file in one read transaction; nothing here waits
+        // for the user.
+        const ReadSnapshot snapshot;
+        for (std::size_t i = 1; QYearRuns.get(i); ++i) {
+            window_.currentRun.RUNNO = QYearRuns.RUNNO;
+            window_.currentRun.DATERUN = QYearRuns.DATERUN;
+            window_.BuildPayRunData();
+            SumAllowancesByType();
+            SumDeductionsByType();
+            keepRowsOfRun(QYearRuns.RUNNO);
+        }
+        RewriteAllowanceData();
+        replacePayeeTable();
     }
-    RewriteAllowanceData();
-    replacePayeeTable();
     window_.refreshPayeeList();
     if (window_.StopOnDataFault())
         return;
