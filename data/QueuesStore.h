@@ -19,6 +19,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -186,6 +187,9 @@ public:
     {
         if (this->pointer_ < 1 || this->pointer_ > this->rows_.size()) return false;
         const Row before = row(this->pointer_);
+        // Rewriting a row as it stands (totals reset to what they already are, say) changes
+        // nothing, and packing it anew would only leave the old image behind as waste.
+        if (std::memcmp(&before, &buffer(), sizeof(Row)) == 0) return true;
         this->rows_.replace(this->pointer_ - 1, &buffer());
         ++this->changes_;
         this->core_.rewritten(this->pointer_ - 1, &before, &buffer());
