@@ -1,0 +1,79 @@
+#include "platform/report/PagePainter.h"
+
+#include "platform/ui/DialogFont.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+namespace kvt::report {
+
+QFont reportFont(const FontSpec& spec)
+{
+    QFont font;
+    font.setFamilies(DialogFont::families(spec.family));
+    font.setPointSizeF(spec.points);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    // Positions are designed in the layout's unit: glyphs keep their outline widths at every
+    // resolution, so a line measures the same on the screen, the printer and in a PDF.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
+void paintPage(QPainter& painter, const Layout& layout, const Page& page, double dpiX, double dpiY)
+{
+    const double sx = dpiX / layout.unitsPerInch();
+    const double sy = dpiY / layout.unitsPerInch();
+    auto rect = [&](const PageItem& item) {
+        return QRectF(item.x * sx, item.y * sy, item.width * sx, item.height * sy);
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const PageItem& item : page.items) {
+        switch (item.kind) {
+        case ControlKind::Text:
+        case ControlKind::Field:
+        case ControlKind::PageNumber: {
+            if (item.text.empty())
+                break;
+            QFont font = reportFont(item.font);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            int flags = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+            flags |= item.align == Align::Right    ? Qt::AlignRight
+                     : item.align == Align::Centre ? Qt::AlignHCenter
+                                                   : Qt::AlignLeft;
+            painter.drawText(rect(item), flags, QString::fromStdString(item.text));
+            break;
+        }
+        case ControlKind::Box:
+        case ControlKind::Line: {
+            QPen pen(Qt::black);
+            pen.setWidthF(std::max(1.0, item.lineWidth * sx));
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            if (item.kind == ControlKind::Box)
+                painter.drawRect(rect(item));
+            else
+                painter.drawLine(QPointF(item.x * sx, item.y * sy),
+                                 QPointF((item.x + item.width) * sx, (item.y + item.height) * sy));
+            break;
+        }
+        case ControlKind::Image: {
+            QImage image(QString::fromStdString(item.text));
+            if (!image.isNull())
+                painter.drawImage(rect(item), image);
+            break;
+        }
+        case ControlKind::Group:
+            break;
+        }
+    }
+    painter.restore();
+}
+
+} // namespace kvt::report
