@@ -47,7 +47,11 @@ void paintPage(QPainter& painter, const Layout& layout, const Page& page, double
             flags |= item.align == Align::Right    ? Qt::AlignRight
                      : item.align == Align::Centre ? Qt::AlignHCenter
                                                    : Qt::AlignLeft;
-            painter.drawText(rect(item), flags, QString::fromStdString(item.text));
+            // Fixed-width texts end in blanks, which would push right-aligned text to the left.
+            QString text = QString::fromStdString(item.text);
+            while (text.endsWith(' '))
+                text.chop(1);
+            painter.drawText(rect(item), flags, text);
             break;
         }
         case ControlKind::Box:
