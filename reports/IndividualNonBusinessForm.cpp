@@ -61,8 +61,18 @@ public:
 
         report::Report report(inbLayout(kind_, texts_));
         report::View view{&m_Employee, m_Employee.BY_SURNAME, {}, {}, {}};
-        if (oneEmployee_)
+        if (oneEmployee_) {
+            // Only that employee's records are read, through the key on the number the forms
+            // select by; the key compares without regard to case, the filter exactly.
+            const std::string wanted = upper(clip(GLO.EmpNoForReport.view()));
+            view.key = m_Employee.FBTNO_K;
+            view.rangeStart = [wanted] {
+                m_Employee.clear();
+                MEMP.FBTNO = wanted;
+            };
+            view.inRange = [wanted] { return upper(clip(MEMP.FBTNO.view())) == wanted; };
             view.filter.push_back({m_Employee.layout().field("FBTNO"), [] { return GLO.EmpNoForReport.str(); }});
+        }
         const RunResult result = reportRun.run(report, view, [&] { return record(report); });
 
         if (employeesOpen)

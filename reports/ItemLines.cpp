@@ -4,19 +4,43 @@
 #include "platform/decimal/Decimal.h"
 #include "platform/text/Text.h"
 
+#include <unordered_map>
+
 namespace kvt {
 namespace {
 
 const std::string kBlank;
 
+// The positions of the rows of each employee number (the queue's NO read as a number), made
+// again whenever the queue has changed, so a run over thousands of payees does not read every
+// row of every queue for each of them.
+template <typename Totals>
+const std::vector<std::size_t>& rowsOfEmployee(const Totals& totals, std::int32_t employeeNo)
+{
+    struct Index {
+        std::uint64_t changes = ~std::uint64_t{0};
+        std::size_t records = 0;
+        std::unordered_map<std::string, std::vector<std::size_t>> rows;
+    };
+    static Index index;
+    if (index.changes != totals.changes() || index.records != totals.records()) {
+        index.rows.clear();
+        for (std::size_t p = 1; p <= totals.records(); ++p)
+            index.rows[numberOfText(totals.row(p).NO.view()).toString()].push_back(p);
+        index.changes = totals.changes();
+        index.records = totals.records();
+    }
+    static const std::vector<std::size_t> none;
+    const auto found = index.rows.find(Decimal(employeeNo).toString());
+    return found == index.rows.end() ? none : found->second;
+}
+
 // Each item fills one row: its name on the left, "$ " and the whole dollars on the right.
 template <typename Totals, typename NameOf>
 void addItems(ItemLines& lines, Totals& totals, std::int32_t employeeNo, NameOf name, bool skipZero)
 {
-    for (std::size_t i = 1; i <= totals.records(); ++i) {
-        totals.get(i);
-        if (numberOfText(totals.NO.view()) != Decimal(employeeNo))
-            continue;
+    for (std::size_t p : rowsOfEmployee(totals, employeeNo)) {
+        totals.get(p);
         const Decimal total = totals.TOTAL;
         if (skipZero && total == Decimal(0))
             continue;

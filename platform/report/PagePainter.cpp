@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPen>
 
+#include <map>
+#include <tuple>
+
 namespace kvt::report {
 
 QFont reportFont(const FontSpec& spec)
@@ -30,6 +33,15 @@ void paintPage(QPainter& painter, const Layout& layout, const Page& page, double
     auto rect = [&](const PageItem& item) {
         return QRectF(item.x * sx, item.y * sy, item.width * sx, item.height * sy);
     };
+    // A page uses a handful of faces; each is resolved once rather than once per text.
+    std::map<std::tuple<std::string, double, bool, bool>, QFont> fonts;
+    auto fontFor = [&fonts](const FontSpec& spec) -> const QFont& {
+        auto key = std::make_tuple(spec.family, spec.points, spec.bold, spec.italic);
+        auto found = fonts.find(key);
+        if (found == fonts.end())
+            found = fonts.emplace(key, reportFont(spec)).first;
+        return found->second;
+    };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -40,8 +52,7 @@ void paintPage(QPainter& painter, const Layout& layout, const Page& page, double
         case ControlKind::PageNumber: {
             if (item.text.empty())
                 break;
-            QFont font = reportFont(item.font);
-            painter.setFont(font);
+            painter.setFont(fontFor(item.font));
             painter.setPen(Qt::black);
             int flags = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
             flags |= item.align == Align::Right    ? Qt::AlignRight

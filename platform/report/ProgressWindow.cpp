@@ -2,11 +2,16 @@
 
 #include "platform/ui/DialogFont.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
 namespace kvt::report {
+namespace {
+const QEvent::Type kStartEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+} // namespace
 
 ProgressWindow::ProgressWindow(std::string procedureName, std::string title)
     : WindowBase(std::move(procedureName))
@@ -53,6 +58,30 @@ void ProgressWindow::setPercent(int percent)
 void ProgressWindow::setUserString(const std::string& text)
 {
     userString_->setText(QString::fromStdString(text));
+}
+
+} // namespace kvt::report
+
+namespace kvt::report {
+
+void ProgressWindow::showEvent(QShowEvent* event)
+{
+    WindowBase::showEvent(event);
+    if (startPosted_)
+        return;
+    startPosted_ = true;
+    // Low priority, and posted after the window reported itself open: what that report set off
+    // comes first.
+    QCoreApplication::postEvent(this, new QEvent(kStartEvent), Qt::LowEventPriority);
+}
+
+bool ProgressWindow::event(QEvent* event)
+{
+    if (event->type() != kStartEvent)
+        return WindowBase::event(event);
+    if (start_)
+        start_();
+    return true;
 }
 
 } // namespace kvt::report

@@ -4,6 +4,7 @@
 // close of the window end the report as cancelled.
 #include "platform/ui/WindowBase.h"
 
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -20,6 +21,13 @@ public:
     void setPercent(int percent);
     int percent() const { return percent_; }
     void setUserString(const std::string& text);
+    // Called once the window is up and whatever its opening posted (a script's first look at
+    // it included) has had its turn.
+    void setStartHandler(std::function<void()> handler) { start_ = std::move(handler); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QProgressBar* thermometer_;
@@ -27,6 +35,8 @@ private:
     QLabel* pctText_;
     QPushButton* cancel_;
     int percent_ = -1;
+    std::function<void()> start_;
+    bool startPosted_ = false;
 };
 
 } // namespace kvt::report

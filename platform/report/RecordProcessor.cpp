@@ -52,9 +52,9 @@ RecordProcessor::Outcome RecordProcessor::run()
     QTimer timer(&window_);
     timer.setInterval(kTimerHundredths * 10);
     QObject::connect(&timer, &QTimer::timeout, &window_, [this] { tick(); });
-    // The first batch comes with the first tick, once the window is up and the user (or a
-    // script) has had a turn at it.
     timer.start();
+    // The first batch need not wait for the first tick, only for the window to be up.
+    window_.setStartHandler([this] { tick(); });
     window_.runModal();
     timer.stop();
     // Closed without the view coming to an end: Cancel, the close box or a close-down.
