@@ -7,6 +7,7 @@
 #include "data/Queues.h"
 #include "platform/dates/Clock.h"
 #include "platform/engine/FieldAccess.h"
+#include "platform/ini/IniFile.h"
 #include "platform/text/Picture.h"
 #include "platform/text/Text.h"
 #include "reports/ItemLines.h"
@@ -55,6 +56,13 @@ public:
         Preferences.setRecordOrder();
         if (!preferencesOpen || Preferences.next() != 0)
             Preferences.clear();
+        if (window && !clip(VerIniFileName.view()).empty()) {
+            // The address block's position was once taken from these entries; it prints where
+            // the layout puts it, so they are read and left without effect.
+            const std::string settingsFile = clip(VerIniFileName.view());
+            iniGet(settingsFile, "Report INB Window - Address Window", "XPosn_MM", "10");
+            iniGet(settingsFile, "Report INB Window - Address Window", "YPosn_MM", "10");
+        }
         texts_.today = formatText("@D6", std::to_string(dates::today()));
         texts_.headingDate = paymentSummaryHeading(GLO.ENDDATE.view());
         yearEnd_ = financialYearEndYear(static_cast<std::int32_t>(numberOfText(GLO.ENDDATE.view()).toLong()));

@@ -95,22 +95,30 @@ RunResult ReportRun::preview(Report& report)
     dialog.setObjectName(QString::fromStdString(settings_.procedure));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&report](QPrinter* target) { printPages(report, *target); });
+    // The preview keeps where the user last put it; it opens at full size (zoom 100).
     SettingsFile* settings = settings_.previewSettings;
+    if (settings && !settings->isOpen())
+        settings = nullptr;
     const std::string section = settings_.procedure + " Preview";
+    if (settings && !settings->get(section, "Width").empty()) {
+        auto number = [&](const char* entry) { return std::atoi(settings->get(section, entry).c_str()); };
+        dialog.setGeometry(number("XPos"), number("YPos"), std::max(200, number("Width")),
+                           std::max(200, number("Height")));
+    }
     if (auto* widget = dialog.findChild<QPrintPreviewWidget*>()) {
-        double zoom = 1.0;
-        if (settings && settings->isOpen()) {
-            const std::string kept = settings->get(section, "Zoom", "100");
-            zoom = std::max(10, std::atoi(kept.c_str())) / 100.0;
-        }
         widget->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        widget->setZoomFactor(zoom);
+        widget->setZoomFactor(1.0);
     }
     if (settings_.previewMaximised)
         dialog.setWindowState(Qt::WindowMaximized);
     const bool printed = dialog.exec() == QDialog::Accepted;
-    if (auto* widget = dialog.findChild<QPrintPreviewWidget*>(); widget && settings && settings->isOpen())
-        settings->put(section, "Zoom", std::to_string(static_cast<int>(widget->zoomFactor() * 100 + 0.5)));
+    if (settings) {
+        const QRect kept = dialog.normalGeometry();
+        settings->put(section, "XPos", std::to_string(kept.x()));
+        settings->put(section, "YPos", std::to_string(kept.y()));
+        settings->put(section, "Width", std::to_string(kept.width()));
+        settings->put(section, "Height", std::to_string(kept.height()));
+    }
     return printed ? RunResult::Completed : RunResult::NothingToPrint;
 }
 

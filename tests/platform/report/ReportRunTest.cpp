@@ -9,7 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QTimer>
+
+#include "platform/ini/SettingsFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -232,6 +238,55 @@ TEST_F(ReportRunTest, APdfThatCannotBeWrittenIsReportedByName)
     const std::string& message = session.ui.log().at(2);
     EXPECT_NE(message.find("MESSAGE caption=\"PDF Error\" icon=Hand"), std::string::npos) << message;
     EXPECT_NE(message.find((dir_ / "taken.pdf").string()), std::string::npos) << message;
+}
+
+// The program's own UI service outside scripted runs: prompts that nobody answers fail the test.
+class DesktopUi : public UiService {
+protected:
+    int showMessage(std::string_view text, std::string_view, Icon, int, int) override
+    {
+        ADD_FAILURE() << "unexpected message " << text;
+        return Button::Ok;
+    }
+    std::optional<std::string> showFolderDialog(std::string_view, std::string_view) override { return {}; }
+    std::optional<std::string> showFileDialog(std::string_view, std::string_view, std::string_view, bool) override
+    {
+        return {};
+    }
+};
+
+TEST_F(ReportRunTest, TheDesktopPreviewOpensMaximisedAtFullSizeAndKeepsItsPlace)
+{
+    DesktopUi desktop;
+    UiOverride use(desktop);
+    SettingsFile settings;
+    settings.open((dir_ / "KVTAPP.INI").string());
+    RunSettings runSettings = toPdf("unused.pdf");
+    runSettings.toPdf = false;
+    runSettings.previewSettings = &settings;
+
+    double zoom = 0;
+    bool maximised = false;
+    // Looks at the window on top after every turn of the event loop until the preview is there,
+    // then leaves it as the user would without printing.
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        look.stop();
+        zoom = dialog->findChild<QPrintPreviewWidget*>()->zoomFactor();
+        maximised = dialog->windowState() & Qt::WindowMaximized;
+        dialog->reject();
+    });
+    look.start();
+    std::vector<std::string> read;
+    EXPECT_EQ(run(runSettings, byName(), read), RunResult::NothingToPrint);
+    EXPECT_TRUE(maximised);
+    EXPECT_DOUBLE_EQ(zoom, 1.0);
+    EXPECT_NE(settings.get("StaffList Preview", "Width"), "");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "unused.pdf"));
 }
 
 } // namespace
