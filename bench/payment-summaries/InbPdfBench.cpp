@@ -54,7 +54,11 @@ bool makeCompany(const std::filesystem::path& folder)
 
 bool addPayees(int count)
 {
-    if (m_Employee.open() != 0 || m_Employee.empty() != 0)
+    // The launcher keeps these two open for the whole job, through their access objects.
+    for (FileAccess* file : {Access.Preferences, Access.m_Employee})
+        if (file->Open() != 0 || file->OpenOnDemand(kUseOpen) != 0)
+            return false;
+    if (m_Employee.empty() != 0)
         return false;
     const char* surnames[] = {"Nguyen", "Smith", "Williams", "Brown", "Wilson", "Taylor", "Anderson", "Zhang"};
     for (int no = 1; no <= count; ++no) {
@@ -140,7 +144,8 @@ int main(int argc, char** argv)
     }
     std::printf("%d payees: %d PDF files in %.1f s (%.1f ms each), largest %.1f KB, %d not written\n", count,
                 files, seconds, seconds * 1000 / count, largest / 1024.0, failed);
-    m_Employee.close();
+    Access.m_Employee->Close();
+    Access.Preferences->Close();
     KillDictionary();
     return failed == 0 && prompted == 0 && files == count && seconds < 60 && largest < 100 * 1024 ? 0 : 1;
 }
