@@ -51,8 +51,9 @@ RunResult ReportRun::run(Report& report, View view, std::function<RecordProcesso
     RecordProcessor processor(std::move(view), *window_, std::move(recordStep));
     const RecordProcessor::Outcome outcome = processor.run();
     if (outcome == RecordProcessor::Outcome::Failed) {
-        ui().message("The records of the report could not be read.|" + processor.error(),
-                     settings_.procedure, Icon::Hand);
+        ui().message("The records of the report " + settings_.procedure + " could not be read.|" +
+                         processor.error(),
+                     "Report Error", Icon::Hand);
         return RunResult::Failed;
     }
     if (outcome != RecordProcessor::Outcome::Completed)

@@ -240,6 +240,17 @@ TEST_F(ReportRunTest, APdfThatCannotBeWrittenIsReportedByName)
     EXPECT_NE(message.find((dir_ / "taken.pdf").string()), std::string::npos) << message;
 }
 
+TEST_F(ReportRunTest, RecordsThatCannotBeReadAreAFailureNotAnEmptyReport)
+{
+    file_.close();
+    kvt::test::ScriptedSession session("answer \"Report Error\" Ok\n");
+    std::vector<std::string> read;
+    EXPECT_EQ(run(toPdf("list.pdf"), byName(), read), RunResult::Failed);
+    EXPECT_TRUE(session.ui.finish());
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "list.pdf"));
+    ASSERT_EQ(file_.open(), 0);
+}
+
 // The program's own UI service outside scripted runs: prompts that nobody answers fail the test.
 class DesktopUi : public UiService {
 protected:

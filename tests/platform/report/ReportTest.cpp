@@ -218,6 +218,28 @@ TEST_F(PdfFileTest, PagesTextAndDocumentInformationReadBack)
     EXPECT_EQ(objects.find("/Metadata"), std::string::npos);
 }
 
+TEST_F(PdfFileTest, AMillimetreLayoutPrintsOnALandscapePage)
+{
+    Layout layout = Layout::a4(Unit::Millimetre, Orientation::Landscape);
+    EXPECT_DOUBLE_EQ(layout.pageWidth(), 297);
+    layout.addBand("detail", BandKind::Detail, 20);
+    Control wide = text("?WIDE", 250, 10, "far right");
+    wide.width = 40;
+    wide.height = 6;
+    layout.add(wide);
+    Report report(layout);
+    report.printBand("detail");
+    report.finish();
+    const auto file = dir_ / "landscape.pdf";
+    ASSERT_EQ(writePdfFile(layout, report.pages(), file, {}), "");
+    EXPECT_NE(pdfInfo(file)["Page size"].find("842 x 595"), std::string::npos) << pdfInfo(file)["Page size"];
+    // 250 mm from the left edge lies beyond the width of an upright page.
+    const std::string placed = kvt::test::commandOutput("pdftotext -bbox " + kvt::test::shellQuote(file.string()) + " -");
+    const std::size_t word = placed.find("xMin=\"");
+    ASSERT_NE(word, std::string::npos) << placed;
+    EXPECT_NEAR(std::stod(placed.substr(word + 6)), 250 / 25.4 * 72, 2.0) << placed;
+}
+
 TEST_F(PdfFileTest, PageContentIsCompressedOnlyWhenTheReportAsks)
 {
     for (bool compress : {false, true}) {
