@@ -11,18 +11,18 @@ namespace {
 using report::Align;
 using report::Control;
 using report::ControlKind;
-using report::FontSpec;
+using report::FontStyle;
 using report::Layout;
 
 const char* const kWebSite = "ato.gov.au";
 const char* const kPrivacySite = "ato.gov.au/privacy";
 
-const FontSpec kNormal{"Arial", 10, false, false};
-const FontSpec kBold{"Arial", 10, true, false};
-const FontSpec kSmallBold{"Arial", 8, true, false};
-const FontSpec kLargeBold{"Arial", 14, true, false};
+const FontStyle kNormal{"Arial", 10, false, false};
+const FontStyle kBold{"Arial", 10, true, false};
+const FontStyle kSmallBold{"Arial", 8, true, false};
+const FontStyle kLargeBold{"Arial", 14, true, false};
 
-int heightOf(const FontSpec& font)
+int heightOf(const FontStyle& font)
 {
     return static_cast<int>(font.points * 1000 / 72 * 1.25);
 }
@@ -32,7 +32,7 @@ class Builder {
 public:
     explicit Builder(Layout& layout) : layout_(layout) {}
 
-    int text(std::string name, int x, int y, int width, std::string value, FontSpec font = kNormal)
+    int text(std::string name, int x, int y, int width, std::string value, FontStyle font = kNormal)
     {
         Control c;
         c.name = std::move(name);
@@ -45,13 +45,13 @@ public:
         c.font = font;
         return layout_.add(std::move(c));
     }
-    int text(int x, int y, int width, std::string value, FontSpec font = kNormal)
+    int text(int x, int y, int width, std::string value, FontStyle font = kNormal)
     {
         return text({}, x, y, width, std::move(value), font);
     }
 
     int field(std::string name, int x, int y, int width, std::string picture,
-              std::function<std::string()> value, FontSpec font = kNormal, Align align = Align::Left)
+              std::function<std::string()> value, FontStyle font = kNormal, Align align = Align::Left)
     {
         Control c;
         c.name = std::move(name);

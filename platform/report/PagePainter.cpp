@@ -12,13 +12,13 @@
 
 namespace kvt::report {
 
-QFont reportFont(const FontSpec& spec)
+QFont reportFont(const FontStyle& style)
 {
     QFont font;
-    font.setFamilies(DialogFont::families(spec.family));
-    font.setPointSizeF(spec.points);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    font.setFamilies(DialogFont::families(style.family));
+    font.setPointSizeF(style.points);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
     // Positions are designed in the layout's unit: glyphs keep their outline widths at every
     // resolution, so a line measures the same on the screen, the printer and in a PDF.
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -35,11 +35,11 @@ void paintPage(QPainter& painter, const Layout& layout, const Page& page, double
     };
     // A page uses a handful of faces; each is resolved once rather than once per text.
     std::map<std::tuple<std::string, double, bool, bool>, QFont> fonts;
-    auto fontFor = [&fonts](const FontSpec& spec) -> const QFont& {
-        auto key = std::make_tuple(spec.family, spec.points, spec.bold, spec.italic);
+    auto fontFor = [&fonts](const FontStyle& style) -> const QFont& {
+        auto key = std::make_tuple(style.family, style.points, style.bold, style.italic);
         auto found = fonts.find(key);
         if (found == fonts.end())
-            found = fonts.emplace(key, reportFont(spec)).first;
+            found = fonts.emplace(key, reportFont(style)).first;
         return found->second;
     };
     painter.save();

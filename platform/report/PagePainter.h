@@ -12,7 +12,7 @@ class QFont;
 
 namespace kvt::report {
 
-QFont reportFont(const FontSpec& spec);
+QFont reportFont(const FontStyle& style);
 
 // Paints one page with its top left corner at the painter's origin. dpiX and dpiY are the
 // device's pixels per inch (a QPdfWriter's resolution, a printer's, a screen's).

@@ -57,6 +57,7 @@ RecordProcessor::Outcome RecordProcessor::run()
     window_.setStartHandler([this] { tick(); });
     window_.runModal();
     timer.stop();
+    window_.setStartHandler({});
     // Closed without the view coming to an end: Cancel, the close box or a close-down.
     return finished_ ? outcome_ : Outcome::Cancelled;
 }

@@ -15,7 +15,7 @@ namespace kvt::report {
 struct PageItem {
     ControlKind kind = ControlKind::Text;
     double x = 0, y = 0, width = 0, height = 0;
-    FontSpec font;
+    FontStyle font;
     Align align = Align::Left;
     std::string text;
     int lineWidth = 0;

@@ -15,7 +15,7 @@ enum class Align { Left, Centre, Right };
 enum class ControlKind { Text, Field, Box, Line, Image, PageNumber, Group };
 enum class BandKind { Detail, PageHeader, PageFooter, AfterLast, GroupHeader, GroupFooter };
 
-struct FontSpec {
+struct FontStyle {
     std::string family = "Arial";
     double points = 10;
     bool bold = false;
@@ -26,7 +26,7 @@ struct Control {
     std::string name;      // "?XX_1"; empty for an unnamed control
     ControlKind kind = ControlKind::Text;
     int x = 0, y = 0, width = 0, height = 0;
-    FontSpec font;
+    FontStyle font;
     Align align = Align::Left;
     std::string text;      // Text: what it prints; Image: the picture's file or resource name
     std::string picture;   // Field: the display picture ("@s20", "@n03", "@D6")

@@ -17,7 +17,7 @@ namespace {
 using kvt::test::pdfInfo;
 using kvt::test::pdfText;
 
-Control text(std::string name, int x, int y, std::string value, FontSpec font = {})
+Control text(std::string name, int x, int y, std::string value, FontStyle font = {})
 {
     Control c;
     c.name = std::move(name);
