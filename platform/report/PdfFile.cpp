@@ -12,6 +12,7 @@
 #include <QSaveFile>
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -40,15 +41,22 @@ QPageLayout pageLayout(const Layout& layout)
                        QMarginsF(0, 0, 0, 0));
 }
 
-// Stores a stream's data plain, without its filters.
+// Stores a stream's data plain, without its filters. A picture that Qt stored as a JPEG is
+// decoded to its pixels too, so nothing of the page is left compressed.
 void decodeStream(QPDFObjectHandle stream)
 {
     if (!stream.isStream())
         return;
-    std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
-    stream.replaceStreamData(std::string(reinterpret_cast<const char*>(data->getBuffer()),
-                                         data->getSize()),
-                             QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    for (qpdf_stream_decode_level_e level : {qpdf_dl_generalized, qpdf_dl_all}) {
+        Pl_Buffer plain("plain");
+        if (!stream.pipeStreamData(&plain, 0, level, true))
+            continue;
+        std::unique_ptr<Buffer> data(plain.getBuffer());
+        stream.replaceStreamData(std::string(reinterpret_cast<const char*>(data->getBuffer()),
+                                             data->getSize()),
+                                 QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+        return;
+    }
 }
 
 } // namespace

@@ -80,4 +80,19 @@ inline std::string firstPageContentDictionary(const std::filesystem::path& pdf)
     return commandOutput("qpdf --show-object=" + object + " " + file);
 }
 
+// The dictionary of the first image on the first page, as qpdf shows it.
+inline std::string firstImageDictionary(const std::filesystem::path& pdf)
+{
+    const std::string file = shellQuote(pdf.string());
+    const std::string page = commandOutput("qpdf --show-pages --with-images " + file);
+    // "  images:\n    /Im1: 9 0 R, 16 x 16\n"
+    const std::size_t images = page.find("images:");
+    if (images == std::string::npos)
+        throw std::runtime_error("no image in " + pdf.string());
+    const std::size_t ref = page.find(": ", page.find('/', images)) + 2;
+    const std::size_t end = page.find(" R", ref);
+    const std::string object = page.substr(ref, end - ref);
+    return commandOutput("qpdf --show-object=" + object.substr(0, object.find(' ')) + " " + file);
+}
+
 } // namespace kvt::test

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 
 #include <filesystem>
 #include <fstream>
@@ -240,16 +241,38 @@ TEST_F(PdfFileTest, AMillimetreLayoutPrintsOnALandscapePage)
     EXPECT_NEAR(std::stod(placed.substr(word + 6)), 250 / 25.4 * 72, 2.0) << placed;
 }
 
-TEST_F(PdfFileTest, PageContentIsCompressedOnlyWhenTheReportAsks)
+TEST_F(PdfFileTest, PageContentAndImagesAreCompressedOnlyWhenTheReportAsks)
 {
+    std::filesystem::create_directories(dir_);
+    const auto picture = dir_ / "logo.png";
+    QImage logo(32, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            logo.setPixel(x, y, qRgb(x * 8, y * 8, 128));
+    ASSERT_TRUE(logo.save(QString::fromStdString(picture.string())));
     for (bool compress : {false, true}) {
         ListReport list;
-        const auto pages = twoPages(list);
+        Control image;
+        image.kind = ControlKind::Image;
+        image.x = 6000;
+        image.width = 500;
+        image.height = 500;
+        image.text = picture.string();
+        Report withLogo = [&] {
+            Layout layout = list.layout;
+            layout.addBand("logo", BandKind::AfterLast, 600);
+            layout.add(image);
+            return Report(layout);
+        }();
+        withLogo.printBand("detail");
+        withLogo.finish();
         const auto file = dir_ / (compress ? "packed.pdf" : "plain.pdf");
-        ASSERT_EQ(writePdfFile(list.layout, pages, file, PdfInfo{"T", "", "", "", "", "", compress}), "");
+        ASSERT_EQ(writePdfFile(withLogo.layout(), withLogo.pages(), file, PdfInfo{"T", "", "", "", "", "", compress}), "");
         const std::string content = kvt::test::firstPageContentDictionary(file);
         EXPECT_EQ(content.find("/FlateDecode") != std::string::npos, compress) << content;
-        EXPECT_NE(pdfText(file).find("Zoë Ångström"), std::string::npos);
+        const std::string imageObject = kvt::test::firstImageDictionary(file);
+        EXPECT_EQ(imageObject.find("/Filter") != std::string::npos, compress) << imageObject;
+        EXPECT_NE(pdfText(file).find("Staff list"), std::string::npos);
     }
 }
 
