@@ -19,7 +19,7 @@ const InbPayee kAnn{1, "Ann", "Able", "1 Able Street", "Unit 4", "Balmain", "NSW
 const InbPayee kBen{2, "Ben", "Baker", "2 Baker Street", "", "Rozelle", "NSW", 2039, "876 543 210",
                     "Both", "3,100", "41,000", "0", "2,345", "0", "3,900", "Y"};
 // First in surname order, and wants the form by e-mail only.
-const InbPayee kCy{3, "Cy", "Aaron", "3 Aaron Lane", "", "Hobart", "TAS", 7000, "111 222 333",
+const InbPayee kZoe{3, "Zoë", "Aaron", "3 Ōtaki Lane", "", "Hobart", "TAS", 7000, "111 222 333",
                    "Email", "900", "9,000", "0", "0", "0", "855"};
 
 struct Form {
@@ -95,7 +95,7 @@ class InbForms : public InbFormFixture {
 protected:
     void fill()
     {
-        addPayee(kCy);
+        addPayee(kZoe);
         addPayee(kAnn);
         addPayee(kBen);
         addTotal(QWorkplaceTotals, 1, "Red Cross", "120.95");
@@ -174,7 +174,7 @@ TEST_F(InbForms, PrintingAllPassesOverPayeesWhoTakeTheirFormByEmail)
         const std::string file = std::string(form.name) + " all.pdf";
         ASSERT_EQ(printAll(form, file), RunResult::Completed) << form.name;
         const auto printed = pages(pdf(file));
-        ASSERT_EQ(printed.size(), 3u) << form.name << ": Ann, Ben and Ben's fringe-benefit form; not Cy";
+        ASSERT_EQ(printed.size(), 3u) << form.name << ": Ann, Ben and Ben's fringe-benefit form; not Zoë";
         EXPECT_EQ(printed[0], expectedPage(std::string(form.name) + "-ordinary.txt"));
         EXPECT_EQ(printed[1], expectedPage(std::string(form.name) + "-amended.txt"));
         EXPECT_TRUE(contains(printed[2], "Ben Baker"));
@@ -208,7 +208,10 @@ TEST_F(InbForms, ACallThatPrintsNothingWritesNoFile)
             EmailMode = c.emailMode;
             EXPECT_EQ(oneEmployee(form, c.employee, "older.pdf", c.script), c.result) << form.name << ": " << c.what;
             if (c.result == RunResult::Completed)
-                EXPECT_TRUE(contains(pages(pdf("older.pdf")).at(0), "Cy Aaron")) << form.name << ": " << c.what;
+            {
+                const auto page = pages(pdf("older.pdf")).at(0);
+                EXPECT_TRUE(contains(page, "Zoë Aaron") && contains(page, "3 Ōtaki Lane")) << form.name << ": " << c.what;
+            }
             else
                 EXPECT_EQ(fileContent(pdf("older.pdf")), "older") << form.name << ": " << c.what;
         }
