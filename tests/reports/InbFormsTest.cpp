@@ -253,5 +253,29 @@ TEST_F(InbForms, ItemLinesGoOnToFurtherPagesWithoutTheAmounts)
     }
 }
 
+TEST_F(InbForms, EveryItemIsPrintedWhenThereAreMoreThanTwoHundredLines)
+{
+    InbPayee generous = kAnn;
+    generous.other = "";
+    addPayee(generous);
+    // The heading on line 1, a hundred gifts on lines 3 to 202, the deductions heading on 203
+    // and the allowances heading on 205.
+    for (int i = 1; i <= 100; ++i)
+        addTotal(QWorkplaceTotals, 1, "Gift " + std::to_string(i), "10");
+    const std::pair<const Form*, std::size_t> expected[] = {{&kForms[0], 7}, {&kForms[1], 12}};
+    for (auto [form, pageCount] : expected) {
+        const std::string file = std::string(form->name) + " generous.pdf";
+        ASSERT_EQ(oneEmployee(*form, "1", file), RunResult::Completed);
+        const auto printed = pages(pdf(file));
+        ASSERT_EQ(printed.size(), pageCount) << form->name;
+        EXPECT_TRUE(contains(printed.back(), "Allowances:")) << form->name;
+        std::size_t gifts = 0;
+        for (const auto& page : printed)
+            for (const auto& line : page)
+                gifts += line.rfind("Gift ", 0) == 0;
+        EXPECT_EQ(gifts, 100u) << form->name;
+    }
+}
+
 } // namespace
 } // namespace kvt::testing
