@@ -129,8 +129,14 @@ bool parseStep(std::string_view line, ScriptStep& step)
         step.kind = Kind::Answer;
         step.caption = *caption;
         step.button = buttonFromName(*button);
-    } else if (*verb == "folder" || *verb == "file") {
-        step.kind = *verb == "folder" ? Kind::Folder : Kind::File;
+    } else if (*verb == "preview") {
+        auto answer = in.word();
+        if (!answer || (*answer != "print" && *answer != "close"))
+            return false;
+        step.kind = Kind::Preview;
+        step.print = *answer == "print";
+    } else if (*verb == "folder" || *verb == "file" || *verb == "print") {
+        step.kind = *verb == "folder" ? Kind::Folder : *verb == "file" ? Kind::File : Kind::Print;
         const bool cancel = !in.nextIsQuoted();
         auto path = in.value();
         if (!path)

@@ -11,7 +11,7 @@ namespace kvt {
 
 struct ScriptStep {
     enum class Kind {
-        Answer, Folder, File, Press, Select, Check, Uncheck, Choose, Type, Close, Picture
+        Answer, Folder, File, Preview, Print, Press, Select, Check, Uncheck, Choose, Type, Close, Picture
     };
 
     Kind kind = Kind::Close;
@@ -19,7 +19,8 @@ struct ScriptStep {
     std::string source;               // the line as written, without surrounding blanks
     std::string caption;              // Answer: the caption the message box must have
     int button = 0;                   // Answer: the button to press
-    std::optional<std::string> path;  // Folder, File: the answer (nothing: cancel); Picture: the file
+    bool print = false;               // Preview: print from it (else close it)
+    std::optional<std::string> path;  // Folder, File, Print: the answer (nothing: cancel); Picture: the file
     std::string control;              // window actions: the control's object name
     int row = 0;                      // Select: 1 is the first row
     std::string text;                 // Choose: entry text; Type: the text typed
@@ -27,7 +28,8 @@ struct ScriptStep {
     // Answers a prompt (message box, folder or file dialog) rather than acting on a window.
     bool answersPrompt() const
     {
-        return kind == Kind::Answer || kind == Kind::Folder || kind == Kind::File;
+        return kind == Kind::Answer || kind == Kind::Folder || kind == Kind::File ||
+               kind == Kind::Preview || kind == Kind::Print;
     }
 };
 

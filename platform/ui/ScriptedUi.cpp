@@ -15,6 +15,8 @@ const char* kindName(ScriptStep::Kind kind)
     case Kind::Answer: return "a message box";
     case Kind::Folder: return "a folder dialog";
     case Kind::File: return "a file dialog";
+    case Kind::Preview: return "a print preview";
+    case Kind::Print: return "a print dialog";
     default: return "a window action";
     }
 }
@@ -171,6 +173,24 @@ std::optional<std::string> ScriptedUi::showFileDialog(std::string_view caption,
     record(line);
     const std::optional<ScriptStep> step = expect(ScriptStep::Kind::File, line);
     return step ? step->path : std::nullopt;
+}
+
+UiService::ReportPrompt ScriptedUi::previewPrompt(std::string_view report, int pages)
+{
+    const std::string line = "PREVIEW name=" + quoteText(report) + " pages=" + std::to_string(pages);
+    record(line);
+    const std::optional<ScriptStep> step = expect(ScriptStep::Kind::Preview, line);
+    return {true, step && step->print, {}};
+}
+
+UiService::ReportPrompt ScriptedUi::printPrompt(std::string_view report, int pages)
+{
+    const std::string line = "PRINT name=" + quoteText(report) + " pages=" + std::to_string(pages);
+    record(line);
+    const std::optional<ScriptStep> step = expect(ScriptStep::Kind::Print, line);
+    if (!step || !step->path)
+        return {true, false, {}};
+    return {true, true, *step->path};
 }
 
 void ScriptedUi::windowOpened(std::string_view name, std::string_view title)

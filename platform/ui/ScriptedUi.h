@@ -31,6 +31,9 @@ public:
 
     void windowOpened(std::string_view name, std::string_view title) override;
     void windowClosed(std::string_view name) override;
+    ReportPrompt previewPrompt(std::string_view report, int pages) override;
+    ReportPrompt printPrompt(std::string_view report, int pages) override;
+    void working() override { notify(); }
 
     // Everything recorded so far, one entry per line, without the trailing newline.
     const std::vector<std::string>& log() const { return log_; }

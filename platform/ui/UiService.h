@@ -57,6 +57,21 @@ public:
     std::optional<std::string> selectFile(std::string_view caption, std::string_view startFolder,
                                           std::string_view filter, bool save);
 
+    // A report's print preview and the print dialog after it. A scripted service answers them
+    // from its script (scripted is then true): accepted says whether the preview was printed
+    // from, or the print dialog confirmed, and file names the PDF file that stands in for the
+    // printer. Any other service leaves scripted false and the report layer asks the user.
+    struct ReportPrompt {
+        bool scripted = false;
+        bool accepted = false;
+        std::string file;
+    };
+    virtual ReportPrompt previewPrompt(std::string_view report, int pages) { return {}; }
+    virtual ReportPrompt printPrompt(std::string_view report, int pages) { return {}; }
+    // A window is at work without waiting for the user (a report reading its records), so a
+    // scripted run does not take it for one left waiting.
+    virtual void working() {}
+
     // Windows report themselves here so that scripted runs can record and drive them.
     virtual void windowOpened(std::string_view name, std::string_view title) {}
     virtual void windowClosed(std::string_view name) {}

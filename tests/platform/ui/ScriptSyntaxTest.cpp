@@ -26,10 +26,14 @@ choose ?PRUNP:DISPLAYSTRING "Pay run 3 \"June\""
 type ?LOC:NAME "line\tone"
 close
 picture build/demo/stp window.png
+preview print
+preview close
+print out/RW_2009 printed.pdf
+print cancel
 )--");
     ASSERT_EQ(parsed.error, "");
     const std::vector<ScriptStep>& s = parsed.steps;
-    ASSERT_EQ(s.size(), 11u);
+    ASSERT_EQ(s.size(), 15u);
 
     EXPECT_EQ(s[0].kind, Kind::Answer);
     EXPECT_EQ(s[0].lineNumber, 4);
@@ -54,7 +58,15 @@ picture build/demo/stp window.png
     EXPECT_EQ(s[10].kind, Kind::Picture);
     EXPECT_EQ(s[10].path, std::optional<std::string>("build/demo/stp window.png"));
 
+    EXPECT_EQ(s[11].kind, Kind::Preview);
+    EXPECT_TRUE(s[11].print);
+    EXPECT_FALSE(s[12].print);
+    EXPECT_EQ(s[13].kind, Kind::Print);
+    EXPECT_EQ(s[13].path, std::optional<std::string>("out/RW_2009 printed.pdf"));
+    EXPECT_EQ(s[14].path, std::nullopt);
+
     EXPECT_TRUE(s[0].answersPrompt() && s[1].answersPrompt() && s[2].answersPrompt());
+    EXPECT_TRUE(s[11].answersPrompt() && s[13].answersPrompt());
     EXPECT_FALSE(s[3].answersPrompt() || s[9].answersPrompt() || s[10].answersPrompt());
 }
 
@@ -82,6 +94,9 @@ INSTANTIATE_TEST_SUITE_P(Script, BadLine,
                                            "type ?X",
                                            "close now",
                                            "picture",
+                                           "preview",
+                                           "preview open",
+                                           "print",
                                            "click ?CLOSE"));
 
 TEST(ScriptSyntax, QuotedEscapesWhatWouldBeAmbiguous)

@@ -1,0 +1,21 @@
+#pragma once
+// The one paint path of every printed page: the preview, the printer and PDF files all get their
+// pages from here, drawn with QPainter at the device's own resolution.
+//
+// Faces are asked for as the windows ask for them (DialogFont::families): the named Windows
+// face first, then its stand-in of like metrics (Liberation Sans for Arial and MS Sans Serif),
+// then DejaVu Sans, so any UTF-8 text has glyphs to print with.
+#include "platform/report/Report.h"
+
+class QPainter;
+class QFont;
+
+namespace kvt::report {
+
+QFont reportFont(const FontStyle& style);
+
+// Paints one page with its top left corner at the painter's origin. dpiX and dpiY are the
+// device's pixels per inch (a QPdfWriter's resolution, a printer's, a screen's).
+void paintPage(QPainter& painter, const Layout& layout, const Page& page, double dpiX, double dpiY);
+
+} // namespace kvt::report

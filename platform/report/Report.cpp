@@ -1,0 +1,169 @@
+#include "platform/report/Report.h"
+
+#include "platform/text/Picture.h"
+
+#include <stdexcept>
+
+namespace kvt::report {
+
+Report::Report(Layout layout)
+    : layout_(std::move(layout)), states_(static_cast<std::size_t>(layout_.controlCount())),
+      breakValues_(layout_.bands().size())
+{
+    for (int n = 1; n <= layout_.controlCount(); ++n)
+        states_[static_cast<std::size_t>(n - 1)].hidden = layout_.control(n).hidden;
+}
+
+int Report::numberOf(std::string_view name) const
+{
+    const int number = layout_.number(name);
+    if (number == 0)
+        throw std::out_of_range("no control " + std::string(name) + " in the report");
+    return number;
+}
+
+bool Report::isHidden(int number) const
+{
+    for (int n = number; n > 0; n = layout_.control(n).group)
+        if (states_.at(static_cast<std::size_t>(n - 1)).hidden)
+            return true;
+    return false;
+}
+
+std::string Report::text(int number) const
+{
+    const Control& control = layout_.control(number);
+    const ControlState& state = states_.at(static_cast<std::size_t>(number - 1));
+    if (state.text)
+        return *state.text;
+    switch (control.kind) {
+    case ControlKind::Field: {
+        const std::string value = control.value ? control.value() : std::string();
+        return control.picture.empty() ? value : formatText(control.picture, value);
+    }
+    case ControlKind::PageNumber:
+        return std::to_string(pages_.empty() ? 1 : pageCount());
+    default:
+        return control.text;
+    }
+}
+
+const Band* Report::bandOfKind(BandKind kind) const
+{
+    for (const Band& band : layout_.bands())
+        if (band.kind == kind)
+            return &band;
+    return nullptr;
+}
+
+double Report::bodyBottom() const
+{
+    const Band* footer = bandOfKind(BandKind::PageFooter);
+    return layout_.pageHeight() - (footer ? footer->height : 0);
+}
+
+void Report::newPage()
+{
+    pages_.emplace_back();
+    pageOpen_ = true;
+    cursor_ = 0;
+    if (const Band* header = bandOfKind(BandKind::PageHeader))
+        place(*header);
+    bodyTop_ = cursor_;
+}
+
+void Report::closePage()
+{
+    if (!pageOpen_)
+        return;
+    if (const Band* footer = bandOfKind(BandKind::PageFooter)) {
+        cursor_ = bodyBottom();
+        place(*footer);
+    }
+    pageOpen_ = false;
+}
+
+void Report::place(const Band& band)
+{
+    Page& page = pages_.back();
+    for (int number : band.controls) {
+        const Control& control = layout_.control(number);
+        if (control.kind == ControlKind::Group || isHidden(number))
+            continue;
+        PageItem item;
+        item.kind = control.kind;
+        item.x = control.x;
+        item.y = cursor_ + control.y;
+        item.width = control.width;
+        item.height = control.height;
+        item.font = control.font;
+        item.align = control.align;
+        item.lineWidth = control.lineWidth;
+        if (control.kind != ControlKind::Box && control.kind != ControlKind::Line)
+            item.text = text(number);
+        page.items.push_back(std::move(item));
+    }
+    cursor_ += band.height;
+}
+
+void Report::printBand(std::string_view name)
+{
+    const int index = layout_.bandIndex(name);
+    if (index < 0)
+        throw std::out_of_range("no band " + std::string(name) + " in the report");
+    const Band& band = layout_.bands()[static_cast<std::size_t>(index)];
+    if (band.kind == BandKind::Detail)
+        checkBreaks();
+    printBody(band);
+}
+
+void Report::printBody(const Band& band)
+{
+    if (!pageOpen_)
+        newPage();
+    else if (cursor_ + band.height > bodyBottom() && cursor_ > bodyTop_) {
+        closePage();
+        newPage();
+    }
+    place(band);
+}
+
+void Report::checkBreaks()
+{
+    const auto& bands = layout_.bands();
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const Band& header = bands[i];
+        if (header.kind != BandKind::GroupHeader || !header.breakValue)
+            continue;
+        std::string value = header.breakValue();
+        if (breakValues_[i] && *breakValues_[i] == value)
+            continue;
+        if (breakValues_[i])
+            printGroupFooter(header.name);
+        breakValues_[i] = std::move(value);
+        printBody(header);
+    }
+}
+
+void Report::printGroupFooter(const std::string& groupName)
+{
+    for (const Band& band : layout_.bands())
+        if (band.kind == BandKind::GroupFooter && band.name == groupName)
+            printBody(band);
+}
+
+void Report::finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    const auto& bands = layout_.bands();
+    for (std::size_t i = bands.size(); i-- > 0;)
+        if (bands[i].kind == BandKind::GroupHeader && breakValues_[i])
+            printGroupFooter(bands[i].name);
+    if (const Band* last = bandOfKind(BandKind::AfterLast); last && !pages_.empty())
+        printBody(*last);
+    closePage();
+}
+
+} // namespace kvt::report

@@ -1,0 +1,84 @@
+#pragma once
+// A report being printed: the layout, the per-control settings a record step makes (hidden,
+// shown, text) and the pages printed so far. Printing a band captures every visible control's
+// text at that moment, so the same band printed twice for one record may show two states.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/report/ReportLayout.h"
+
+namespace kvt::report {
+
+// One thing to paint, in the layout's unit, placed on the page.
+struct PageItem {
+    ControlKind kind = ControlKind::Text;
+    double x = 0, y = 0, width = 0, height = 0;
+    FontStyle font;
+    Align align = Align::Left;
+    std::string text;
+    int lineWidth = 0;
+};
+
+struct Page {
+    std::vector<PageItem> items;
+};
+
+class Report {
+public:
+    explicit Report(Layout layout);
+
+    const Layout& layout() const { return layout_; }
+
+    // Controls by number (from 1) or by name. An unknown name or number is a programming error.
+    void hide(int number) { state(number).hidden = true; }
+    void unhide(int number) { state(number).hidden = false; }
+    void setText(int number, std::string text) { state(number).text = std::move(text); }
+    void hide(std::string_view name) { hide(numberOf(name)); }
+    void unhide(std::string_view name) { unhide(numberOf(name)); }
+    void setText(std::string_view name, std::string text) { setText(numberOf(name), std::move(text)); }
+    // Hidden by itself or by a group it lies in.
+    bool isHidden(int number) const;
+    // The text the control would print now.
+    std::string text(int number) const;
+    std::string text(std::string_view name) const { return text(numberOf(name)); }
+
+    // Prints a band below what the current page holds, starting a new page when it does not fit
+    // (a band taller than the body of a page gets a page of its own). Printing a detail band
+    // first prints the footers and headers of the break groups whose value changed.
+    void printBand(std::string_view name);
+    // Ends the document: closes the open break groups, prints the band that follows the last
+    // record, and the last page's footer.
+    void finish();
+
+    const std::vector<Page>& pages() const { return pages_; }
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+
+private:
+    struct ControlState {
+        bool hidden = false;
+        std::optional<std::string> text;
+    };
+    ControlState& state(int number) { return states_.at(number - 1); }
+    int numberOf(std::string_view name) const;
+    void place(const Band& band);
+    void printBody(const Band& band);
+    void printGroupFooter(const std::string& groupName);
+    void newPage();
+    void closePage();
+    void checkBreaks();
+    const Band* bandOfKind(BandKind kind) const;
+    double bodyBottom() const;
+
+    Layout layout_;
+    std::vector<ControlState> states_;
+    std::vector<Page> pages_;
+    bool pageOpen_ = false;
+    double cursor_ = 0;
+    double bodyTop_ = 0;
+    std::vector<std::optional<std::string>> breakValues_;  // per band, for break groups
+    bool finished_ = false;
+};
+
+} // namespace kvt::report

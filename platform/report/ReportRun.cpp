@@ -1,0 +1,126 @@
+#include "platform/report/ReportRun.h"
+
+#include "platform/fs/Paths.h"
+#include "platform/ini/SettingsFile.h"
+#include "platform/report/PagePainter.h"
+#include "platform/ui/UiService.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+
+namespace kvt::report {
+namespace {
+
+QPageLayout printerPageLayout(const Layout& layout)
+{
+    const bool landscape = layout.orientation() == Orientation::Landscape;
+    return QPageLayout(QPageSize(QPageSize::A4),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
+} // namespace
+
+void printPages(const Report& report, QPrinter& printer)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(printerPageLayout(report.layout()));
+    QPainter painter(&printer);
+    const double dpi = printer.resolution();
+    for (int i = 0; i < report.pageCount(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        paintPage(painter, report.layout(), report.pages()[static_cast<std::size_t>(i)], dpi, dpi);
+    }
+}
+
+ReportRun::ReportRun(RunSettings settings)
+    : settings_(std::move(settings)),
+      window_(std::make_unique<ProgressWindow>(settings_.procedure, settings_.progressTitle))
+{
+}
+
+ReportRun::~ReportRun() = default;
+
+RunResult ReportRun::run(Report& report, View view, std::function<RecordProcessor::Step()> recordStep)
+{
+    window_->setUserString("");
+    RecordProcessor processor(std::move(view), *window_, std::move(recordStep));
+    const RecordProcessor::Outcome outcome = processor.run();
+    if (outcome == RecordProcessor::Outcome::Failed) {
+        ui().message("The records of the report " + settings_.procedure + " could not be read.|" +
+                         processor.error(),
+                     "Report Error", Icon::Hand);
+        return RunResult::Failed;
+    }
+    if (outcome != RecordProcessor::Outcome::Completed)
+        return RunResult::NothingToPrint;
+    report.finish();
+    if (report.pageCount() == 0)
+        return RunResult::NothingToPrint;
+    return settings_.toPdf ? writePdf(report, settings_.pdfFile) : preview(report);
+}
+
+RunResult ReportRun::writePdf(Report& report, const std::string& file)
+{
+    const std::filesystem::path path = mapPath(file);
+    const std::string why =
+        path.empty() ? std::string("no file name was given")
+                     : writePdfFile(report.layout(), report.pages(), path, settings_.pdf);
+    if (why.empty())
+        return RunResult::Completed;
+    ui().message("The PDF file " + file + " could not be written.|" + why, "PDF Error", Icon::Hand);
+    return RunResult::Failed;
+}
+
+RunResult ReportRun::preview(Report& report)
+{
+    const int pages = report.pageCount();
+    const UiService::ReportPrompt previewAnswer = ui().previewPrompt(settings_.procedure, pages);
+    if (previewAnswer.scripted) {
+        if (!previewAnswer.accepted)
+            return RunResult::NothingToPrint;
+        // In a scripted run the printer is a PDF file the script names.
+        const UiService::ReportPrompt printAnswer = ui().printPrompt(settings_.procedure, pages);
+        if (!printAnswer.accepted)
+            return RunResult::NothingToPrint;
+        return writePdf(report, printAnswer.file);
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdString(settings_.pdf.title));
+    QPrintPreviewDialog dialog(&printer);
+    dialog.setObjectName(QString::fromStdString(settings_.procedure));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&report](QPrinter* target) { printPages(report, *target); });
+    // The preview keeps where the user last put it; it opens at full size (zoom 100).
+    SettingsFile* settings = settings_.previewSettings;
+    if (settings && !settings->isOpen())
+        settings = nullptr;
+    const std::string section = settings_.procedure + " Preview";
+    if (settings && !settings->get(section, "Width").empty()) {
+        auto number = [&](const char* entry) { return std::atoi(settings->get(section, entry).c_str()); };
+        dialog.setGeometry(number("XPos"), number("YPos"), std::max(200, number("Width")),
+                           std::max(200, number("Height")));
+    }
+    if (auto* widget = dialog.findChild<QPrintPreviewWidget*>()) {
+        widget->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        widget->setZoomFactor(1.0);
+    }
+    if (settings_.previewMaximised)
+        dialog.setWindowState(Qt::WindowMaximized);
+    const bool printed = dialog.exec() == QDialog::Accepted;
+    if (settings) {
+        const QRect kept = dialog.normalGeometry();
+        settings->put(section, "XPos", std::to_string(kept.x()));
+        settings->put(section, "YPos", std::to_string(kept.y()));
+        settings->put(section, "Width", std::to_string(kept.width()));
+        settings->put(section, "Height", std::to_string(kept.height()));
+    }
+    return printed ? RunResult::Completed : RunResult::NothingToPrint;
+}
+
+} // namespace kvt::report

@@ -1,0 +1,64 @@
+#pragma once
+// The frame every printed document runs in: the progress window (made first, so the report's
+// procedure name is on the error manager for the whole run), the record processor over the
+// report's view, and the output: a PDF file, or the print preview and from there the printer.
+//
+// A run answers what it did, so a caller never attaches, names or announces a PDF file that was
+// not written by this run:
+//   Completed       the PDF file was written, or the pages were printed from the preview;
+//   NothingToPrint  no record was read, no page was printed, the run was cancelled (Cancel,
+//                   the close box, the report's own request) or the preview was left without
+//                   printing; no file was written and an older file of that name is untouched;
+//   Failed          the records could not be read or the PDF file could not be written (the
+//                   user has been told, naming the file).
+#include <memory>
+#include <string>
+
+#include "platform/report/PdfFile.h"
+#include "platform/report/ProgressWindow.h"
+#include "platform/report/RecordProcessor.h"
+#include "platform/report/Report.h"
+
+class QPrinter;
+
+namespace kvt {
+class SettingsFile;
+}
+
+namespace kvt::report {
+
+enum class RunResult { Completed, NothingToPrint, Failed };
+
+struct RunSettings {
+    std::string procedure;                 // "RW_2009": the progress window's and preview's name
+    std::string progressTitle = "Progress...";
+    PdfInfo pdf;
+    bool toPdf = false;                    // chosen in advance: no preview
+    std::string pdfFile;                   // the output file, a Windows-style path
+    bool previewMaximised = true;
+    SettingsFile* previewSettings = nullptr;  // where the preview keeps its settings
+};
+
+class ReportRun {
+public:
+    explicit ReportRun(RunSettings settings);
+    ~ReportRun();
+
+    ProgressWindow& progressWindow() { return *window_; }
+
+    // Reads the view, handing each record to recordStep (which prints bands on report), then
+    // produces the output. Runs once.
+    RunResult run(Report& report, View view, std::function<RecordProcessor::Step()> recordStep);
+
+private:
+    RunResult writePdf(Report& report, const std::string& file);
+    RunResult preview(Report& report);
+
+    RunSettings settings_;
+    std::unique_ptr<ProgressWindow> window_;
+};
+
+// Paints every page onto a printer.
+void printPages(const Report& report, QPrinter& printer);
+
+} // namespace kvt::report

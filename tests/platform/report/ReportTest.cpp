@@ -1,0 +1,301 @@
+// Bands, captured pages, paging and the PDF file of the report layer.
+#include "platform/report/PdfFile.h"
+#include "platform/report/Report.h"
+
+#include "tests/platform/report/PdfReader.h"
+#include "tests/fixtures/TempDir.h"
+
+#include <memory>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+
+namespace kvt::report {
+namespace {
+
+using kvt::test::pdfInfo;
+using kvt::test::pdfText;
+
+Control text(std::string name, int x, int y, std::string value, FontStyle font = {})
+{
+    Control c;
+    c.name = std::move(name);
+    c.kind = ControlKind::Text;
+    c.x = x;
+    c.y = y;
+    c.width = 4000;
+    c.height = 200;
+    c.text = std::move(value);
+    c.font = font;
+    return c;
+}
+
+// A list with a header and a footer on every page and 3000-unit detail bands: three fit between
+// header (1000) and footer (500) on an A4 page of 11693 units.
+struct ListReport {
+    std::string name;
+    int amount = 0;
+    Layout layout = Layout::a4();
+
+    ListReport()
+    {
+        layout.addBand("header", BandKind::PageHeader, 1000);
+        layout.add(text("?TITLE", 500, 300, "Staff list", {"Arial", 14, true, false}));
+        layout.addBand("detail", BandKind::Detail, 3000);
+        Control name;
+        name.name = "?NAME";
+        name.kind = ControlKind::Field;
+        name.x = 500;
+        name.width = 3000;
+        name.height = 200;
+        name.picture = "@s30";
+        name.value = [this] { return this->name; };
+        layout.add(name);
+        layout.beginGroup("?AMOUNTS", 4000, 0, 3000, 600);
+        layout.add(text("?LABEL", 4000, 0, "Amount"));
+        Control value = name;
+        value.name = "?AMOUNT";
+        value.x = 5000;
+        value.picture = "@n$9.2";
+        value.value = [this] { return std::to_string(amount); };
+        value.align = Align::Right;
+        layout.add(value);
+        layout.endGroup();
+        layout.addBand("footer", BandKind::PageFooter, 500);
+        Control page;
+        page.name = "?PAGE";
+        page.kind = ControlKind::PageNumber;
+        page.x = 500;
+        page.y = 100;
+        page.width = 1000;
+        page.height = 200;
+        layout.add(page);
+    }
+};
+
+std::vector<std::string> texts(const Page& page)
+{
+    std::vector<std::string> out;
+    for (const PageItem& item : page.items)
+        out.push_back(item.text);
+    return out;
+}
+
+TEST(ReportBands, PrintingABandCapturesTheControlsAsTheyAreThen)
+{
+    ListReport list;
+    Report report(list.layout);
+    list.name = "Ann";
+    list.amount = 12;
+    report.printBand("detail");
+    list.name = "Bob";
+    report.hide("?AMOUNTS");
+    report.printBand("detail");
+    report.unhide(report.layout().number("?AMOUNTS"));
+    report.setText("?LABEL", "Total");
+    report.printBand("detail");
+    report.finish();
+
+    ASSERT_EQ(report.pageCount(), 1);
+    EXPECT_EQ(texts(report.pages()[0]),
+              (std::vector<std::string>{"Staff list", "Ann" + std::string(27, ' '), "Amount",
+                                        "   $12.00", "Bob" + std::string(27, ' '),
+                                        "Bob" + std::string(27, ' '), "Total", "   $12.00", "1"}));
+    // Numbers address the same controls as names, in the layout's order.
+    EXPECT_EQ(report.layout().number("?name"), 2);
+    EXPECT_EQ(report.text(4), "Total");
+}
+
+TEST(ReportBands, BandsThatDoNotFitStartANewPageWithItsHeaderAndFooter)
+{
+    ListReport list;
+    Report report(list.layout);
+    for (int i = 1; i <= 7; ++i) {
+        list.name = "Payee " + std::to_string(i);
+        report.printBand("detail");
+    }
+    report.finish();
+    ASSERT_EQ(report.pageCount(), 3);
+    for (int p = 0; p < 3; ++p) {
+        const auto t = texts(report.pages()[static_cast<std::size_t>(p)]);
+        EXPECT_EQ(t.front(), "Staff list");
+        EXPECT_EQ(t.back(), std::to_string(p + 1));
+    }
+    // The first detail of page 2 lies right below the header again.
+    const Page& second = report.pages()[1];
+    EXPECT_EQ(second.items[1].text, "Payee 4" + std::string(23, ' '));
+    EXPECT_DOUBLE_EQ(second.items[1].y, 1000);
+    EXPECT_DOUBLE_EQ(second.items.back().y, list.layout.pageHeight() - 500 + 100);
+}
+
+TEST(ReportBands, ABreakGroupPrintsItsFooterAndHeaderWhenItsValueChanges)
+{
+    std::string department;
+    Layout layout = Layout::a4();
+    const int header = layout.addBand("dept", BandKind::GroupHeader, 300);
+    layout.band(header).breakValue = [&] { return department; };
+    Control head = text("?DEPT", 0, 0, "");
+    head.kind = ControlKind::Field;
+    head.value = [&] { return "Dept " + department; };
+    layout.add(head);
+    layout.addBand("detail", BandKind::Detail, 300);
+    layout.add(text("?ROW", 0, 0, "row"));
+    layout.addBand("dept", BandKind::GroupFooter, 300);
+    layout.add(text("?END", 0, 0, "end"));
+    layout.addBand("last", BandKind::AfterLast, 300);
+    layout.add(text("?LAST", 0, 0, "all done"));
+
+    Report report(layout);
+    for (const char* d : {"A", "A", "B"}) {
+        department = d;
+        report.printBand("detail");
+    }
+    report.finish();
+    EXPECT_EQ(texts(report.pages()[0]), (std::vector<std::string>{"Dept A", "row", "row", "end",
+                                                                   "Dept B", "row", "end", "all done"}));
+}
+
+class PdfFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A folder that does not exist yet, in one of the test's own.
+        temp_ = std::make_unique<kvt::TempDir>();
+        dir_ = temp_->path() / "pdf";
+    }
+    void TearDown() override { temp_.reset(); }
+
+    std::vector<Page> twoPages(ListReport& list)
+    {
+        Report report(list.layout);
+        const char* names[] = {"Zoë Ångström", "Łukasz Øster", "Ana Núñez", "Jean-Loïc", "Ōtaki Ĳssel"};
+        for (const char* n : names) {
+            list.name = n;
+            list.amount += 1000;
+            report.printBand("detail");
+        }
+        report.finish();
+        return report.pages();
+    }
+
+    std::unique_ptr<kvt::TempDir> temp_;
+    std::filesystem::path dir_;
+};
+
+TEST_F(PdfFileTest, PagesTextAndDocumentInformationReadBack)
+{
+    ListReport list;
+    const auto pages = twoPages(list);
+    const auto file = dir_ / "new folder" / "list.pdf";  // the folder does not exist yet
+    const PdfInfo info{"Payroll Report", "Payroll Report INB windows", "INB windows",
+                       "Payroll Report INB windows", "", "", false};
+    ASSERT_EQ(writePdfFile(list.layout, pages, file, info), "");
+
+    auto entries = pdfInfo(file);
+    EXPECT_EQ(entries["Title"], "Payroll Report");
+    EXPECT_EQ(entries["Subject"], "Payroll Report INB windows");
+    EXPECT_EQ(entries["Creator"], "INB windows");
+    EXPECT_EQ(entries["Producer"], "Payroll Report INB windows");
+    EXPECT_EQ(entries["Author"], "");
+    EXPECT_EQ(entries["Keywords"], "");
+    EXPECT_EQ(entries["Pages"], "2");
+    EXPECT_NE(entries["Page size"].find("(A4)"), std::string::npos);
+
+    const std::string text = pdfText(file);
+    for (const char* expected : {"Staff list", "Zoë Ångström", "Łukasz Øster", "Ōtaki Ĳssel", "$5,000.00"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    EXPECT_NE(text.find('\f'), std::string::npos);  // a second page
+
+    // The stand-in faces are embedded with only the glyphs used (a whole face alone is larger
+    // than the file), and nothing is left over for a table of contents.
+    const std::string quoted = kvt::test::shellQuote(file.string());
+    const std::string fonts = kvt::test::commandOutput("pdffonts " + quoted);
+    EXPECT_NE(fonts.find("LiberationSans-Bold "), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find(" no  no "), std::string::npos) << fonts;  // embedded, all of them
+    EXPECT_LT(std::filesystem::file_size(file), 60000u);
+    const std::string objects = kvt::test::commandOutput("qpdf --qdf --object-streams=disable " + quoted + " -");
+    EXPECT_EQ(objects.find("/Outlines"), std::string::npos);
+    EXPECT_EQ(objects.find("/Metadata"), std::string::npos);
+}
+
+TEST_F(PdfFileTest, AMillimetreLayoutPrintsOnALandscapePage)
+{
+    Layout layout = Layout::a4(Unit::Millimetre, Orientation::Landscape);
+    EXPECT_DOUBLE_EQ(layout.pageWidth(), 297);
+    layout.addBand("detail", BandKind::Detail, 20);
+    Control wide = text("?WIDE", 250, 10, "far right");
+    wide.width = 40;
+    wide.height = 6;
+    layout.add(wide);
+    Report report(layout);
+    report.printBand("detail");
+    report.finish();
+    const auto file = dir_ / "landscape.pdf";
+    ASSERT_EQ(writePdfFile(layout, report.pages(), file, {}), "");
+    EXPECT_NE(pdfInfo(file)["Page size"].find("842 x 595"), std::string::npos) << pdfInfo(file)["Page size"];
+    // 250 mm from the left edge lies beyond the width of an upright page.
+    const std::string placed = kvt::test::commandOutput("pdftotext -bbox " + kvt::test::shellQuote(file.string()) + " -");
+    const std::size_t word = placed.find("xMin=\"");
+    ASSERT_NE(word, std::string::npos) << placed;
+    EXPECT_NEAR(std::stod(placed.substr(word + 6)), 250 / 25.4 * 72, 2.0) << placed;
+}
+
+TEST_F(PdfFileTest, PageContentAndImagesAreCompressedOnlyWhenTheReportAsks)
+{
+    std::filesystem::create_directories(dir_);
+    const auto picture = dir_ / "logo.png";
+    QImage logo(32, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            logo.setPixel(x, y, qRgb(x * 8, y * 8, 128));
+    ASSERT_TRUE(logo.save(QString::fromStdString(picture.string())));
+    for (bool compress : {false, true}) {
+        ListReport list;
+        Control image;
+        image.kind = ControlKind::Image;
+        image.x = 6000;
+        image.width = 500;
+        image.height = 500;
+        image.text = picture.string();
+        Report withLogo = [&] {
+            Layout layout = list.layout;
+            layout.addBand("logo", BandKind::AfterLast, 600);
+            layout.add(image);
+            return Report(layout);
+        }();
+        withLogo.printBand("detail");
+        withLogo.finish();
+        const auto file = dir_ / (compress ? "packed.pdf" : "plain.pdf");
+        ASSERT_EQ(writePdfFile(withLogo.layout(), withLogo.pages(), file, PdfInfo{"T", "", "", "", "", "", compress}), "");
+        const std::string content = kvt::test::firstPageContentDictionary(file);
+        EXPECT_EQ(content.find("/FlateDecode") != std::string::npos, compress) << content;
+        const std::string imageObject = kvt::test::firstImageDictionary(file);
+        EXPECT_EQ(imageObject.find("/Filter") != std::string::npos, compress) << imageObject;
+        EXPECT_NE(pdfText(file).find("Staff list"), std::string::npos);
+    }
+}
+
+TEST_F(PdfFileTest, AFileThatCannotBeWrittenIsReportedAndLeavesWhatWasThere)
+{
+    ListReport list;
+    const auto pages = twoPages(list);
+    std::filesystem::create_directories(dir_ / "taken.pdf");
+    EXPECT_NE(writePdfFile(list.layout, pages, dir_ / "taken.pdf", {}), "");
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "taken.pdf"));
+
+    // A folder that cannot be made: its parent is a file.
+    std::ofstream(dir_ / "plain") << "kept";
+    EXPECT_NE(writePdfFile(list.layout, pages, dir_ / "plain" / "x.pdf", {}), "");
+    std::ifstream kept(dir_ / "plain");
+    std::string content;
+    kept >> content;
+    EXPECT_EQ(content, "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2);  // no leftovers
+}
+
+} // namespace
+} // namespace kvt::report
