@@ -2,6 +2,7 @@
 // from what the pay-figure functions collect and sum.
 #include "stp/StpProcedure.h"
 
+#include <optional>
 #include <string>
 
 #include "data/Dictionary.h"
@@ -103,9 +104,12 @@ void StpProcedure::CalcPayeeTotals()
     LOC.DEBUGSTRING = "Pay run gross=" + LOC.TOTALGROSS.value().toString() + "  Payg=" +
                       LOC.TOTALPAYGW.value().toString();
 
+    // The run's pay date is the same for every payee: read once, not once per payee.
+    std::optional<std::int32_t> runPayDate;
     for (std::size_t position = 1; QD.get(position); ++position) {
         if (QD.NAMES.view().find("(Ex.FBT)") != std::string_view::npos)
             continue;
+        if (!runPayDate) runPayDate = LOC.YEAREND ? LOC.YEARENDDATE : PayRunPayDate(run);
         m_STPScreen.clear();
         const std::int32_t payee = QD.NO;
         MSTPS.PAYEEID = payee;
@@ -114,7 +118,7 @@ void StpProcedure::CalcPayeeTotals()
         MSTPS.CDEP = numberOfText(QD.CDEP.view());
         MSTPS.PAYDATE = LOC.RUNDATE;
         MSTPS.PAYDATEPAID = 0;
-        MSTPS.DATEPAYRUN = LOC.YEAREND ? LOC.YEARENDDATE : PayRunPayDate(run);
+        MSTPS.DATEPAYRUN = *runPayDate;
         MSTPS.FBTEXEMPT = numberOfText(QD.FBTEX.view());
         MSTPS.ETPBOTH = numberOfText(QD.ETPBOTH.view());
         MSTPS.ETPTAXABLE = numberOfText(QD.ETPTAXABLE.view());
