@@ -83,18 +83,18 @@ protected:
         kvt::test::commandOutput("sqlite3 " + shellQuote(company().string()) + " " + shellQuote(statement));
     }
 
-    // The super export work file in "..\data\", as the other program leaves it.
-    void makeSuperStream(const std::vector<std::vector<std::string>>& rows)
+    // The super export work file in "..\data\", as the other program leaves it: each row its
+    // `SS:ID` and its texts.
+    void makeSuperStream(const std::vector<std::pair<int, std::vector<std::string>>>& rows)
     {
         std::filesystem::create_directories(dir_ / "data");
         const std::filesystem::path back = std::filesystem::current_path();
         std::filesystem::current_path(dir_ / "work");
         ASSERT_EQ(SuperStream.create(), 0) << SuperStream.errorText();
         ASSERT_EQ(SuperStream.open(), 0) << SuperStream.errorText();
-        int id = 0;
-        for (const auto& row : rows) {
+        for (const auto& [id, row] : rows) {
             SuperStream.clear();
-            SS.ID = ++id;
+            SS.ID = id;
             FixedString<50>* fields[] = {&SS.F1, &SS.F2, &SS.F3, &SS.F4, &SS.F5, &SS.F6, &SS.F7, &SS.F8};
             for (std::size_t i = 0; i < row.size(); ++i)
                 *fields[i] = row[i];
@@ -105,6 +105,15 @@ protected:
     }
 
     std::filesystem::path printed() const { return dir_ / "work" / "out.pdf"; }
+
+    void expectSuperReportInfo() const
+    {
+        const auto info = kvt::test::pdfInfo(printed());
+        EXPECT_EQ(info.at("Title"), "Velmora Report");
+        EXPECT_EQ(info.at("Subject"), "Super Link");
+        EXPECT_EQ(info.at("Creator"), "Super Link");
+        EXPECT_EQ(info.at("Producer"), "Super Link");
+    }
 
     TempDir temp_;
     std::filesystem::path dir_ = temp_.path();
@@ -136,9 +145,7 @@ TEST_F(SuperReports, SuperLinkPrintsTheLinesInTheRangeAndCompletesEveryLine)
               std::string::npos)
         << r.output;
     EXPECT_EQ(pages(printed()), (std::vector<std::vector<std::string>>{expectedPage("r_SLK.txt")}));
-    const auto info = kvt::test::pdfInfo(printed());
-    EXPECT_EQ(info.at("Title"), "Velmora Report");
-    EXPECT_EQ(info.at("Subject"), "Super Link");
+    expectSuperReportInfo();
 
     // The first column is the row's place in the table. Lines 11, 12 and 13 found their fund among the employee's records and were written with
     // its product id and scheme; 14 (no such fund) and 15 (no employee) were not written.
@@ -189,17 +196,19 @@ TEST_F(SuperReports, SuperLinkSavesNothingWhenAWriteFails)
 TEST_F(SuperReports, SuperExportListsEveryRowWithTheTotalOfItsAmounts)
 {
     makeCompany("[Preferences]\nCOMPANYNAME=Small Joinery Pty Ltd | DISABLEWIZZARDS=1\n");
+    // Stored out of order: the report lists them by ID.
     makeSuperStream({
-        {"Able, Ann", "1", "APRA", "AustralianSuper", "STA0100AU", "120.50", "SG", ""},
-        {"Baker, Ben", "2", "SMSF", "Baker Family Fund", "", "$1,234.05", "SS", "No ESA"},
-        {"Cole, Cy", "3", "APRA", "Hostplus", "HOS0100AU", "", "SG", "No amount"},
-        {"Dunn, Di", "4", "APRA", "Hostplus", "HOS0100AU", "n/a", "SG", ""},
+        {3, {"Cole, Cy", "3", "APRA", "Hostplus", "HOS0100AU", "", "SG", "No amount"}},
+        {1, {"Able, Ann", "1", "APRA", "AustralianSuper", "STA0100AU", "120.50", "SG", ""}},
+        {4, {"Dunn, Di", "4", "APRA", "Hostplus", "HOS0100AU", "n/a", "SG", ""}},
+        {2, {"Baker, Ben", "2", "SMSF", "Baker Family Fund", "", "$1,234.05", "SS", "No ESA"}},
     });
     // The dates only head the report: every row prints.
     ProgramResult r = runReport("SUPERSQUIRT", day(1, 7, 2025), day(31, 7, 2025), kPreviewAndPrint);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("PREVIEW name=\"r_SStream\" pages=1"), std::string::npos) << r.output;
     EXPECT_EQ(pages(printed()), (std::vector<std::vector<std::string>>{expectedPage("r_SStream.txt")}));
+    expectSuperReportInfo();
 }
 
 TEST_F(SuperReports, SuperExportWithoutItsWorkFileNamesTheFileAndCreatesNothing)
