@@ -9,6 +9,9 @@
 #include "data/Globals.h"
 #include "email/Outlook_AddressBook.h"
 #include "figures/CollectPayFigures.h"
+#include "reports/SuperLinkLookup.h"
+#include "reports/r_SLK.h"
+#include "reports/r_SStream.h"
 #include "stp/SingleTouchPayroll_Base.h"
 #include "stp/StpMustBeInDatePaid.h"
 
@@ -26,6 +29,15 @@ void runJobProcedure(Job job)
         break;
     case Job::Stp:
         SingleTouchPayroll_Base();
+        break;
+    case Job::SuperLinkLookup:
+        SuperLinkLookup();
+        break;
+    case Job::SuperLink:
+        r_SLK();
+        break;
+    case Job::SuperSquirt:
+        r_SStream();
         break;
     case Job::Resc:
         CollectPayFigures("INB", 0, 0);

@@ -62,7 +62,14 @@ void paintPage(QPainter& painter, const Layout& layout, const Page& page, double
             QString text = QString::fromStdString(item.text);
             while (text.endsWith(' '))
                 text.chop(1);
-            painter.drawText(rect(item), flags, text);
+            if (item.clip) {
+                painter.save();
+                painter.setClipRect(rect(item));
+                painter.drawText(rect(item), flags, text);
+                painter.restore();
+            } else {
+                painter.drawText(rect(item), flags, text);
+            }
             break;
         }
         case ControlKind::Box:

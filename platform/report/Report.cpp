@@ -99,6 +99,7 @@ void Report::place(const Band& band)
         item.font = control.font;
         item.align = control.align;
         item.lineWidth = control.lineWidth;
+        item.clip = control.clip;
         if (control.kind != ControlKind::Box && control.kind != ControlKind::Line)
             item.text = text(number);
         page.items.push_back(std::move(item));

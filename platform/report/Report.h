@@ -19,6 +19,7 @@ struct PageItem {
     Align align = Align::Left;
     std::string text;
     int lineWidth = 0;
+    bool clip = false;
 };
 
 struct Page {

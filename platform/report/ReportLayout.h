@@ -33,6 +33,7 @@ struct Control {
     std::function<std::string()> value;  // Field: the bound variable, read when the band prints
     int group = -1;        // the number of the Group control this one belongs to
     bool hidden = false;   // hidden in the design
+    bool clip = false;     // Text, Field: a text wider than the control is cut at its edges
     int lineWidth = 10;    // Box, Line: the pen in the layout's unit (thousandths: 10 = 1/100")
 };
 

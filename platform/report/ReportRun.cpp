@@ -58,6 +58,8 @@ RunResult ReportRun::run(Report& report, View view, std::function<RecordProcesso
     }
     if (outcome != RecordProcessor::Outcome::Completed)
         return RunResult::NothingToPrint;
+    if (settings_.recordsDone && !settings_.recordsDone())
+        return RunResult::Failed;
     report.finish();
     if (report.pageCount() == 0)
         return RunResult::NothingToPrint;

@@ -37,6 +37,10 @@ struct RunSettings {
     std::string pdfFile;                   // the output file, a Windows-style path
     bool previewMaximised = true;
     SettingsFile* previewSettings = nullptr;  // where the preview keeps its settings
+    // Called once every record has been read and before any output: a report that changed data
+    // while it read saves its changes here. False makes the run Failed, with no output (the
+    // report has told the user why).
+    std::function<bool()> recordsDone;
 };
 
 class ReportRun {

@@ -1,0 +1,77 @@
+#include "reports/r_SStream.h"
+
+#include "data/Dictionary.h"
+#include "data/Files.h"
+#include "platform/text/Text.h"
+#include "platform/ui/UiService.h"
+#include "reports/SuperReportFrame.h"
+
+namespace kvt {
+namespace {
+
+using report::RecordProcessor;
+using report::RunResult;
+
+const std::vector<SuperColumn> kColumns = {
+    {"Name", 8, 44},       {"Emp. No.", 53, 18},  {"APRA / SMSF", 72, 30}, {"Fund Name", 103, 44},
+    {"USI", 148, 30},      {"Amount", 179, 24},   {"Cont.Type", 204, 20},  {"Error Message", 225, 64},
+};
+
+report::Layout layoutWith(const Decimal& total)
+{
+    report::Layout layout = superLayout("Super Export Report", superDateRange(), kColumns);
+    layout.addBand("?DETAIL", report::BandKind::Detail, 5);
+    const FixedString<50>* fields[] = {&SS.F1, &SS.F2, &SS.F3, &SS.F4, &SS.F5, &SS.F6, &SS.F7, &SS.F8};
+    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+        const FixedString<50>& field = *fields[i];
+        layout.add(superField("?SS:F" + std::to_string(i + 1), kColumns[i].x, kColumns[i].width - 1, "@s50",
+                              [&field] { return field.str(); }));
+    }
+    addSuperTotalBand(layout, total, kColumns[5].x + kColumns[5].width);
+    return layout;
+}
+
+} // namespace
+
+Decimal superStreamAmount(std::string_view text)
+{
+    std::string plain;
+    for (char c : clip(leftTrim(text)))
+        if (c != ',' && c != '$')
+            plain += c;
+    return isNumericText(plain) ? numberOfText(plain).rounded(2) : Decimal();
+}
+
+RunResult r_SStream()
+{
+    report::ReportRun reportRun(superRunSettings("r_SStream"));
+
+    // The work file belongs to another program: when it is not there, say which file is
+    // missing rather than make an empty one.
+    if (SuperStream.open(OpenMode{OpenAccess::ReadOnly, OpenShare::DenyNone}) != kNoError) {
+        ui().message("The super export file " + SuperStream.declaration().constantName +
+                         " could not be opened (" + SuperStream.errorText() + ").|Nothing has been created.",
+                     "Super Export Report", Icon::Hand);
+        return RunResult::Failed;
+    }
+    const bool preferencesOpen = Relate.Preferences->Open() == 0;
+    Preferences.setRecordOrder();
+    if (!preferencesOpen || Preferences.next() != 0)
+        Preferences.clear();
+
+    Decimal total;
+    report::Report report(layoutWith(total));
+    report::View view{&SuperStream, SuperStream.PRIMARY_K, {}, {}, {}};
+    const RunResult result = reportRun.run(report, view, [&] {
+        total = total + superStreamAmount(SS.F6.view());
+        report.printBand("?DETAIL");
+        return RecordProcessor::Step::Next;
+    });
+
+    SuperStream.close();
+    if (preferencesOpen)
+        Relate.Preferences->Close();
+    return result;
+}
+
+} // namespace kvt
