@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace kvt {
@@ -62,6 +64,19 @@ std::string run(const QStringList& arguments, const fs::path& input, const fs::p
     return {};
 }
 
+// ".dump" ends a dump that met damaged pages by rolling it back; the rows it did read are what
+// the repair is for.
+void keepWhatWasRead(const fs::path& script)
+{
+    std::ifstream in(script, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string rollback = "ROLLBACK; -- due to errors\n";
+    if (text.size() < rollback.size() || text.compare(text.size() - rollback.size(), rollback.size(), rollback) != 0) return;
+    text.replace(text.size() - rollback.size(), rollback.size(), "COMMIT;\n");
+    std::ofstream(script, std::ios::binary | std::ios::trunc) << text;
+}
+
 } // namespace
 
 std::string recoveryProgram() { return "sqlite3"; }
@@ -80,8 +95,15 @@ RepairResult repairDatabase(const fs::path& file)
         fs::remove(script, ec);
         fs::remove(fresh, ec);
     };
-    // The damaged file is only read: ".recover" writes SQL that rebuilds what it can reach.
-    result.why = run({QString::fromStdString(file.string()), ".recover"}, {}, script);
+    // The damaged file is only read. ".recover" writes SQL that rebuilds whatever it can reach
+    // page by page; a shell built without the page reader it needs falls back to ".dump", which
+    // reads every table past a damaged page from both ends.
+    const QString damaged = QString::fromStdString(file.string());
+    result.why = run({damaged, ".recover"}, {}, script);
+    if (!result.why.empty()) {
+        result.why = run({damaged, ".dump"}, {}, script);
+        if (result.why.empty()) keepWhatWasRead(script);
+    }
     if (result.why.empty()) result.why = run({QString::fromStdString(fresh.string())}, script, {});
     if (result.why.empty()) {
         const std::string integrity = integrityOf(fresh);

@@ -1,7 +1,5 @@
 #include "filemanager/FileManagerProgress.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -10,8 +8,6 @@
 namespace kvt {
 
 namespace {
-
-const QEvent::Type kStartEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 QLabel* label(QWidget* parent, const char* name, const QString& text = {})
 {
@@ -62,19 +58,15 @@ void FileManagerProgress::showEvent(QShowEvent* event)
     WindowBase::showEvent(event);
     if (startPosted_) return;
     startPosted_ = true;
-    // Low priority, after the window reported itself open: a script's first look comes first.
-    QCoreApplication::postEvent(this, new QEvent(kStartEvent), Qt::LowEventPriority);
-}
-
-bool FileManagerProgress::event(QEvent* event)
-{
-    if (event->type() != kStartEvent) return WindowBase::event(event);
-    if (start_) start_();
-    return true;
+    postUserEvent(kStartEvent);
 }
 
 void FileManagerProgress::userEvent(int id)
 {
+    if (id == kStartEvent) {
+        if (start_) start_();
+        return;
+    }
     if (id == kNextFileEvent) {
         if (next_) next_();
         return;

@@ -38,14 +38,14 @@ QIcon tickIcon()
     return QIcon(pixmap);
 }
 
-struct ButtonSpec {
+struct ButtonRow {
     const char* name;
     const char* text;
     const char* tip;
     const char* action;  // nullptr for the buttons that run no action
 };
 
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonRow kButtons[] = {
     {"?TAGALL", "&Tag All", "Tag all the files", nullptr},
     {"?UNTAGALL", "&Untag All", "Untag all of the files", nullptr},
     {"?BUILD", "&Build", "Build the key files for the tagged data files", "Build"},
@@ -85,18 +85,18 @@ RuntimeFileManagerWindow::RuntimeFileManagerWindow() : WindowBase("RuntimeFileMa
     list_->setMinimumSize(560, 380);
     layout->addWidget(list_);
     auto* column = new QVBoxLayout;
-    for (const ButtonSpec& spec : kButtons) {
-        auto* button = new QPushButton(spec.text, this);
-        button->setObjectName(spec.name);
-        button->setToolTip(spec.tip);
+    for (const ButtonRow& row : kButtons) {
+        auto* button = new QPushButton(row.text, this);
+        button->setObjectName(row.name);
+        button->setToolTip(row.tip);
         button->setAutoDefault(false);
         column->addWidget(button);
-        if (spec.action) {
+        if (row.action) {
             actionButtons_.push_back(button);
-            const std::string action = spec.action;
+            const std::string action = row.action;
             connect(button, &QPushButton::clicked, this, [this, action] { runAction(action); });
         }
-        if (std::string(spec.name) == "?DONE") {
+        if (std::string(row.name) == "?DONE") {
             column->addStretch();
             column->addWidget(button);
             connect(button, &QPushButton::clicked, this, [this] { closeWindow(); });
@@ -200,15 +200,14 @@ void RuntimeFileManagerWindow::runAction(const std::string& action)
     for (const FileListRow& r : rows_) filesLeft_ += r.tagged ? 1 : 0;
     if (filesLeft_ == 0) return;
     cancelled_ = false;
+    position_ = -1;
+    ++filesLeft_;
+    percent_ = 0;
+    step_.clear();
+    currentFile_.clear();
     FileManagerProgress progress;
     progress_ = &progress;
-    progress.setStartHandler([this] {
-        position_ = -1;
-        ++filesLeft_;
-        percent_ = 0;
-        step_.clear();
-        progress_->postNextFile();
-    });
+    progress.setStartHandler([this] { progress_->postNextFile(); });
     progress.setNextFileHandler([this] { nextFile(); });
     progress.setCancelHandler([this] {
         cancelled_ = true;
