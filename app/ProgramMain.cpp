@@ -3,9 +3,12 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 
+#include "app/FileUpgradeRegistration.h"
 #include "app/Launcher.h"
 #include "app/NetLogging.h"
 #include "data/Dictionary.h"
+#include "filemanager/RuntimeFileManager.h"
+#include "platform/upgrade/FileUpgradeKit.h"
 #include "data/Globals.h"
 #include "data/ProgramSettings.h"
 #include "platform/ui/ProgramErrors.h"
@@ -35,8 +38,12 @@ void ProgramMain(std::string_view commandLineText)
     const bool netLog = netLoggingOn(commandLineText);
     if (netLog) writeNetStartBanner();
 
-    // The file-upgrade registration and the bad-file check of the data-file manager go here,
-    // before the job runs, when the data-file manager is built.
+    registerFilesForUpgrade();
+    if (!recordedBadFile().empty()) {
+        // The manager reaches the company's files only once their names are composed.
+        applyCommandLine(commandLineText);
+        RuntimeFileManager();
+    }
 
     installEndSessionAnswers();
 

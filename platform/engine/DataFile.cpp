@@ -45,7 +45,20 @@ std::string indexDefinition(Database& db, const std::string& index)
     return reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
 }
 
+StructureCheck gStructureCheck = nullptr;
+
 } // namespace
+
+void setStructureCheck(StructureCheck check) { gStructureCheck = check; }
+
+int DataFile::checkStructure(Database& db, const std::string& table)
+{
+    if (!gStructureCheck || decl_.driver == Driver::Memory) return kNoError;
+    EngineError error;
+    int code = gStructureCheck(decl_, db, table, error);
+    if (code == kNoError) return kNoError;
+    return finish(code, error.fileErrorCode, error.fileError);
+}
 
 DataFile::DataFile(const FileDecl& declaration, void* record)
     : decl_(declaration), record_(static_cast<unsigned char*>(record)), memos_(declaration.memos.size())
@@ -222,6 +235,7 @@ int DataFile::openTable(OpenMode mode)
     std::shared_ptr<Database> db;
     std::string table;
     if (int rc = locate(db, table, false)) return rc;
+    if (int rc = checkStructure(*db, table)) return rc;
     std::unique_ptr<TableSchema> schema;
     const bool userData = decl_.userData;
     if (int rc = prepareTable(*db, table, decl_.driver == Driver::Memory, !userData, schema)) return rc;
@@ -262,6 +276,7 @@ int DataFile::create()
     std::shared_ptr<Database> db;
     std::string table;
     if (int rc = locate(db, table, true)) return rc;
+    if (int rc = checkStructure(*db, table)) return rc;
     std::unique_ptr<TableSchema> schema;
     if (int rc = prepareTable(*db, table, true, true, schema)) return rc;
     return finish(kNoError);

@@ -30,6 +30,12 @@
 namespace kvt {
 
 enum class OpenAccess { ReadOnly, ReadWrite };
+
+// Runs before a stored table is compared with its declaration, when a file is opened or
+// created: a file-structure upgrade may bring an older table to the declared layout there.
+// Answers 0, or an engine error (with `error` filled) that fails the open.
+using StructureCheck = int (*)(const FileDecl& declaration, Database& db, const std::string& table, EngineError& error);
+void setStructureCheck(StructureCheck check);
 // Accepted for the record; every file is opened shared.
 enum class OpenShare { DenyNone, DenyWrite, DenyAll };
 
@@ -136,6 +142,7 @@ private:
     int readResult(int code);
     int openResult(int code, const OpenMode& mode);
     int openTable(OpenMode mode);
+    int checkStructure(Database& db, const std::string& table);
     int checkKeyValues(Database& db, const TableSchema& schema, TableState& state);
     int finishSqlite(int sqliteResult);
     int finishSqlite(int sqliteResult, const Database& db);

@@ -1,5 +1,7 @@
 #include "platform/engine/EngineErrors.h"
 
+#include <atomic>
+
 namespace kvt {
 
 namespace {
@@ -33,8 +35,15 @@ void setLastEngineError(const EngineError& error) { tLastError = error; }
 
 const EngineError* firstDataFault() { return tHasDataFault ? &tDataFault : nullptr; }
 
+namespace {
+std::atomic<DataFaultObserver> gDataFaultObserver{nullptr};
+}
+
+void setDataFaultObserver(DataFaultObserver observer) { gDataFaultObserver = observer; }
+
 void noteDataFault(const EngineError& error)
 {
+    if (DataFaultObserver observer = gDataFaultObserver) observer(error);
     if (tHasDataFault) return;
     tHasDataFault = true;
     tDataFault = error;

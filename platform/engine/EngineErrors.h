@@ -45,6 +45,10 @@ void setLastEngineError(const EngineError& error);
 const EngineError* firstDataFault();
 void noteDataFault(const EngineError& error);
 void clearDataFault();
+// Told of every data fault noted, before the first-fault rule applies (the file-upgrade kit
+// records a damaged file this way); nullptr for none.
+using DataFaultObserver = void (*)(const EngineError& error);
+void setDataFaultObserver(DataFaultObserver observer);
 // "<error text> (<code>)", followed by ": <storage message>" when there is one.
 std::string describeEngineError(const EngineError& error);
 

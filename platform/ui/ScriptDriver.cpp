@@ -62,6 +62,16 @@ std::string selectRow(QWidget* control, int row)
     return {};
 }
 
+// A double click (or Enter) on a row: it becomes the current row and is activated.
+std::string acceptRow(QWidget* control, int row)
+{
+    if (std::string why = selectRow(control, row); !why.empty())
+        return why;
+    auto* view = qobject_cast<QAbstractItemView*>(control);
+    emit view->activated(view->currentIndex());
+    return {};
+}
+
 std::string setChecked(QWidget* control, bool checked)
 {
     auto* box = qobject_cast<QAbstractButton*>(control);
@@ -271,6 +281,7 @@ std::string ScriptDriver::perform(const ScriptStep& step, QWidget* window)
     switch (step.kind) {
     case Kind::Press: return pressButton(control);
     case Kind::Select: return selectRow(control, step.row);
+    case Kind::Accept: return acceptRow(control, step.row);
     case Kind::Check: return setChecked(control, true);
     case Kind::Uncheck: return setChecked(control, false);
     case Kind::Choose: return chooseEntry(control, step.text);

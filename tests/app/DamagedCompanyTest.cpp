@@ -49,6 +49,7 @@ struct DamageCase {
     const char* job;                                    // the selection and report fields: ",STP" or ",,,,,RESC"
     const char* caption;
     std::vector<std::string> text;                      // parts of the message's text
+    const char* badFile = nullptr;                      // the damaged file recorded for the data-file manager
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.what; }
@@ -109,6 +110,10 @@ TEST_P(DamagedCompany, OneMessageNamesTheFaultAndNothingIsWrittenOrChanged)
     EXPECT_EQ(kvt::sortedCompanyDump(work / kCompany), dumpBefore);
     std::map<std::string, std::string> filesAfter = workFiles();
     filesAfter.erase(kCompany);
+    // A damaged page is recorded, so that the next start offers to repair the file.
+    const std::string recorded = filesAfter.count("fm3.ini") ? filesAfter["fm3.ini"] : "";
+    filesAfter.erase("fm3.ini");
+    EXPECT_EQ(recorded, c.badFile ? std::string("[kvtapp]\r\nBadFile=") + c.badFile + "\r\n" : "");
     EXPECT_EQ(filesAfter, filesBefore);
 }
 
@@ -129,12 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"a damaged index of the pays",
                    [](const fs::path& w) { damageIndexes(w, {"PaysFile_BY_TRANSACTION", "PaysFile_BY_EMPLOYEE_NO"}); },
-                   kCompany, ",STP", kDataError, {"HARBOURSIDE.TPS\\\\!PaysFile", "Invalid Data File (36)"}},
+                   kCompany, ",STP", kDataError, {"HARBOURSIDE.TPS\\\\!PaysFile", "Invalid Data File (36)"},
+                   "HARBOURSIDE.TPS\\!PaysFile"},
         DamageCase{"a damaged index of the pay allowances",
                    [](const fs::path& w) {
                        damageIndexes(w, {"PayAllowance_BY_TRANSACTION", "PayAllowance_KEY_NO", "PayAllowance_KEY_ALLOWANCE"});
                    },
-                   kCompany, ",STP", kDataError, {"HARBOURSIDE.TPS\\\\!PayAllowance", "Invalid Data File (36)"}},
+                   kCompany, ",STP", kDataError, {"HARBOURSIDE.TPS\\\\!PayAllowance", "Invalid Data File (36)"},
+                   "HARBOURSIDE.TPS\\!PayAllowance"},
         DamageCase{"the pays table dropped", [](const fs::path& w) { sql(w, "DROP TABLE PaysFile"); }, kCompany, ",STP",
                    kDataError, {"so nothing has been changed", "File Not Found (2): there is no table PaysFile"}},
         DamageCase{"the gross column dropped", [](const fs::path& w) { sql(w, "ALTER TABLE PaysFile DROP COLUMN GROSS"); },

@@ -30,10 +30,11 @@ preview print
 preview close
 print out/RW_2009 printed.pdf
 print cancel
+accept ?LISTQUEUE 3
 )--");
     ASSERT_EQ(parsed.error, "");
     const std::vector<ScriptStep>& s = parsed.steps;
-    ASSERT_EQ(s.size(), 15u);
+    ASSERT_EQ(s.size(), 16u);
 
     EXPECT_EQ(s[0].kind, Kind::Answer);
     EXPECT_EQ(s[0].lineNumber, 4);
@@ -64,10 +65,13 @@ print cancel
     EXPECT_EQ(s[13].kind, Kind::Print);
     EXPECT_EQ(s[13].path, std::optional<std::string>("out/RW_2009 printed.pdf"));
     EXPECT_EQ(s[14].path, std::nullopt);
+    EXPECT_EQ(s[15].kind, Kind::Accept);
+    EXPECT_EQ(s[15].control, "?LISTQUEUE");
+    EXPECT_EQ(s[15].row, 3);
 
     EXPECT_TRUE(s[0].answersPrompt() && s[1].answersPrompt() && s[2].answersPrompt());
     EXPECT_TRUE(s[11].answersPrompt() && s[13].answersPrompt());
-    EXPECT_FALSE(s[3].answersPrompt() || s[9].answersPrompt() || s[10].answersPrompt());
+    EXPECT_FALSE(s[3].answersPrompt() || s[9].answersPrompt() || s[10].answersPrompt() || s[15].answersPrompt());
 }
 
 class BadLine : public ::testing::TestWithParam<const char*> {};

@@ -1,0 +1,219 @@
+// The data-file manager's window over a small company: its list, tagging, the question about a
+// recorded damaged file, and what each action leaves in the rows and in the files.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/FileNames.h"
+#include "filemanager/RuntimeFileManager.h"
+#include "platform/ini/IniFile.h"
+#include "platform/upgrade/FileUpgradeKit.h"
+#include "tests/fixtures/CompanyBuilder.h"
+#include "tests/fixtures/CompanySql.h"
+#include "tests/fixtures/TempDir.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kvt::test::ScriptedSession;
+
+// Rows of the list, by position (1 = first).
+constexpr int kEmployeeRow = 14;
+constexpr int kFbtRow = 15;
+constexpr int kCompanyRow = 4;
+
+class FileManagerWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kvt::buildCompany(R"(
+            [Employee]
+            NO=1 | SURNAME=Lovelace | FIRST_NAME=Ada
+            NO=2 | SURNAME=Babbage | FIRST_NAME=Ben
+            [Company]
+            NAME=Acme
+        )", company_);
+        kvt::composeFileNames(company_.string(), temp_.path().string() + "/");
+        kvt::ds_SetOption("inifilename", ini_.string());
+    }
+    void TearDown() override
+    {
+        kvt::resetFileUpgradeKit();
+        kvt::composeFileNames("", "");
+    }
+
+    // Runs the manager with `script` and returns what each row shows: "label|records|disk name".
+    std::vector<std::string> run(const std::string& script)
+    {
+        ScriptedSession session(script + "press ?DONE\n");
+        kvt::RuntimeFileManagerWindow window;
+        window.runModal();
+        EXPECT_TRUE(session.failures.empty()) << session.failures.front();
+        EXPECT_TRUE(session.ui.finish());
+        log_ = session.ui.log();
+        std::vector<std::string> rows;
+        for (const kvt::FileListRow& r : window.rows()) rows.push_back(r.fileDesc + "|" + r.records + "|" + r.diskName);
+        return rows;
+    }
+    std::string row(const std::vector<std::string>& rows, int number) { return rows[std::size_t(number - 1)]; }
+    std::string disk() const { return company_.string(); }
+
+    kvt::TempDir temp_;
+    fs::path company_ = temp_ / "ACME.TPS";
+    fs::path ini_ = temp_ / "fm3.ini";
+    std::vector<std::string> log_;
+};
+
+TEST_F(FileManagerWindow, ListsEveryFileInCharacterOrderUntaggedAndUnknown)
+{
+    const std::vector<std::string> rows = run("");
+    const std::vector<std::string> labels = {
+        "A_StpPayRunParent", "AllNames", "AmendPaySum", "Company", "Compo", "DedNames", "EMPAllowance", "EmailPrefs",
+        "EmpBanks", "EmpDeduction", "EmpLeave", "EmpRates", "EmpSuper", "Employee", "FBT", "PayAllowance", "PayBanks",
+        "PayCommission", "PayDeduction", "PayLeave", "PayRates", "PaySundries", "PaySuper", "Pays", "Preferences",
+        "RESC", "Reports", "Retp", "StpPayRun", "StpPayRunParent", "StpPayRunParent_EFY", "StpPayRun_EFY",
+        "SuperFunds", "SuperStream", "Timesheet"};
+    ASSERT_EQ(rows.size(), labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(rows[i], labels[i] + "|?|");
+}
+
+TEST_F(FileManagerWindow, ActionsAreEnabledOnlyWhileSomeRowIsTagged)
+{
+    ScriptedSession session("");
+    kvt::RuntimeFileManagerWindow window;
+    auto enabled = [&] { return window.findChild<QPushButton*>("?INFO")->isEnabled(); };
+    auto* list = window.findChild<QTreeWidget*>("?LISTQUEUE");
+    EXPECT_FALSE(enabled());
+    emit list->activated(list->model()->index(kFbtRow - 1, 0));
+    EXPECT_TRUE(enabled());
+    EXPECT_TRUE(window.rows()[kFbtRow - 1].tagged);
+    EXPECT_FALSE(list->topLevelItem(kFbtRow - 1)->icon(0).isNull());
+    emit list->activated(list->model()->index(kFbtRow - 1, 0));
+    EXPECT_FALSE(enabled());
+    window.findChild<QPushButton*>("?TAGALL")->click();
+    EXPECT_TRUE(enabled());
+    window.findChild<QPushButton*>("?UNTAGALL")->click();
+    for (const char* name : {"?BUILD", "?PACK", "?RELEASE", "?FIX", "?FRESHEN", "?INFO", "?CREATE"})
+        EXPECT_FALSE(window.findChild<QPushButton*>(name)->isEnabled()) << name;
+}
+
+// Info counts and names the tagged files, cut before the table part; a missing table is an error
+// row; Create makes it and shows its full name.
+TEST_F(FileManagerWindow, InfoAndCreateFillTheRowsOfTheTaggedFiles)
+{
+    ASSERT_EQ(kvt::runCompanySql(company_, "DROP TABLE FBT"), "");
+    const std::string tag = "accept ?LISTQUEUE " + std::to_string(kEmployeeRow) + "\naccept ?LISTQUEUE " +
+                            std::to_string(kFbtRow) + "\naccept ?LISTQUEUE " + std::to_string(kCompanyRow) + "\n";
+
+    std::vector<std::string> rows = run(tag + "press ?INFO\n");
+    EXPECT_EQ(row(rows, kEmployeeRow), "Employee|2|" + disk());
+    EXPECT_EQ(row(rows, kCompanyRow), "Company|1|" + (temp_ / "QCompany.TPS").string());
+    EXPECT_EQ(row(rows, kFbtRow), "FBT|?|Error 2 : File Not Found");
+    EXPECT_EQ(row(rows, 1), "A_StpPayRunParent|?|");
+    EXPECT_EQ(kvt::companyValue(company_, "SELECT count(*) FROM sqlite_master WHERE name = 'FBT'"), "0");
+
+    rows = run(tag + "press ?CREATE\n");
+    EXPECT_EQ(row(rows, kFbtRow), "FBT|0|" + disk() + "\\!FBT");
+    EXPECT_EQ(row(rows, kEmployeeRow), "Employee|2|" + disk());
+    EXPECT_EQ(kvt::companyValue(company_, "SELECT count(*) FROM FBT"), "0");
+}
+
+// Cancel pressed as the progress window opens: no file is treated, and the user is told which.
+TEST_F(FileManagerWindow, CancelSaysWhichFilesWereNotTreated)
+{
+    struct PressCancelOnShow : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Show && w && w->windowTitle() == "Progress...")
+                if (auto* cancel = w->findChild<QPushButton*>("?CANCEL")) cancel->click();
+            return false;
+        }
+    } filter;
+    qApp->installEventFilter(&filter);
+    const std::vector<std::string> rows = run("accept ?LISTQUEUE 14\naccept ?LISTQUEUE 15\npress ?INFO\n"
+                                              "answer \"Cancelled\" Ok\n");
+    qApp->removeEventFilter(&filter);
+    EXPECT_EQ(row(rows, kEmployeeRow), "Employee|?|");
+    EXPECT_EQ(row(rows, kFbtRow), "FBT|?|");
+    EXPECT_NE(std::find(log_.begin(), log_.end(),
+                        "MESSAGE caption=\"Cancelled\" icon=Information buttons=Ok text=\"Info was cancelled. These files "
+                        "were not treated:|Employee|FBT|\""),
+              log_.end())
+        << ::testing::PrintToString(log_);
+}
+
+// Build, Pack, Release and Freshen keep every stored value; Pack gives back the space of deleted
+// records, Freshen keeps a column the declaration does not know, Release says nothing was held.
+TEST_F(FileManagerWindow, MaintenanceActionsKeepEveryStoredValue)
+{
+    ASSERT_EQ(kvt::runCompanySql(company_, "ALTER TABLE Employee ADD COLUMN NOTE TEXT; UPDATE Employee SET NOTE = 'kept';"
+                                           "CREATE TABLE Scratch(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                           "FROM n WHERE i < 2000) INSERT INTO Scratch SELECT randomblob(200) FROM n;"
+                                           "DROP TABLE Scratch;"),
+              "");
+    ASSERT_NE(kvt::companyValue(company_, "PRAGMA freelist_count"), "0");
+    // Freshen writes the table's definition anew; every record and index stays as it was.
+    auto dump = [&] {
+        std::vector<std::string> lines = kvt::sortedCompanyDump(company_);
+        std::erase_if(lines, [](const std::string& line) { return line.rfind("table Employee:", 0) == 0; });
+        return lines;
+    };
+    const std::vector<std::string> before = dump();
+    struct Case {
+        const char* button;
+        const char* answer;
+    };
+    for (const Case& c : {Case{"?BUILD", ""}, Case{"?PACK", ""}, Case{"?RELEASE", "answer \"Release\" Ok\n"},
+                          Case{"?FRESHEN", ""}}) {
+        const std::vector<std::string> rows = run("accept ?LISTQUEUE 14\npress " + std::string(c.button) + "\n" + c.answer);
+        EXPECT_EQ(dump(), before) << c.button;
+        EXPECT_EQ(kvt::companyValue(company_, "PRAGMA integrity_check"), "ok") << c.button;
+        EXPECT_EQ(kvt::companyValue(company_, "SELECT group_concat(NOTE) FROM Employee"), "kept,kept") << c.button;
+        if (std::string(c.button) == "?PACK") {
+            EXPECT_EQ(kvt::companyValue(company_, "PRAGMA freelist_count"), "0");
+        }
+    }
+}
+
+struct QuestionCase {
+    const char* what;
+    const char* script;
+    const char* entryAfter;
+};
+
+void PrintTo(const QuestionCase& c, std::ostream* os) { *os << c.what; }
+
+class BadFileQuestion : public FileManagerWindow, public ::testing::WithParamInterface<QuestionCase> {};
+
+// The entry is cleared when the user declines; agreeing keeps it until the file is fixed, so a
+// start that ends before the repair asks again.
+TEST_P(BadFileQuestion, AsksOnceOpenAndClearsTheEntryOnlyWhenDeclined)
+{
+    kvt::setUpgradeProgramName("kvtapp");
+    ASSERT_TRUE(kvt::iniPut(ini_.string(), "kvtapp", "BadFile", "C:\\Pay\\ACME.TPS\\!PaysFile"));
+    ASSERT_TRUE(kvt::iniPut(ini_.string(), "other.exe", "BadFile", "elsewhere"));
+    run(GetParam().script);
+    EXPECT_EQ(kvt::iniGet(ini_.string(), "kvtapp", "BadFile"), GetParam().entryAfter);
+    EXPECT_EQ(kvt::iniGet(ini_.string(), "other.exe", "BadFile"), "elsewhere");
+    EXPECT_EQ(log_.at(1), "MESSAGE caption=\"Warning\" icon=Information buttons=Yes,No default=Yes text=\"Warning : The "
+                          "program may have crashed attempting to open the file C:\\\\Pay\\\\ACME.TPS\\\\!PaysFile. Do you "
+                          "wish to have the program attempt to fix the file ? \"");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, BadFileQuestion,
+    ::testing::Values(QuestionCase{"Yes", "answer \"Warning\" Yes\nanswer \"Information\" Ok\n", "C:\\Pay\\ACME.TPS\\!PaysFile"},
+                      QuestionCase{"No", "answer \"Warning\" No\n", ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+} // namespace
