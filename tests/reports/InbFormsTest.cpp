@@ -184,6 +184,26 @@ TEST_F(InbForms, PrintingAllPassesOverPayeesWhoTakeTheirFormByEmail)
     }
 }
 
+TEST_F(InbForms, PrinterAsDeliveryMeansPaper)
+{
+    fill();
+    m_Employee.clear();
+    MEMP.FBTNO = "1";
+    ASSERT_EQ(m_Employee.get(m_Employee.FBTNO_K), 0);
+    MEMP.DESTINATION_PAYSUMMARY = "Printer";
+    ASSERT_EQ(m_Employee.put(), 0);
+    for (const Form& form : kForms) {
+        const std::uint8_t modes[] = {0, 1};
+        for (std::uint8_t mode : modes) {
+            std::filesystem::remove(pdf("ann.pdf"));
+            EmailMode = mode;
+            EXPECT_EQ(oneEmployee(form, "1", "ann.pdf"), mode == 0 ? RunResult::Completed : RunResult::NothingToPrint)
+                << form.name << " e-mail mode " << int(mode);
+        }
+        EmailMode = 0;
+    }
+}
+
 TEST_F(InbForms, ACallThatPrintsNothingWritesNoFile)
 {
     fill();
