@@ -15,6 +15,7 @@
 #include "platform/engine/FieldAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/text/Text.h"
+#include "reports/BusinessServicesForm.h"
 #include "reports/IndividualNonBusinessForm.h"
 
 namespace kvt {
@@ -126,7 +127,9 @@ std::uint8_t P2_MakePdfs(const std::string& pdfFolder)
         const std::string file = paymentSummaryPdfName(pdfFolder);
         if (file.empty()) continue;
         GLO.PdfFileName = file;
-        if (GLO.REPORTNAME == "Payment Summary -INB: Security")
+        if (GLO.REPORTNAME == "Payment Summary -Labour Hire-VA")
+            R_LH_VA(1, 0);
+        else if (GLO.REPORTNAME == "Payment Summary -INB: Security")
             RS_2009(1, 0);
         else if (GLO.REPORTNAME == "Payment Summary -INB: Window")
             RW_2009(1, 0);

@@ -4,6 +4,7 @@
 #include "tests/platform/report/PdfReader.h"
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/reports/InbFormFixture.h"
+#include "tests/reports/PdfPages.h"
 
 #include <fstream>
 #include <sstream>
@@ -34,62 +35,6 @@ const Form kForms[] = {
     {"RW_2009", &RW_2009, "Payroll Report INB windows", "INB windows", 2, "Fund 4"},
     {"RS_2009", &RS_2009, "Payroll Report INB Security", "INB Security", 3, "Gift 9"},
 };
-
-// The text of each page as pdftotext lays it out, each line without the blanks at its ends and
-// every run of blanks between columns made two, empty lines left out.
-std::vector<std::vector<std::string>> pages(const std::filesystem::path& pdf)
-{
-    std::vector<std::vector<std::string>> out(1);
-    std::istringstream in(kvt::test::pdfText(pdf));
-    std::string line;
-    while (std::getline(in, line)) {
-        for (std::size_t ff; (ff = line.find('\f')) != std::string::npos;) {
-            out.emplace_back();
-            line.erase(ff, 1);
-        }
-        std::string clean;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (line[i] != ' ') {
-                clean += line[i];
-                continue;
-            }
-            std::size_t j = i;
-            while (j < line.size() && line[j] == ' ')
-                ++j;
-            if (!clean.empty() && j < line.size())
-                clean += j - i > 1 ? "  " : " ";
-            i = j - 1;
-        }
-        if (!clean.empty())
-            out.back().push_back(clean);
-    }
-    while (!out.empty() && out.back().empty())
-        out.pop_back();
-    return out;
-}
-
-std::vector<std::string> expectedPage(const std::string& name)
-{
-    std::ifstream in(std::filesystem::path(KVT_SOURCE_DIR) / "tests/reports/expected" / name);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-bool contains(const std::vector<std::string>& page, const std::string& text)
-{
-    for (const std::string& line : page)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
-std::string fileContent(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class InbForms : public InbFormFixture {
 protected:

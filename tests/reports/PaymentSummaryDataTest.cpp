@@ -24,6 +24,7 @@
 #include "tests/fixtures/TempDir.h"
 #include "tests/platform/report/PdfReader.h"
 #include "tests/platform/ui/UiTestSupport.h"
+#include "tests/reports/PaymentSummaryCompany.h"
 
 namespace kvt::testing {
 namespace {
@@ -31,7 +32,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-std::int32_t day(int y, int m, int d) { return dates::dayFromMdy(m, d, y); }
 std::string trimmed(std::string s) { return s.erase(0, s.find_first_not_of(' ')); }
 
 // Ann is paid in two financial years; Ben has exempt and other fringe benefits, so he gets a
@@ -53,33 +53,12 @@ NO=2 | YEAR=2025 | AMOUNT=4000
 NO=2 | YEAR=2025 | AMOUNT=2500 | EXEMPT=1
 )";
 
-class PaymentSummaryData : public ::testing::Test {
+class PaymentSummaryData : public PaymentSummaryCompany {
 protected:
     void SetUp() override
     {
-        resetGlobals();
-        FreeAllQueues();
-        Clock::instance().fixLocal({day(2024, 8, 10), dates::timeFromHms(9, 0, 0)});
-        const auto company = temp_.path() / "ACME.TPS";
-        buildCompany(kCompany, company);
-        CompanyFilePath = company.string();
-        composeFileNames(company.string(), temp_.path().string() + "\\");
-        InitDictionary();
-        ASSERT_EQ(m_Employee.open(), 0);
-        GLO.STARTDATE = "65382";
-        GLO.ENDDATE = "99999";
-        GLO.REPORTNAME = "Payment Summary -INB: Window";
-        EmployeeSelection = "ALL";
-        P2_CollectFigures();
-    }
-    void TearDown() override
-    {
-        for (DataFile* f : {static_cast<DataFile*>(&m_Employee), static_cast<DataFile*>(&Employee),
-                            static_cast<DataFile*>(&Preferences)})
-            while (f->isOpen()) f->close();
-        KillDictionary();
-        FreeAllQueues();
-        Clock::instance().useSystemClock();
+        PaymentSummaryCompany::SetUp();
+        useCompany(kCompany, "Payment Summary -INB: Window");
     }
 
     static std::vector<std::string> rows()
@@ -108,8 +87,6 @@ protected:
         QD.TAG = 1;
         QD.put();
     }
-
-    TempDir temp_;
 };
 
 TEST_F(PaymentSummaryData, BuildsWholeFinancialYearsWithTheFringeBenefitSecondRow)
