@@ -5,40 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/ui/UiTestSupport.h"
+#include "tests/reports/LabourHireCompany.h"
 #include "tests/reports/PaymentSummaryCompany.h"
 #include "tests/reports/PdfPages.h"
 
 namespace kvt::testing {
 namespace {
 
-// Bob is under a voluntary agreement (a contractor with an ABN), paid without tax withheld; Cat
-// is hired through labour hire and her summary for the year is flagged as amended; Ann is an
-// ordinary employee and takes no part. Dan's voluntary agreement carries only the labour-hire
-// flag, which does not amend his.
-constexpr const char* kCompany = R"(
-[Preferences]
-COMPANYNAME=Small Joinery Pty Ltd | COMPANYABNNO=51 824 753 556 | BRANCHNO=1 | CONTACT_NAME=Jo Manager
-[Employee]
-NO=1 | SURNAME=Able | FIRST_NAME=Ann | EMPSTATUS=Full Time
-NO=2 | SURNAME=Agent | FIRST_NAME=Bob | EMPSTATUS=Contractor | ABNNO=53 004 085 616 | TAXFILENO=123 456 782 | STREET1=2 Agent Road | CITY=Ryde | STATE=NSW | PC=2112
-NO=3 | SURNAME=Hired | FIRST_NAME=Cat | EMPSTATUS=Casual | LABOURHIRE=1 | TAXFILENO=876 543 210 | STREET1=3 Hire Lane | STREET2=Level 2 | CITY=Hobart | STATE=TAS | PC=7000
-NO=4 | SURNAME=Deal | FIRST_NAME=Dan | EMPSTATUS=Contractor | ABNNO=1
-[Pays]
-EMPLOYEE_NO=1 | TRANSACTION=1 | DATE=2024-08-02 | GROSS=900 | TAX=90
-EMPLOYEE_NO=2 | TRANSACTION=2 | DATE=2024-08-02 | GROSS=5250.75
-EMPLOYEE_NO=3 | TRANSACTION=3 | DATE=2024-09-06 | GROSS=2000 | TAX=300
-EMPLOYEE_NO=4 | TRANSACTION=4 | DATE=2024-09-06 | GROSS=700 | TAX=70
-[AmendPaySum]
-ID_EMP=3 | YEAR=2025 | LHFLAG=Y
-ID_EMP=4 | YEAR=2025 | LHFLAG=Y
-)";
 
 class BusinessServicesForm : public PaymentSummaryCompany {
 protected:
     void SetUp() override
     {
         PaymentSummaryCompany::SetUp();
-        useCompany(kCompany, "Payment Summary -Labour Hire-VA");
+        useCompany(kLabourHireCompany, "Payment Summary -Labour Hire-VA");
         GLO.ENDDATE = std::to_string(day(2025, 6, 30));
         P2_BuildData(day(2024, 7, 1), day(2025, 6, 30));
     }

@@ -30,10 +30,11 @@ preview print
 preview close
 print out/RW_2009 printed.pdf
 print cancel
+rightclick ?L1 3
 )--");
     ASSERT_EQ(parsed.error, "");
     const std::vector<ScriptStep>& s = parsed.steps;
-    ASSERT_EQ(s.size(), 15u);
+    ASSERT_EQ(s.size(), 16u);
 
     EXPECT_EQ(s[0].kind, Kind::Answer);
     EXPECT_EQ(s[0].lineNumber, 4);
@@ -64,6 +65,9 @@ print cancel
     EXPECT_EQ(s[13].kind, Kind::Print);
     EXPECT_EQ(s[13].path, std::optional<std::string>("out/RW_2009 printed.pdf"));
     EXPECT_EQ(s[14].path, std::nullopt);
+    EXPECT_EQ(s[15].kind, Kind::RightClick);
+    EXPECT_EQ(s[15].control, "?L1");
+    EXPECT_EQ(s[15].row, 3);
 
     EXPECT_TRUE(s[0].answersPrompt() && s[1].answersPrompt() && s[2].answersPrompt());
     EXPECT_TRUE(s[11].answersPrompt() && s[13].answersPrompt());
@@ -90,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Script, BadLine,
                                            "select ?BROWSE:1",
                                            "select ?BROWSE:1 0",
                                            "select ?BROWSE:1 2x",
+                                           "rightclick ?L1 0",
                                            "choose ?X entry",  // entry must be quoted
                                            "type ?X",
                                            "close now",
