@@ -1,5 +1,7 @@
 #include "figures/PayeeSummaries.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "data/Files.h"
@@ -111,16 +113,25 @@ void periodTexts(const Period& period, std::int32_t payee)
 
 void superAndResc(const Settings& s, std::int32_t payee)
 {
-    // A payee whose employee cannot be read gets no super rather than the previous payee's.
-    SuperGuaranteeTotal = 0;
-    RescTotal = 0;
-    SumSuperByMonth(payee, s.period.first, s.period.last);
-    const Decimal super = SuperGuaranteeTotal.truncated(2);
+    // The monthly sums cover one year at a time; a period of several financial years takes each
+    // of them, so that super and RESC cover the same years as gross and tax. A payee whose
+    // employee cannot be read gets no super rather than the previous payee's.
+    Decimal guaranteeSum, rescSum;
+    for (std::int32_t first = s.period.first; first <= s.period.last;) {
+        const std::int32_t last = std::min(dates::financialYearEnd(first), s.period.last);
+        SuperGuaranteeTotal = 0;
+        RescTotal = 0;
+        SumSuperByMonth(payee, first, last);
+        guaranteeSum += SuperGuaranteeTotal;
+        rescSum += RescTotal;
+        first = last + 1;
+    }
+    const Decimal super = guaranteeSum.truncated(2);
     Decimal resc;
     if (s.stp)
-        resc = QPayees.WORKINGHOLIDAYTYPE == "H" ? Decimal(0) : RescTotal;
+        resc = QPayees.WORKINGHOLIDAYTYPE == "H" ? Decimal(0) : rescSum;
     else
-        resc = RescTotal.truncated(0);
+        resc = rescSum.truncated(0);
     QPayees.SUPER = super.toString();
     QPayees.RESC = resc.toString();
     addSuperAmounts(payee, super, resc);

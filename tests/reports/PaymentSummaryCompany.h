@@ -50,6 +50,7 @@ protected:
         CompanyFilePath = company.string();
         composeFileNames(company.string(), temp_.path().string() + "\\");
         InitDictionary();
+        setSuperTypeNames();  // as the launcher does
         built_ = true;
         ASSERT_EQ(m_Employee.open(), 0);
         GLO.STARTDATE = "65382";

@@ -34,20 +34,27 @@ using ::testing::HasSubstr;
 
 std::string trimmed(std::string s) { return s.erase(0, s.find_first_not_of(' ')); }
 
-// Ann is paid in two financial years; Ben has exempt and other fringe benefits, so he gets a
-// second row; Cat's only pay lies before the years chosen.
+// Ann is paid in two financial years, has employer contributions (RESC) in both and an amended
+// summary for the first; Ben has exempt and other fringe benefits, so he gets a second row, and a
+// leave loading beyond what the entry checks allow, which his copies keep; Cat's only pay lies
+// before the years chosen.
 constexpr const char* kCompany = R"(
 [Preferences]
 COMPANYNAME=Small Joinery Pty Ltd | COMPANYABNNO=51 824 753 556
 [Employee]
 NO=1 | SURNAME=Able | FIRST_NAME=Ann | EMPSTATUS=Full Time | TAXFILENO=123456782 | DESTINATION_PAYSUMMARY=Print
-NO=2 | SURNAME=Baker | FIRST_NAME=Ben | EMPSTATUS=Casual | TAXFILENO=876543210
+NO=2 | SURNAME=Baker | FIRST_NAME=Ben | EMPSTATUS=Casual | TAXFILENO=876543210 | ANNUALLEAVELOADING=150
 NO=3 | SURNAME=Cole | FIRST_NAME=Cat | EMPSTATUS=Casual
 [Pays]
 EMPLOYEE_NO=1 | TRANSACTION=1 | DATE=2023-08-04 | GROSS=1000 | TAX=100
 EMPLOYEE_NO=1 | TRANSACTION=2 | DATE=2024-08-02 | GROSS=2000 | TAX=300
 EMPLOYEE_NO=2 | TRANSACTION=3 | DATE=2024-09-06 | GROSS=1500 | TAX=150
 EMPLOYEE_NO=3 | TRANSACTION=4 | DATE=2022-09-06 | GROSS=900 | TAX=90
+[PaySuper]
+NO=1 | DATE=2023-08-04 | DESCRIPTION=Employer Additional (EA) | AMOUNT_PAID=10
+NO=1 | DATE=2024-08-02 | DESCRIPTION=Employer Additional (EA) | AMOUNT_PAID=20
+[AmendPaySum]
+ID_EMP=1 | YEAR=2024 | INBFLAG=Y
 [FBT]
 NO=2 | YEAR=2025 | AMOUNT=4000
 NO=2 | YEAR=2025 | AMOUNT=2500 | EXEMPT=1
@@ -102,6 +109,28 @@ TEST_F(PaymentSummaryData, BuildsWholeFinancialYearsWithTheFringeBenefitSecondRo
     P2_BuildData(day(2023, 12, 1), day(2024, 7, 1));
     EXPECT_EQ(rows().front(), "1 1|3,000|400|0|0");
     EXPECT_EQ(QD.row(1).FROM.clip(), "01 JUL 2023");
+}
+
+TEST_F(PaymentSummaryData, EveryRebuildStartsFromClearedFiguresOverTheSameYears)
+{
+    struct Case {
+        std::int32_t start, end;
+        const char* ann;  // GROSS TAX RESC INB of Ann's row
+    };
+    const Case cases[] = {
+        {day(2023, 7, 1), day(2024, 6, 30), "1,000|100|10|Y"},
+        {day(2024, 7, 1), day(2025, 6, 30), "2,000|300|20|"},  // the amended mark of 2023/24 is gone
+        {day(2023, 7, 1), day(2025, 6, 30), "3,000|400|30|"},  // gross, tax and RESC of both years
+    };
+    for (const Case& c : cases) {
+        P2_BuildData(c.start, c.end);
+        ASSERT_GE(QD.records(), 1u);
+        const QDRow ann = QD.row(1);
+        EXPECT_EQ(trimmed(ann.GROSS.clip()) + "|" + trimmed(ann.TAX.clip()) + "|" + trimmed(ann.RESC.clip()) + "|" +
+                      ann.INB.clip(),
+                  c.ann)
+            << c.start << " to " << c.end;
+    }
 }
 
 TEST_F(PaymentSummaryData, RowWhoseEmployeeIsGoneIsLeftOut)
