@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "data/CompanyDataFault.h"
 #include "data/Dictionary.h"
 #include "data/Files.h"
 #include "data/Globals.h"
@@ -227,6 +228,11 @@ void PaymentSummaryWindow::setUp()
         latestPay_ = latestPayDate();
         P2_CollectFigures();
     }
+    // Figures read past a fault in the data would be short without saying so.
+    if (ShowDataFault("no payment summary can be shown")) {
+        dataFault_ = true;
+        return;
+    }
     for (const char* name : kPeriodNames) period_->addItem(QString::fromLatin1(name));
     period_->setCurrentText(QStringLiteral("Last Financial Year"));
     PeriodName = "Last Financial Year";
@@ -385,7 +391,7 @@ void r_Resc()
 void P2()
 {
     PaymentSummaryWindow window;
-    window.runModal();
+    if (!window.dataFault()) window.runModal();
 }
 
 } // namespace kvt

@@ -34,6 +34,8 @@ public:
     PaymentSummaryList* list() const { return list_; }
     const std::string& pdfFolder() const { return pdfFolder_; }
     std::int32_t latestPay() const { return latestPay_; }
+    // The company's data could not all be read (the user has been told): the window must not open.
+    bool dataFault() const { return dataFault_; }
 
     // Tags or untags the list's current row (the right mouse button on the list).
     void tagCurrentRow();
@@ -59,6 +61,7 @@ private:
     DialogFont font_;
     bool labourHire_ = false;
     bool filesOpen_ = false;
+    bool dataFault_ = false;
     std::int32_t latestPay_ = 0;
     std::string pdfFolder_;
 

@@ -37,7 +37,7 @@ std::string trimmed(std::string s) { return s.erase(0, s.find_first_not_of(' '))
 // Ann is paid in two financial years, has employer contributions (RESC) in both and an amended
 // summary for the first; Ben has exempt and other fringe benefits, so he gets a second row, and a
 // leave loading beyond what the entry checks allow, which his copies keep; Cat's only pay lies
-// before the years chosen.
+// before the years chosen, and a reversal there takes her year below nought.
 constexpr const char* kCompany = R"(
 [Preferences]
 COMPANYNAME=Small Joinery Pty Ltd | COMPANYABNNO=51 824 753 556
@@ -50,6 +50,7 @@ EMPLOYEE_NO=1 | TRANSACTION=1 | DATE=2023-08-04 | GROSS=1000 | TAX=100
 EMPLOYEE_NO=1 | TRANSACTION=2 | DATE=2024-08-02 | GROSS=2000 | TAX=300
 EMPLOYEE_NO=2 | TRANSACTION=3 | DATE=2024-09-06 | GROSS=1500 | TAX=150
 EMPLOYEE_NO=3 | TRANSACTION=4 | DATE=2022-09-06 | GROSS=900 | TAX=90
+EMPLOYEE_NO=3 | TRANSACTION=5 | DATE=2022-10-06 | GROSS=-1500 | TAX=-150
 [PaySuper]
 NO=1 | DATE=2023-08-04 | DESCRIPTION=Employer Additional (EA) | AMOUNT_PAID=10
 NO=1 | DATE=2024-08-02 | DESCRIPTION=Employer Additional (EA) | AMOUNT_PAID=20
@@ -131,6 +132,9 @@ TEST_F(PaymentSummaryData, EveryRebuildStartsFromClearedFiguresOverTheSameYears)
                   c.ann)
             << c.start << " to " << c.end;
     }
+    // A year below nought shows its minus sign rather than passing for a payment.
+    P2_BuildData(day(2022, 7, 1), day(2023, 6, 30));
+    EXPECT_THAT(rows(), ElementsAre("3 3|-600|-60|0|0"));
 }
 
 TEST_F(PaymentSummaryData, RowWhoseEmployeeIsGoneIsLeftOut)

@@ -192,6 +192,21 @@ TEST_F(PaymentSummaryProgram, SwapThatFailsIsReportedAndTheWindowDoesNotOpen)
     EXPECT_EQ(sortedCompanyDump(company()), before);
 }
 
+TEST_F(PaymentSummaryProgram, DamagedDataIsReportedAndNoSummaryIsShown)
+{
+    std::string source = kSwapCompany;
+    source.replace(source.find("DISABLEWIZZARDS=0"), 17, "DISABLEWIZZARDS=1");
+    useCompany(source);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(company().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE PayAllowance", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const ProgramResult r = run("Payment Summary -INB: Window", "answer \"Company Data Error\" Ok\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("so no payment summary can be shown.|ACME.TPS\\\\!PayAllowance"));
+    EXPECT_THAT(r.output, Not(HasSubstr("WINDOW open name=\"P2\"")));
+}
+
 TEST_F(PaymentSummaryProgram, RescDetailsPrintGivesTheUndefinedProcedureMessage)
 {
     std::string source = kSwapCompany;
