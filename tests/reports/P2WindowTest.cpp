@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
+
 #include <QComboBox>
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -124,6 +130,37 @@ TEST_F(P2Window, DatesAreEditedOnlyInTheCustomPeriodAndTheCalendarsCancelKeepsTh
     EXPECT_EQ(GLO.ENDDATE.clip(), std::to_string(day(2024, 8, 15)));
     EXPECT_EQ(window.findChild<QLineEdit*>("?GLO:ENDDATE")->text(), "15 AUG 2024");
     EXPECT_EQ(QD.records(), 2u);  // Ann and Cat; the voluntary agreements have no individual summary
+}
+
+TEST_F(P2Window, EveryControlOfTheTestingPageIsInTheWindowAsItsKind)
+{
+    std::ifstream file(std::filesystem::path(KVT_SOURCE_DIR) / "docs" / "testing.md");
+    std::string line;
+    bool inTable = false;
+    int checked = 0;
+    test::ScriptedSession session("");
+    PaymentSummaryWindow window;
+    const std::regex row(R"(^\| [^|]*\| `([^`]+)`(?:, `([^`]+)`)? \| ([a-z ]+) \|)");
+    while (std::getline(file, line)) {
+        if (line.rfind("| `P2` (", 0) == 0) inTable = true;
+        if (!inTable) continue;
+        if (line.empty()) break;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(line, m, row)) << line;
+        for (int i : {1, 2}) {
+            if (!m[i].matched) continue;
+            QWidget* control = window.findChild<QWidget*>(QString::fromStdString(m[i].str()));
+            ASSERT_NE(control, nullptr) << m[i].str();
+            const std::string kind = m[3].str();
+            const bool fits = (kind.find("button") == 0 && qobject_cast<QAbstractButton*>(control)) ||
+                              (kind == "drop list" && qobject_cast<QComboBox*>(control)) ||
+                              (kind.find("entr") == 0 && qobject_cast<QLineEdit*>(control)) ||
+                              (kind == "list" && qobject_cast<QAbstractItemView*>(control));
+            EXPECT_TRUE(fits) << m[i].str() << " is not a " << kind;
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 10);
 }
 
 TEST_F(P2Window, FitsTheSmallestCommonScreen)
