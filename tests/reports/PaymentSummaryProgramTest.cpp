@@ -192,6 +192,31 @@ TEST_F(PaymentSummaryProgram, SwapThatFailsIsReportedAndTheWindowDoesNotOpen)
     EXPECT_EQ(sortedCompanyDump(company()), before);
 }
 
+TEST_F(PaymentSummaryProgram, SwapBackThatFailsIsReportedAndDoneByTheNextRun)
+{
+    useCompany(kSwapCompany);
+    auto sql = [this](const char* statement) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(company().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    // Pay 2 can be exchanged but not exchanged back.
+    sql("CREATE TRIGGER refuse BEFORE UPDATE ON PaysFile WHEN old.\"TRANSACTION\" = 2 AND old.SWITCH = 'D' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    const ProgramResult r = run("Payment Summary -INB: Window", "press ?EXIT\nanswer \"Payment Summaries\" Ok\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("icon=Exclamation"));
+    EXPECT_THAT(r.output, HasSubstr("this is done the next time payment summaries are run"));
+    EXPECT_THAT(pays(), ElementsAre("1|D|2024-07-02|2024-06-28", "2|D|2024-07-30|2024-07-26",
+                                    "3|D|2024-07-31|2024-07-29"));  // none half done
+
+    sql("DROP TRIGGER refuse");
+    ASSERT_EQ(run("Payment Summary -INB: Window", "press ?EXIT\n").exitCode, 0);
+    EXPECT_THAT(pays(), ElementsAre("1||2024-06-28|2024-07-02", "2||2024-07-26|2024-07-30",
+                                    "3||2024-07-29|2024-07-31"));
+}
+
 TEST_F(PaymentSummaryProgram, DamagedDataIsReportedAndNoSummaryIsShown)
 {
     std::string source = kSwapCompany;
