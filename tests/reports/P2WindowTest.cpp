@@ -109,6 +109,21 @@ TEST_F(P2Window, TaggingOnlyInTheCustomSelectionWithItsColours)
     EXPECT_EQ(EmployeeSelection.clip(), "Casual");
 }
 
+TEST_F(P2Window, JobStartedInTheCustomSelectionTagsUntilAnotherIsChosen)
+{
+    EmployeeSelection = "CUSTOM";
+    test::ScriptedSession session("");
+    PaymentSummaryWindow window;
+    EXPECT_EQ(window.findChild<QComboBox*>("?LOC:EMPSTATUS")->currentText(), "All");
+    auto* period = window.findChild<QComboBox*>("?LOC:REPORTCYCLE");
+    period->setCurrentText("This Financial Year");
+    emit period->activated(period->currentIndex());
+    ASSERT_GE(QD.records(), 1u);
+    window.list()->setCurrentIndex(window.list()->model()->index(0, 0));
+    window.tagCurrentRow();
+    EXPECT_EQ(QD.row(1).TAG, 1);
+}
+
 TEST_F(P2Window, DatesAreEditedOnlyInTheCustomPeriodAndTheCalendarsCancelKeepsThem)
 {
     // 1 August 2024 is a Thursday, the fifth cell of the calendar's first row.
