@@ -9,6 +9,9 @@
 #include "data/Globals.h"
 #include "email/Outlook_AddressBook.h"
 #include "figures/CollectPayFigures.h"
+#include "figures/PayDateSwap.h"
+#include "platform/ui/UiService.h"
+#include "reports/P2.h"
 #include "reports/SuperLinkLookup.h"
 #include "reports/r_SLK.h"
 #include "reports/r_SStream.h"
@@ -18,6 +21,29 @@
 namespace kvt {
 
 namespace {
+
+// The payment-summary window sums pays by PAY:DATE; a company not in date-paid mode has the two
+// dates of its pays exchanged for as long as the window is open, and back on every way out of it.
+void runPaymentSummaries()
+{
+    if (DEF.DISABLEWIZZARDS == 1) {
+        P2();
+        return;
+    }
+    DatePaidScope swap;
+    if (!swap.swapped().completed) {
+        ui().message("The pays could not be set to their dates paid, so the payment summaries cannot be shown.|" +
+                         swap.swapped().failure,
+                     "Payment Summaries", Icon::Hand, Button::Ok);
+        return;
+    }
+    P2();
+    const PayDateSwap back = swap.restore();
+    if (!back.completed)
+        ui().message("The pays could not be given back their pay dates; this is done the next time payment "
+                     "summaries are run.|" + back.failure,
+                     "Payment Summaries", Icon::Exclamation, Button::Ok);
+}
 
 // The job procedures that this build has. A job whose procedure is not built yet ends the
 // launcher without doing anything.
@@ -38,6 +64,9 @@ void runJobProcedure(Job job)
         break;
     case Job::SuperSquirt:
         r_SStream();
+        break;
+    case Job::PaymentSummary:
+        runPaymentSummaries();
         break;
     case Job::Resc:
         CollectPayFigures("INB", 0, 0);

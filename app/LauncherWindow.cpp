@@ -1,6 +1,8 @@
 #include "app/LauncherWindow.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -45,7 +47,11 @@ LauncherWindow::LauncherWindow() : WindowBase("Dispatch_CommandLine")
 void LauncherWindow::display()
 {
     show();
-    QApplication::processEvents();
+    // Painted in a turn of an inner event loop: the window never waits for the user, and a
+    // scripted run must not take it for one that does (its actions belong to the job's window).
+    QEventLoop paint;
+    QTimer::singleShot(0, &paint, &QEventLoop::quit);
+    paint.exec();
 }
 
 } // namespace kvt

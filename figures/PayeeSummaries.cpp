@@ -1,5 +1,7 @@
 #include "figures/PayeeSummaries.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "data/Files.h"
@@ -111,16 +113,25 @@ void periodTexts(const Period& period, std::int32_t payee)
 
 void superAndResc(const Settings& s, std::int32_t payee)
 {
-    // A payee whose employee cannot be read gets no super rather than the previous payee's.
-    SuperGuaranteeTotal = 0;
-    RescTotal = 0;
-    SumSuperByMonth(payee, s.period.first, s.period.last);
-    const Decimal super = SuperGuaranteeTotal.truncated(2);
+    // The monthly sums cover one year at a time; a period of several financial years takes each
+    // of them, so that super and RESC cover the same years as gross and tax. A payee whose
+    // employee cannot be read gets no super rather than the previous payee's.
+    Decimal guaranteeSum, rescSum;
+    for (std::int32_t first = s.period.first; first <= s.period.last;) {
+        const std::int32_t last = std::min(dates::financialYearEnd(first), s.period.last);
+        SuperGuaranteeTotal = 0;
+        RescTotal = 0;
+        SumSuperByMonth(payee, first, last);
+        guaranteeSum += SuperGuaranteeTotal;
+        rescSum += RescTotal;
+        first = last + 1;
+    }
+    const Decimal super = guaranteeSum.truncated(2);
     Decimal resc;
     if (s.stp)
-        resc = QPayees.WORKINGHOLIDAYTYPE == "H" ? Decimal(0) : RescTotal;
+        resc = QPayees.WORKINGHOLIDAYTYPE == "H" ? Decimal(0) : rescSum;
     else
-        resc = RescTotal.truncated(0);
+        resc = rescSum.truncated(0);
     QPayees.SUPER = super.toString();
     QPayees.RESC = resc.toString();
     addSuperAmounts(payee, super, resc);
@@ -131,7 +142,7 @@ void superAndResc(const Settings& s, std::int32_t payee)
 // back as 0.
 std::string lumpSumText(const Decimal& whole)
 {
-    std::string text = leftTrim(formatPicture("@n14", whole));
+    std::string text = leftTrim(formatPicture("@n-14", whole));
     return text.size() < 8 ? std::string(8 - text.size(), ' ') + text : text;
 }
 
@@ -187,6 +198,16 @@ void splitFbt(std::int32_t payee, const FbtSplit& fbt)
     }
 }
 
+// A payee paid wages without tax withheld still needs a payment summary: any amount the form
+// shows counts, not only tax, allowances and CDEP.
+bool anythingOnTheForm(const Figures& f)
+{
+    for (const Decimal* v : {&f.gross, &f.tax, &f.other, &f.cdep, &f.allowances, &f.workplace, &f.lumpA, &f.lumpB,
+                             &f.lumpD, &f.lumpE, &f.fbt.value[0], &f.fbt.value[1]})
+        if (!v->isZero()) return true;
+    return false;
+}
+
 void summarisePayee(const Settings& s, const PayeeRows& rows, std::size_t position)
 {
     QPayees.get(position);
@@ -208,7 +229,7 @@ void summarisePayee(const Settings& s, const PayeeRows& rows, std::size_t positi
     separateWorkingHolidayGross(s, f);
     periodTexts(s.period, payee);
 
-    if (!s.keepEmpty && (f.allowances + f.cdep + f.tax).isZero()) return;
+    if (!s.keepEmpty && !anythingOnTheForm(f)) return;
     if (s.stp) addLumpSumPayments(payee, f.lumpA, f.lumpB, f.lumpD, f.lumpE);
     superAndResc(s, payee);
     writeAmounts(s, f);
@@ -254,7 +275,8 @@ void BuildPayeeSummaries(std::string_view mode, std::string_view selection, std:
 
 Decimal AmountTextValue(std::string_view text) { return amountOf(text).truncated(0); }
 
-std::string FormatAmount14(std::string_view text) { return formatPicture("@n14", Decimal::fromText(text)); }
+// A negative amount keeps its sign: a payment summary must never show a refund as a payment.
+std::string FormatAmount14(std::string_view text) { return formatPicture("@n-14", Decimal::fromText(text)); }
 
 void FormatDisplayAmounts()
 {

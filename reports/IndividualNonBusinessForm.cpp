@@ -118,7 +118,8 @@ private:
 
         // Second step: the delivery test, the texts and the pages.
         const bool emailed = EMP.DESTINATION_PAYSUMMARY == "Email";
-        const bool printed = EMP.DESTINATION_PAYSUMMARY == "Print";
+        // "Printer" is one of the choices the payroll program offers for paper.
+        const bool printed = EMP.DESTINATION_PAYSUMMARY == "Print" || EMP.DESTINATION_PAYSUMMARY == "Printer";
         if ((EmailMode == 0 && emailed) || (EmailMode == 1 && printed))
             return RecordProcessor::Step::Next;
         fillEmployee();

@@ -4,112 +4,15 @@
 
 #include "data/Files.h"
 #include "data/Queues.h"
+#include "reports/FormBuilder.h"
 
 namespace kvt {
 namespace {
 
-using report::Align;
-using report::Control;
-using report::ControlKind;
-using report::FontStyle;
-using report::Layout;
+using namespace forms;
 
 const char* const kWebSite = "ato.gov.au";
 const char* const kPrivacySite = "ato.gov.au/privacy";
-
-const FontStyle kNormal{"Arial", 10, false, false};
-const FontStyle kBold{"Arial", 10, true, false};
-const FontStyle kSmallBold{"Arial", 8, true, false};
-const FontStyle kLargeBold{"Arial", 14, true, false};
-
-int heightOf(const FontStyle& font)
-{
-    return static_cast<int>(font.points * 1000 / 72 * 1.25);
-}
-
-// A small builder over one band: positions, fonts and bindings in one line per control.
-class Builder {
-public:
-    explicit Builder(Layout& layout) : layout_(layout) {}
-
-    int text(std::string name, int x, int y, int width, std::string value, FontStyle font = kNormal)
-    {
-        Control c;
-        c.name = std::move(name);
-        c.kind = ControlKind::Text;
-        c.x = x;
-        c.y = y;
-        c.width = width;
-        c.height = heightOf(font);
-        c.text = std::move(value);
-        c.font = font;
-        return layout_.add(std::move(c));
-    }
-    int text(int x, int y, int width, std::string value, FontStyle font = kNormal)
-    {
-        return text({}, x, y, width, std::move(value), font);
-    }
-
-    int field(std::string name, int x, int y, int width, std::string picture,
-              std::function<std::string()> value, FontStyle font = kNormal, Align align = Align::Left)
-    {
-        Control c;
-        c.name = std::move(name);
-        c.kind = ControlKind::Field;
-        c.x = x;
-        c.y = y;
-        c.width = width;
-        c.height = heightOf(font);
-        c.picture = std::move(picture);
-        c.value = std::move(value);
-        c.font = font;
-        c.align = align;
-        return layout_.add(std::move(c));
-    }
-
-    int box(int x, int y, int width, int height)
-    {
-        Control c;
-        c.kind = ControlKind::Box;
-        c.x = x;
-        c.y = y;
-        c.width = width;
-        c.height = height;
-        return layout_.add(std::move(c));
-    }
-
-    int line(std::string name, int x, int y, int width)
-    {
-        Control c;
-        c.name = std::move(name);
-        c.kind = ControlKind::Line;
-        c.x = x;
-        c.y = y;
-        c.width = width;
-        c.height = 0;
-        return layout_.add(std::move(c));
-    }
-
-    int group(std::string name, int x, int y, int width, int height)
-    {
-        return layout_.beginGroup(std::move(name), x, y, width, height);
-    }
-    void endGroup() { layout_.endGroup(); }
-
-private:
-    Layout& layout_;
-};
-
-template <std::size_t N>
-std::function<std::string()> bound(const FixedString<N>& field)
-{
-    return [&field] { return field.str(); };
-}
-
-std::function<std::string()> bound(const std::string& text)
-{
-    return [&text] { return text; };
-}
 
 // The payee's name and address, in the window of the envelope on the window form.
 void payeeAddress(Builder& b, const InbFormTexts& t, const std::string& suffix, int x, int y)

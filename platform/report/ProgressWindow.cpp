@@ -17,6 +17,8 @@ ProgressWindow::ProgressWindow(std::string procedureName, std::string title)
     : WindowBase(std::move(procedureName))
 {
     setWindowTitle(QString::fromStdString(title));
+    // A script's action for a control of the window below waits until the report has ended.
+    setProperty("kvtAtWork", true);
     const DialogFont units("MS Sans Serif", 8);
     setFont(units.font());
     setFixedSize(units.size(142, 59));

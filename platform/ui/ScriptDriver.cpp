@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -69,6 +70,27 @@ std::string acceptRow(QWidget* control, int row)
         return why;
     auto* view = qobject_cast<QAbstractItemView*>(control);
     emit view->activated(view->currentIndex());
+    return {};
+}
+
+// A right mouse button click on the row, as the user would make it: pressed and released over
+// the row's first visible cell, after the row has been made current.
+std::string rightClickRow(QWidget* control, int row)
+{
+    if (std::string why = selectRow(control, row); !why.empty())
+        return why;
+    auto* view = qobject_cast<QAbstractItemView*>(control);
+    QRect cell;
+    for (int column = 0; column < view->model()->columnCount(view->rootIndex()) && cell.isEmpty(); ++column)
+        cell = view->visualRect(view->model()->index(row - 1, column, view->rootIndex()));
+    if (cell.isEmpty())
+        return "row " + std::to_string(row) + " is not shown";
+    const QPointF at = cell.center();
+    const QPointF global = view->viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &release);
     return {};
 }
 
@@ -213,6 +235,9 @@ void ScriptDriver::step()
         return;
     }
     stopWaiting();
+    if (window->property("kvtAtWork").toBool() && next->kind != ScriptStep::Kind::Close &&
+        next->kind != ScriptStep::Kind::Picture && !window->findChild<QWidget*>(QString::fromStdString(next->control)))
+        return;  // a window at work (a report reading); the action is for the window below, once it has closed
     const ScriptStep action = script_.take();
     script_.recordAction(action);
     const std::string why = perform(action, window);
@@ -282,6 +307,7 @@ std::string ScriptDriver::perform(const ScriptStep& step, QWidget* window)
     case Kind::Press: return pressButton(control);
     case Kind::Select: return selectRow(control, step.row);
     case Kind::Accept: return acceptRow(control, step.row);
+    case Kind::RightClick: return rightClickRow(control, step.row);
     case Kind::Check: return setChecked(control, true);
     case Kind::Uncheck: return setChecked(control, false);
     case Kind::Choose: return chooseEntry(control, step.text);

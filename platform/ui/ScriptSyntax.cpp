@@ -149,7 +149,7 @@ bool parseStep(std::string_view line, ScriptStep& step)
             return false;
         step.kind = *verb == "press" ? Kind::Press : *verb == "check" ? Kind::Check : Kind::Uncheck;
         step.control = *control;
-    } else if (*verb == "select" || *verb == "accept") {
+    } else if (*verb == "select" || *verb == "accept" || *verb == "rightclick") {
         auto control = in.item();
         auto row = in.word();
         if (!control || !row)
@@ -158,7 +158,7 @@ bool parseStep(std::string_view line, ScriptStep& step)
         auto [ptr, ec] = std::from_chars(row->data(), end, step.row);
         if (ec != std::errc() || ptr != end || step.row < 1)
             return false;
-        step.kind = *verb == "select" ? Kind::Select : Kind::Accept;
+        step.kind = *verb == "select" ? Kind::Select : *verb == "accept" ? Kind::Accept : Kind::RightClick;
         step.control = *control;
     } else if (*verb == "choose" || *verb == "type") {
         auto control = in.item();

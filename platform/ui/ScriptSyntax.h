@@ -11,7 +11,7 @@ namespace kvt {
 
 struct ScriptStep {
     enum class Kind {
-        Answer, Folder, File, Preview, Print, Press, Select, Accept, Check, Uncheck, Choose, Type, Close, Picture
+        Answer, Folder, File, Preview, Print, Press, Select, Accept, RightClick, Check, Uncheck, Choose, Type, Close, Picture
     };
 
     Kind kind = Kind::Close;
@@ -22,7 +22,7 @@ struct ScriptStep {
     bool print = false;               // Preview: print from it (else close it)
     std::optional<std::string> path;  // Folder, File, Print: the answer (nothing: cancel); Picture: the file
     std::string control;              // window actions: the control's object name
-    int row = 0;                      // Select, Accept: 1 is the first row
+    int row = 0;                      // Select, Accept, RightClick: 1 is the first row
     std::string text;                 // Choose: entry text; Type: the text typed
 
     // Answers a prompt (message box, folder or file dialog) rather than acting on a window.

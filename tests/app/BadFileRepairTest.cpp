@@ -68,7 +68,7 @@ TEST_P(BadFileRepair, TheDamagedFileIsRecordedAndTheNextStartOffersToFixIt)
 
     // The next start: the manager first, over the company the command line names, then the job
     // (none, where the file stays damaged, so that only the manager touches the entry).
-    r = kvt::runProgram(dir_, c.repaired ? std::string("X,") + kCompany + ",,,,,RESC" : std::string(), c.script);
+    r = kvt::runProgram(dir_, c.repaired ? std::string("X,") + kCompany + ",,,,,,RESC" : std::string(), c.script);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_THAT(r.output, HasSubstr("WINDOW open name=\"RuntimeFileManager\" title=\"Runtime File Manager\"\n"
                                     "MESSAGE caption=\"Warning\" icon=Information buttons=Yes,No default=Yes text=\"Warning "

@@ -328,7 +328,7 @@ NO=11 | DATE=2024-08-01 | DESCRIPTION=Statutory Super (SA) | AMOUNT_PAID=100
 
 TEST_F(PayeeSummaries, SelectionsAndPayeesWithNothingToReport)
 {
-    useEmployees({12, 13, 14, 15});
+    useEmployees({12, 13, 14, 15, 16});
     struct Case {
         const char* mode;
         const char* reportName;
@@ -336,16 +336,17 @@ TEST_F(PayeeSummaries, SelectionsAndPayeesWithNothingToReport)
         std::vector<std::string> display;
     };
     const Case cases[] = {
-        {"INB", "", "ALL", {"12", "13", "15"}},  // 14 has gross but no tax, allowance or CDEP
-        {"INB", "", "custom", {"12", "13", "15"}},
-        {"INB", "", "Non-Terminated", {"13", "15"}},
-        {"INB", "", "Non-Contractor", {"12", "15"}},
+        // 14 has gross without tax and gets a summary; 16 has nothing to report
+        {"INB", "", "ALL", {"12", "13", "14", "15"}},
+        {"INB", "", "custom", {"12", "13", "14", "15"}},
+        {"INB", "", "Non-Terminated", {"13", "14", "15"}},
+        {"INB", "", "Non-Contractor", {"12", "14", "15"}},
         {"INB", "", "NON-TERMINATED", {}},  // not "Non": only the status "NON-TERMINATED"
-        {"INB", "", "Non-Union", {"12", "13", "15"}},
+        {"INB", "", "Non-Union", {"12", "13", "14", "15"}},
         {"INB", "", "Casual", {"15"}},
-        {"INB", "", "Full Time", {}},
-        {"INB", "Payment Summary -Labour Hire-VA", "ALL", {"12", "13", "14", "15"}},
-        {"STP", "", "ALL", {"12", "13", "14", "15"}},
+        {"INB", "", "Full Time", {"14"}},
+        {"INB", "Payment Summary -Labour Hire-VA", "ALL", {"12", "13", "14", "15", "16"}},
+        {"STP", "", "ALL", {"12", "13", "14", "15", "16"}},
     };
     for (const auto& c : cases) {
         FreeAllQueues();
@@ -354,10 +355,12 @@ TEST_F(PayeeSummaries, SelectionsAndPayeesWithNothingToReport)
         addPayee({13, "Con, Cal", "Contractor"});
         addPayee({14, "Full, Fay", "Full Time"});
         addPayee({15, "Cas, Cat", "Casual"});
+        addPayee({16, "Nil, Ned", "Full Time"});
         addTax(12, kAug, "1000", "100");
         addTax(13, kAug, "1000", "100");
         addTax(14, kAug, "1000", "0");
         addTax(15, kAug, "1000", "100");
+        addTax(16, kAug, "0", "0");
         BuildPayeeSummaries(c.mode, c.selection, kFirst, kLast);
         EXPECT_EQ(displayNumbers(), c.display) << c.mode << " " << c.reportName << " " << c.selection;
     }
@@ -436,7 +439,8 @@ TEST(SummaryTexts, WholeDollarDisplayAmounts)
     const Case cases[] = {
         {"1234.99", "1234", "         1,234"},
         {"  1,234,567", "1234567", "     1,234,567"},
-        {"-12.9", "-12", "            12"},
+        {"-12.9", "-12", "           -12"},
+        {"-1234567", "-1234567", "    -1,234,567"},
         {"", "0", "             0"},
     };
     for (const auto& c : cases) {

@@ -130,12 +130,12 @@ TEST_F(SampleCompanySummary, PaymentSummaryBuildInWholeDollars)
     GLO.REPORTNAME = "Payment Summary INB";
     CollectPayFigures("INB", 0, 0);
     BuildPayeeSummaries("INB", "ALL", kYearStart, kYearEnd);
-    // Chloe Walker (5) has no tax, allowance or CDEP: no row.
+    // Chloe Walker (5) was paid without tax withheld: she still gets a summary.
     EXPECT_THAT(rowsOf(QD, [](const QDRow& r) { return fieldsOf(r, {"NO", "GROSS", "TAX"}); }),
                 ElementsAre("NO=1 GROSS=        78,000 TAX=        15,548", "NO=2 GROSS=        65,424 TAX=        12,662",
                             "NO=3 GROSS=        42,120 TAX=        12,636", "NO=4 GROSS=        34,440 TAX=         6,626",
-                            "NO=6 GROSS=        25,840 TAX=         5,912"));
-    EXPECT_EQ(fieldsOf(QD.row(5), {"LUMPSUMA", "LUMPSUMD", "SUPER", "FBT"}),
+                            "NO=5 GROSS=         3,640 TAX=             0", "NO=6 GROSS=        25,840 TAX=         5,912"));
+    EXPECT_EQ(fieldsOf(QD.row(6), {"LUMPSUMA", "LUMPSUMD", "SUPER", "FBT"}),
               "LUMPSUMA=         3,036 LUMPSUMD=        12,000 SUPER=         3,100 FBT=             0");
 }
 

@@ -36,20 +36,6 @@ const Form kForms[] = {
     {"RS_2009", &RS_2009, "Payroll Report INB Security", "INB Security", 3, "Gift 9"},
 };
 
-bool contains(const std::vector<std::string>& page, const std::string& text)
-{
-    for (const std::string& line : page)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
-std::string fileContent(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class InbForms : public InbFormFixture {
 protected:
     void fill()
@@ -140,6 +126,26 @@ TEST_F(InbForms, PrintingAllPassesOverPayeesWhoTakeTheirFormByEmail)
         EXPECT_TRUE(contains(printed[2], "Reportable fringe benefits amount  $  1,000"));
         EXPECT_FALSE(contains(printed[2], "Workplace Giving:"));
         EXPECT_FALSE(contains(printed[2], "This is an amended payment summary"));
+    }
+}
+
+TEST_F(InbForms, PrinterAsDeliveryMeansPaper)
+{
+    fill();
+    m_Employee.clear();
+    MEMP.FBTNO = "1";
+    ASSERT_EQ(m_Employee.get(m_Employee.FBTNO_K), 0);
+    MEMP.DESTINATION_PAYSUMMARY = "Printer";
+    ASSERT_EQ(m_Employee.put(), 0);
+    for (const Form& form : kForms) {
+        const std::uint8_t modes[] = {0, 1};
+        for (std::uint8_t mode : modes) {
+            std::filesystem::remove(pdf("ann.pdf"));
+            EmailMode = mode;
+            EXPECT_EQ(oneEmployee(form, "1", "ann.pdf"), mode == 0 ? RunResult::Completed : RunResult::NothingToPrint)
+                << form.name << " e-mail mode " << int(mode);
+        }
+        EmailMode = 0;
     }
 }
 

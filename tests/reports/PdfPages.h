@@ -1,8 +1,8 @@
 #pragma once
-// A printed report read back page by page and compared with the pages written by hand in
-// tests/reports/expected.
+// The pages of a PDF form as text, for comparing with the expected texts in tests/reports/expected.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +51,20 @@ inline std::vector<std::string> expectedPage(const std::string& name)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+inline bool contains(const std::vector<std::string>& page, const std::string& text)
+{
+    for (const std::string& line : page)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+inline std::string fileContent(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace kvt::testing

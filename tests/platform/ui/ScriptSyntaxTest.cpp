@@ -31,10 +31,11 @@ preview close
 print out/RW_2009 printed.pdf
 print cancel
 accept ?LISTQUEUE 3
+rightclick ?L1 4
 )--");
     ASSERT_EQ(parsed.error, "");
     const std::vector<ScriptStep>& s = parsed.steps;
-    ASSERT_EQ(s.size(), 16u);
+    ASSERT_EQ(s.size(), 17u);
 
     EXPECT_EQ(s[0].kind, Kind::Answer);
     EXPECT_EQ(s[0].lineNumber, 4);
@@ -68,10 +69,13 @@ accept ?LISTQUEUE 3
     EXPECT_EQ(s[15].kind, Kind::Accept);
     EXPECT_EQ(s[15].control, "?LISTQUEUE");
     EXPECT_EQ(s[15].row, 3);
+    EXPECT_EQ(s[16].kind, Kind::RightClick);
+    EXPECT_EQ(s[16].control, "?L1");
+    EXPECT_EQ(s[16].row, 4);
 
     EXPECT_TRUE(s[0].answersPrompt() && s[1].answersPrompt() && s[2].answersPrompt());
     EXPECT_TRUE(s[11].answersPrompt() && s[13].answersPrompt());
-    EXPECT_FALSE(s[3].answersPrompt() || s[9].answersPrompt() || s[10].answersPrompt() || s[15].answersPrompt());
+    EXPECT_FALSE(s[3].answersPrompt() || s[9].answersPrompt() || s[10].answersPrompt() || s[15].answersPrompt() || s[16].answersPrompt());
 }
 
 class BadLine : public ::testing::TestWithParam<const char*> {};
@@ -94,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Script, BadLine,
                                            "select ?BROWSE:1",
                                            "select ?BROWSE:1 0",
                                            "select ?BROWSE:1 2x",
+                                           "rightclick ?L1 0",
                                            "choose ?X entry",  // entry must be quoted
                                            "type ?X",
                                            "close now",

@@ -1,0 +1,113 @@
+#pragma once
+// A small builder over a report layout's last band, used by the payment-summary forms: one line
+// per control with its position, font and binding, in thousandths of an inch.
+#include <functional>
+#include <string>
+
+#include "platform/report/ReportLayout.h"
+#include "platform/text/FixedString.h"
+
+namespace kvt::forms {
+
+using report::Align;
+using report::Control;
+using report::ControlKind;
+using report::FontStyle;
+using report::Layout;
+
+inline const FontStyle kNormal{"Arial", 10, false, false};
+inline const FontStyle kBold{"Arial", 10, true, false};
+inline const FontStyle kSmallBold{"Arial", 8, true, false};
+inline const FontStyle kLargeBold{"Arial", 14, true, false};
+inline const FontStyle kItalic{"Arial", 10, false, true};
+
+inline int heightOf(const FontStyle& font)
+{
+    return static_cast<int>(font.points * 1000 / 72 * 1.25);
+}
+
+// A small builder over one band: positions, fonts and bindings in one line per control.
+class Builder {
+public:
+    explicit Builder(Layout& layout) : layout_(layout) {}
+
+    int text(std::string name, int x, int y, int width, std::string value, FontStyle font = kNormal)
+    {
+        Control c;
+        c.name = std::move(name);
+        c.kind = ControlKind::Text;
+        c.x = x;
+        c.y = y;
+        c.width = width;
+        c.height = heightOf(font);
+        c.text = std::move(value);
+        c.font = font;
+        return layout_.add(std::move(c));
+    }
+    int text(int x, int y, int width, std::string value, FontStyle font = kNormal)
+    {
+        return text({}, x, y, width, std::move(value), font);
+    }
+
+    int field(std::string name, int x, int y, int width, std::string picture,
+              std::function<std::string()> value, FontStyle font = kNormal, Align align = Align::Left)
+    {
+        Control c;
+        c.name = std::move(name);
+        c.kind = ControlKind::Field;
+        c.x = x;
+        c.y = y;
+        c.width = width;
+        c.height = heightOf(font);
+        c.picture = std::move(picture);
+        c.value = std::move(value);
+        c.font = font;
+        c.align = align;
+        return layout_.add(std::move(c));
+    }
+
+    int box(int x, int y, int width, int height)
+    {
+        Control c;
+        c.kind = ControlKind::Box;
+        c.x = x;
+        c.y = y;
+        c.width = width;
+        c.height = height;
+        return layout_.add(std::move(c));
+    }
+
+    int line(std::string name, int x, int y, int width)
+    {
+        Control c;
+        c.name = std::move(name);
+        c.kind = ControlKind::Line;
+        c.x = x;
+        c.y = y;
+        c.width = width;
+        c.height = 0;
+        return layout_.add(std::move(c));
+    }
+
+    int group(std::string name, int x, int y, int width, int height)
+    {
+        return layout_.beginGroup(std::move(name), x, y, width, height);
+    }
+    void endGroup() { layout_.endGroup(); }
+
+private:
+    Layout& layout_;
+};
+
+template <std::size_t N>
+std::function<std::string()> bound(const FixedString<N>& field)
+{
+    return [&field] { return field.str(); };
+}
+
+inline std::function<std::string()> bound(const std::string& text)
+{
+    return [&text] { return text; };
+}
+
+} // namespace kvt::forms

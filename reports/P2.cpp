@@ -1,0 +1,397 @@
+#include "reports/P2.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <memory>
+
+#include "data/CompanyDataFault.h"
+#include "data/Dictionary.h"
+#include "data/Files.h"
+#include "data/Globals.h"
+#include "data/Queues.h"
+#include "figures/FileUse.h"
+#include "platform/fs/Paths.h"
+#include "platform/text/Picture.h"
+#include "platform/text/Text.h"
+#include "platform/ui/ProgramErrors.h"
+#include "platform/ui/UiService.h"
+#include "reports/BusinessServicesForm.h"
+#include "reports/CalendarLookup.h"
+#include "reports/IndividualNonBusinessForm.h"
+#include "reports/PaymentSummaryData.h"
+#include "reports/PaymentSummaryList.h"
+#include "reports/PaymentSummaryYears.h"
+#include "reports/PeriodPicker.h"
+
+namespace kvt {
+namespace {
+
+constexpr const char* kLabourHire = "Payment Summary -Labour Hire-VA";
+const char* const kSelections[] = {"All",        "Permanent",      "Part Time",       "Casual", "Contractor",
+                                   "Non-Contractor", "Terminated", "Non-Terminated", "Custom"};
+
+std::int32_t dayOf(const FixedString<20>& text)
+{
+    return static_cast<std::int32_t>(numberOfText(text.view()).toLong());
+}
+
+QString d8(std::int32_t day)
+{
+    return QString::fromStdString(formatText("@d8", std::to_string(day)));
+}
+
+// The Windows colour values of a tagged and an untagged name.
+constexpr std::int32_t kBlack = 0, kWhite = 0xFFFFFF, kAqua = 0xFFFF00, kGreen = 0x008000, kLime = 0x00FF00;
+
+} // namespace
+
+PaymentSummaryWindow::PaymentSummaryWindow() : WindowBase("P2"), font_("MS Sans Serif", 8)
+{
+    labourHire_ = GLO.REPORTNAME == kLabourHire;
+    setFont(font_.font());
+    setWindowTitle(QStringLiteral("INB Payment Summaries"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setSizeGripEnabled(true);
+    resize(font_.size(520, 300));
+
+    auto* layout = new QVBoxLayout(this);
+    buildMenu();
+    layout->setMenuBar(findChild<QMenuBar*>());
+    layout->addWidget(buildToolBar());
+    layout->addWidget(buildSelections());
+    list_ = new PaymentSummaryList(this);
+    list_->setObjectName(QStringLiteral("?L1"));
+    list_->onRightButtonReleased([this] { tagCurrentRow(); });
+    layout->addWidget(list_, 1);
+
+    setUp();
+}
+
+PaymentSummaryWindow::~PaymentSummaryWindow()
+{
+    if (filesOpen_) {
+        Relate.m_Employee->Close();
+        Relate.AmendPaySum->Close();
+        Relate.AllNames->Close();
+    }
+}
+
+void PaymentSummaryWindow::buildMenu()
+{
+    auto* bar = new QMenuBar(this);
+    auto named = [](QAction* action, const char* name) {
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("?FILE"));
+    connect(named(file->addAction(QStringLiteral("P&rint Setup")), "?FILEPRINTSETUP"), &QAction::triggered, this, [this] {
+        QPrinter printer;
+        QPageSetupDialog(&printer, this).exec();
+    });
+    connect(named(file->addAction(QStringLiteral("Create PDF's")), "?FILECREATEPDFS"), &QAction::triggered, this,
+            [this] { makePdfs(); });
+    connect(named(file->addAction(QStringLiteral("&Print")), "?FILEPRINT"), &QAction::triggered, this,
+            [this] { print(); });
+    connect(named(file->addAction(QStringLiteral("C&lose Report")), "?FILEEXIT"), &QAction::triggered, this,
+            [this] { closeWindow(); });
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("?HELP2"));
+    for (auto [text, name] : {std::pair{"&Contents", "?CONTENTS"}, std::pair{"&Search for Help On", "?HELPSEARCH"},
+                              std::pair{"&How to Use Help", "?HELPONHELP"}})
+        connect(named(help->addAction(QString::fromLatin1(text)), name), &QAction::triggered, this,
+                [this] { openHelp(); });
+    help->addAction(QStringLiteral("Ver 20150209-1425"))->setEnabled(false);
+}
+
+QWidget* PaymentSummaryWindow::buildToolBar()
+{
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto button = [&](const char* name, const char* caption, const char* tip) {
+        auto* b = new QToolButton(bar);
+        if (*name) b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromLatin1(caption));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setAutoRaise(true);
+        if (*tip) b->setToolTip(QString::fromLatin1(tip));
+        row->addWidget(b);
+        return b;
+    };
+    // The report tools of the window's design; none of them does anything here.
+    for (auto [name, caption] : {std::pair{"?PROPERTIES", "Properties"}, std::pair{"?SORT", "Sort"},
+                                 std::pair{"?EDITREPORT", "Edit Report"}, std::pair{"?FILTER", "Filter"},
+                                 std::pair{"?ADD", "Add"}, std::pair{"?DELETE", "Delete"}, std::pair{"?FONT", "Font"},
+                                 std::pair{"?PREV", "Previous"}, std::pair{"?NEXT", "Next"}})
+        button(name, caption, "")->setEnabled(false);
+    row->addSpacing(font_.x(8));
+    connect(button("?PDF", "Individual PDF's", "Click this button to print individual PDF's for each employee."),
+            &QToolButton::clicked, this, [this] { makePdfs(); });
+    connect(button("?PRINT", "Print", "Click the button to preview and then print the report to the printer."),
+            &QToolButton::clicked, this, [this] { print(); });
+    connect(button("?EMAILPDF", "Email", "Click this button to send via email"), &QToolButton::clicked, this,
+            [this] { email(); });
+    auto* help = button("?HELP", "Help", "See this window help");
+    help->setStatusTip(QStringLiteral("See this window help"));
+    connect(help, &QToolButton::clicked, this, [this] { openHelp(); });
+    auto* exit = button("?EXIT", "Close", "click this button to exit the currently open report.");
+    connect(exit, &QToolButton::clicked, this, [this] { closeWindow(); });
+    row->addStretch(1);
+    return bar;
+}
+
+QWidget* PaymentSummaryWindow::buildSelections()
+{
+    auto* box = new QWidget(this);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* dates = new QLabel(QStringLiteral("Dates:"), box);
+    dates->setObjectName(QStringLiteral("?STRING1"));
+    row->addWidget(dates);
+    period_ = new QComboBox(box);
+    period_->setObjectName(QStringLiteral("?LOC:REPORTCYCLE"));
+    period_->setMaxVisibleItems(20);
+    period_->setMinimumWidth(font_.x(90));
+    connect(period_, &QComboBox::activated, this, [this] { periodChosen(); });
+    row->addWidget(period_);
+
+    auto dateGroup = [&](const char* label, const char* labelName, const char* group, const char* entry,
+                         const char* drop, QLabel*& prompt, QWidget*& holder, QLineEdit*& edit, QToolButton*& button) {
+        prompt = new QLabel(QString::fromLatin1(label), box);
+        prompt->setObjectName(QString::fromLatin1(labelName));
+        row->addWidget(prompt);
+        holder = new QWidget(box);
+        holder->setObjectName(QString::fromLatin1(group));
+        auto* inner = new QHBoxLayout(holder);
+        inner->setContentsMargins(0, 0, 0, 0);
+        inner->setSpacing(0);
+        edit = new QLineEdit(holder);
+        edit->setObjectName(QString::fromLatin1(entry));
+        edit->setFixedWidth(font_.x(52));
+        inner->addWidget(edit);
+        button = new QToolButton(holder);
+        button->setObjectName(QString::fromLatin1(drop));
+        button->setArrowType(Qt::DownArrow);
+        button->setEnabled(false);
+        inner->addWidget(button);
+        row->addWidget(holder);
+    };
+    dateGroup("From:", "?PFROM", "?GROUP1", "?GLO:STARTDATE", "?STARTDATE", from_, group1_, startDate_, startDrop_);
+    dateGroup("To:", "?PTO", "?GROUP2", "?GLO:ENDDATE", "?ENDDATE", to_, group2_, endDate_, endDrop_);
+    connect(startDrop_, &QToolButton::clicked, this, [this] { startDateDropped(); });
+    connect(endDrop_, &QToolButton::clicked, this, [this] { endDateDropped(); });
+    connect(startDate_, &QLineEdit::editingFinished, this, [this] { startDateAccepted(); });
+    connect(endDate_, &QLineEdit::editingFinished, this, [this] { endDateAccepted(); });
+
+    row->addSpacing(font_.x(10));
+    auto* prompt = new QLabel(QStringLiteral("Employee :"), box);
+    prompt->setObjectName(QStringLiteral("?PROMPT1"));
+    row->addWidget(prompt);
+    selection_ = new QComboBox(box);
+    selection_->setObjectName(QStringLiteral("?LOC:EMPSTATUS"));
+    selection_->setMaxVisibleItems(10);
+    for (const char* s : kSelections) selection_->addItem(QString::fromLatin1(s));
+    connect(selection_, &QComboBox::activated, this, [this] { selectionChosen(); });
+    row->addWidget(selection_);
+    row->addStretch(1);
+    return box;
+}
+
+void PaymentSummaryWindow::setUp()
+{
+    filesOpen_ = true;
+    Relate.AllNames->Open();
+    Relate.AmendPaySum->Open();
+    Relate.m_Employee->Open();
+    if (labourHire_) setWindowTitle(QStringLiteral("Other Payment Summaries"));
+    list_->setColumnWidths(labourHire_, font_);
+    pdfFolder_ = paymentSummaryPdfFolder();
+
+    {
+        const FileUse pays(Pays);
+        latestPay_ = latestPayDate();
+        P2_CollectFigures();
+    }
+    // Figures read past a fault in the data would be short without saying so.
+    if (ShowDataFault("no payment summary can be shown")) {
+        dataFault_ = true;
+        return;
+    }
+    for (const char* name : kPeriodNames) period_->addItem(QString::fromLatin1(name));
+    period_->setCurrentText(QStringLiteral("Last Financial Year"));
+    PeriodName = "Last Financial Year";
+    selection_->setCurrentText(QStringLiteral("All"));
+    group1_->setEnabled(false);
+    group2_->setEnabled(false);
+    from_->setEnabled(false);
+    to_->setEnabled(false);
+    {
+        const FileUse pays(Pays);
+        P2_SetPeriod(latestPay_);
+    }
+    rebuild();
+    startDrop_->setEnabled(true);
+    endDrop_->setEnabled(true);
+}
+
+void PaymentSummaryWindow::showDates()
+{
+    startDate_->setText(d8(dayOf(GLO.STARTDATE)));
+    endDate_->setText(d8(dayOf(GLO.ENDDATE)));
+}
+
+void PaymentSummaryWindow::rebuild()
+{
+    P2_BuildData(dayOf(GLO.STARTDATE), dayOf(GLO.ENDDATE));
+    list_->rows()->refresh();
+    list_->scrollToTop();
+    showDates();
+}
+
+void PaymentSummaryWindow::periodChosen()
+{
+    const bool custom = period_->currentText() == QStringLiteral("Custom");
+    for (QWidget* w : {group1_, group2_, static_cast<QWidget*>(from_), static_cast<QWidget*>(to_)})
+        w->setEnabled(custom);
+    PeriodName = period_->currentText().toStdString();
+    {
+        const FileUse pays(Pays);
+        P2_SetPeriod(latestPay_);
+    }
+    rebuild();
+}
+
+void PaymentSummaryWindow::selectionChosen()
+{
+    EmployeeSelection = selection_->currentText().toStdString();
+    rebuild();
+    list_->setToolTip(selection_->currentText() == QStringLiteral("Custom") ? QString::fromLatin1(kTagHint)
+                                                                              : QString());
+}
+
+void PaymentSummaryWindow::startDateDropped()
+{
+    // Closing the calendar without a day keeps the date the period has.
+    const std::int32_t chosen = CalendarLookup(0, 1);
+    if (chosen == 0) return;
+    GLO.STARTDATE = std::to_string(chosen);
+    rebuild();
+}
+
+void PaymentSummaryWindow::endDateDropped()
+{
+    const std::int32_t chosen = CalendarLookup(0, 1);
+    if (chosen == 0) return;
+    GLO.ENDDATE = std::to_string(chosen);
+    rebuild();
+}
+
+void PaymentSummaryWindow::startDateAccepted()
+{
+    const auto day = dayFromD8Text(startDate_->text().toStdString());
+    if (!day) {
+        showDates();  // not a date: the entry shows the date it had
+        return;
+    }
+    if (*day == dayOf(GLO.STARTDATE)) return;
+    GLO.STARTDATE = std::to_string(*day);
+    rebuild();
+}
+
+void PaymentSummaryWindow::endDateAccepted()
+{
+    const auto day = dayFromD8Text(endDate_->text().toStdString());
+    if (!day) {
+        showDates();
+        return;
+    }
+    if (*day == dayOf(GLO.ENDDATE)) return;
+    GLO.ENDDATE = std::to_string(*day);
+    rebuild();
+}
+
+void PaymentSummaryWindow::tagCurrentRow()
+{
+    if (upper(clip(EmployeeSelection.view())) != "CUSTOM") return;
+    const QModelIndex current = list_->currentIndex();
+    if (!current.isValid() || !QD.get(static_cast<std::size_t>(current.row()) + 1)) return;
+    const bool tag = QD.TAG == 0;
+    QD.TAG = tag ? 1 : 0;
+    QD.NAME_NORMALFG = tag ? kGreen : kBlack;
+    QD.NAME_NORMALBG = tag ? kLime : kWhite;
+    QD.NAME_SELECTEDFG = tag ? kGreen : kBlack;
+    QD.NAME_SELECTEDBG = tag ? kLime : kAqua;
+    QD.put();
+    list_->viewport()->update();
+}
+
+void PaymentSummaryWindow::print()
+{
+    P2_KeepTagged();
+    list_->rows()->refresh();
+    if (GLO.REPORTNAME == "Payment Summary -RESC details") {
+        r_Resc();
+    } else if (labourHire_) {
+        GLO.PdfFileName = "..\\PDF\\LHVA_Report.PDF";
+        R_LH_VA(0, 1);
+    } else if (GLO.REPORTNAME == "Payment Summary -INB: Security") {
+        GLO.PdfFileName = "..\\PDF\\INB_Report.PDF";
+        RS_2009(0, 1);
+    } else if (GLO.REPORTNAME == "Payment Summary -INB: Window") {
+        GLO.PdfFileName = "..\\PDF\\INB_Report.PDF";
+        RW_2009(0, 1);
+    }
+}
+
+void PaymentSummaryWindow::makePdfs()
+{
+    EmailMode = 0;
+    P2_MakePdfs(pdfFolder_);
+    list_->rows()->refresh();
+}
+
+void PaymentSummaryWindow::email()
+{
+    ui().message("E-mailing payment summaries is not available in this version.|"
+                 "Use Individual PDF's to write each payee's payment summary as a PDF file.",
+                 "Email", Icon::Information, Button::Ok);
+}
+
+void PaymentSummaryWindow::openHelp()
+{
+    // The help file lies beside the program's working folder; without it there is nothing to open.
+    std::error_code ec;
+    const std::filesystem::path file = mapPath(HelpFileName);
+    if (!HelpFileName.empty() && std::filesystem::is_regular_file(file, ec))
+        QDesktopServices::openUrl(
+            QUrl::fromLocalFile(QString::fromStdString(std::filesystem::absolute(file).string())));
+}
+
+void r_Resc()
+{
+    ProgramErrors.throwMessage(MessageId::ProcedureNotDefined, "r_Resc");
+}
+
+void P2()
+{
+    PaymentSummaryWindow window;
+    if (!window.dataFault()) window.runModal();
+}
+
+} // namespace kvt

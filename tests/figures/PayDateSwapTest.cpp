@@ -1,0 +1,164 @@
+// The temporary pay-date swap on real company files: every pay visited once whatever the key
+// order does, marks left by an interrupted run, the lines untouched, and a refused write that
+// leaves the file exactly as it was.
+#include "figures/PayDateSwap.h"
+
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/Dictionary.h"
+#include "data/FileNames.h"
+#include "data/Globals.h"
+#include "tests/fixtures/CompanyBuilder.h"
+#include "tests/fixtures/TempDir.h"
+
+using namespace kvt;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+// Pay 10 is still marked from a run that never swapped back; pay 11's date paid lies behind
+// pay 12 of the same employee, so swapping it moves it within PAY:BY_EMPLOYEE_NO; pay 13 has an
+// odd mark; pay 14 crosses into a new financial year when paid.
+constexpr const char* kCompany = R"(
+[Pays]
+EMPLOYEE_NO=1 | TRANSACTION=10 | SWITCH=D | DATE=2020-07-03 | DATEPAID=2020-07-01
+EMPLOYEE_NO=1 | TRANSACTION=11 | DATE=2020-07-08 | DATEPAID=2020-07-20
+EMPLOYEE_NO=1 | TRANSACTION=12 | DATE=2020-07-15 | DATEPAID=2020-07-16
+EMPLOYEE_NO=2 | TRANSACTION=13 | SWITCH=X | DATE=2020-07-08 | DATEPAID=2020-07-09
+EMPLOYEE_NO=3 | TRANSACTION=14 | DATE=2020-06-30 | DATEPAID=2020-07-02
+[PayAllowance]
+NO=3 | TRANSACTION=14 | DATE=2020-06-30 | ALLOWANCE=Tools
+)";
+
+class PayDateSwapTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        company_ = temp_.path() / "ACME.TPS";
+        resetGlobals();
+        buildCompany(kCompany, company_);
+        composeFileNames(company_.string(), temp_.path().string() + "\\");
+        InitDictionary();
+    }
+    void TearDown() override { KillDictionary(); }
+
+    std::vector<std::string> query(const std::string& sql) const
+    {
+        sqlite3* db = nullptr;
+        std::vector<std::string> rows;
+        EXPECT_EQ(sqlite3_open_v2(company_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            std::string row;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const unsigned char* text = sqlite3_column_text(st, c);
+                row += (c ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
+            }
+            rows.push_back(row);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return rows;
+    }
+    void execute(const std::string& sql) const
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(company_.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    std::string bytes() const
+    {
+        std::ifstream in(company_, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // transaction|switch|PAY:DATE|PAY:DATEPAID
+    std::vector<std::string> pays() const
+    {
+        return query("SELECT \"TRANSACTION\", SWITCH, date('1980-01-01', (DATE - 65382) || ' days'), "
+                     "date('1980-01-01', (DATEPAID - 65382) || ' days') FROM PaysFile ORDER BY \"TRANSACTION\"");
+    }
+    std::vector<std::string> lineDates() const
+    {
+        return query("SELECT date('1980-01-01', (DATE - 65382) || ' days') FROM PayAllowance");
+    }
+
+    TempDir temp_;
+    std::filesystem::path company_;
+};
+
+TEST_F(PayDateSwapTest, SwapsEveryUnmarkedPayOnceAndBackRestoresEveryMarkedOne)
+{
+    const PayDateSwap in = SwitchToDatePaid();
+    ASSERT_TRUE(in.completed) << in.failure;
+    EXPECT_EQ(in.paysRewritten, 4);
+    EXPECT_THAT(pays(), ElementsAre("10|D|2020-07-03|2020-07-01",  // left alone: already marked
+                                    "11|D|2020-07-20|2020-07-08", "12|D|2020-07-16|2020-07-15",
+                                    "13|D|2020-07-09|2020-07-08", "14|D|2020-07-02|2020-06-30"));
+    EXPECT_THAT(lineDates(), ElementsAre("2020-06-30"));  // the lines keep their dates
+
+    const PayDateSwap back = SwitchBackFromDatePaid();
+    ASSERT_TRUE(back.completed) << back.failure;
+    EXPECT_EQ(back.paysRewritten, 5);
+    EXPECT_THAT(pays(), ElementsAre("10||2020-07-01|2020-07-03",  // the interrupted run's pay too
+                                    "11||2020-07-08|2020-07-20", "12||2020-07-15|2020-07-16",
+                                    "13||2020-07-08|2020-07-09", "14||2020-06-30|2020-07-02"));
+    EXPECT_THAT(lineDates(), ElementsAre("2020-06-30"));
+}
+
+TEST_F(PayDateSwapTest, ScopeSwapsBackOnEveryWayOut)
+{
+    const auto before = pays();
+    {
+        DatePaidScope scope;
+        ASSERT_TRUE(scope.swapped().completed);
+        EXPECT_EQ(pays()[1], "11|D|2020-07-20|2020-07-08");
+    }
+    EXPECT_EQ(pays()[1], "11||2020-07-08|2020-07-20");
+    try {
+        DatePaidScope scope;
+        throw std::runtime_error("window failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(pays()[1], "11||2020-07-08|2020-07-20");
+    EXPECT_EQ(pays()[0], "10||2020-07-01|2020-07-03");  // the stale mark is gone for good
+    EXPECT_NE(pays(), before);
+}
+
+TEST_F(PayDateSwapTest, RefusedWriteChangesNothingInEitherDirection)
+{
+    ASSERT_TRUE(SwitchToDatePaid().completed);
+    execute("CREATE TRIGGER refuse BEFORE UPDATE ON PaysFile WHEN old.\"TRANSACTION\" = 14 "
+            "BEGIN SELECT RAISE(ABORT, 'pay refused'); END;");
+    const std::string swapped = bytes();
+    const PayDateSwap back = SwitchBackFromDatePaid();
+    EXPECT_FALSE(back.completed);
+    EXPECT_THAT(back.failure, HasSubstr("transaction number 14 of employee 3"));
+    EXPECT_TRUE(bytes() == swapped) << "the company file changed";
+
+    execute("DROP TRIGGER refuse; UPDATE PaysFile SET SWITCH = '', DATE = DATEPAID, DATEPAID = DATE "
+            "WHERE \"TRANSACTION\" <> 10;"
+            "CREATE TRIGGER refuse BEFORE UPDATE ON PaysFile WHEN old.\"TRANSACTION\" = 14 "
+            "BEGIN SELECT RAISE(ABORT, 'pay refused'); END;");
+    const std::string plain = bytes();
+    const PayDateSwap in = SwitchToDatePaid();
+    EXPECT_FALSE(in.completed);
+    EXPECT_TRUE(bytes() == plain) << "a failed swap left pays half swapped";
+    DatePaidScope scope;
+    EXPECT_FALSE(scope.swapped().completed);
+    EXPECT_EQ(scope.restore().paysRewritten, 0) << "a scope whose swap failed swaps nothing back";
+}
+
+} // namespace
