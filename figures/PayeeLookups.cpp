@@ -88,27 +88,41 @@ Decimal SumOtherAmount(std::int32_t employeeNo) { return sumAmounts(QOther, empl
 
 Decimal SumWorkplaceGiving(std::int32_t employeeNo) { return sumAmounts(QWorkplace, employeeNo); }
 
+PayeeSuperAmounts SumSuperAmounts(std::int32_t employeeNo)
+{
+    PayeeSuperAmounts sums;
+    forPayeeRecords(m_SuperAmounts, employeeNo, [&] {
+        sums.guarantee += MSUP.SUPERGUARANTEEAMOUNT.value();
+        sums.ordinaryTime += MSUP.OTEAMOUNT.value();
+        sums.resc += MSUP.RESCAMOUNT.value();
+    });
+    return sums;
+}
+
 Decimal SumSuperAmount(std::int32_t employeeNo, std::string_view kind)
 {
-    Decimal sum;
-    forPayeeRecords(m_SuperAmounts, employeeNo, [&] {
-        if (kind == "SGA") sum += MSUP.SUPERGUARANTEEAMOUNT.value();
-        if (kind == "OTA") sum += MSUP.OTEAMOUNT.value();
-        if (kind == "RESC") sum += MSUP.RESCAMOUNT.value();
+    if (kind != "SGA" && kind != "OTA" && kind != "RESC") return 0;
+    const PayeeSuperAmounts sums = SumSuperAmounts(employeeNo);
+    return kind == "SGA" ? sums.guarantee : kind == "OTA" ? sums.ordinaryTime : sums.resc;
+}
+
+PayeeLumpSums SumLumpSums(std::int32_t employeeNo)
+{
+    PayeeLumpSums sums;
+    forPayeeRecords(m_LumpSumPayments, employeeNo, [&] {
+        sums.a += amountOf(MLSP.LUMPSUMA);
+        sums.b += amountOf(MLSP.LUMPSUMB);
+        sums.d += amountOf(MLSP.LUMPSUMD);
+        sums.e += amountOf(MLSP.LUMPSUME);
     });
-    return sum;
+    return sums;
 }
 
 Decimal SumLumpSum(std::int32_t employeeNo, std::string_view kind)
 {
-    Decimal sum;
-    forPayeeRecords(m_LumpSumPayments, employeeNo, [&] {
-        if (kind == "A") sum += amountOf(MLSP.LUMPSUMA);
-        if (kind == "B") sum += amountOf(MLSP.LUMPSUMB);
-        if (kind == "D") sum += amountOf(MLSP.LUMPSUMD);
-        if (kind == "E") sum += amountOf(MLSP.LUMPSUME);
-    });
-    return sum;
+    if (kind != "A" && kind != "B" && kind != "D" && kind != "E") return 0;
+    const PayeeLumpSums sums = SumLumpSums(employeeNo);
+    return kind == "A" ? sums.a : kind == "B" ? sums.b : kind == "D" ? sums.d : sums.e;
 }
 
 Decimal SumFeesDeductions(std::int32_t employeeNo)

@@ -22,8 +22,18 @@ Decimal SumOtherAmount(std::int32_t employeeNo);
 Decimal SumWorkplaceGiving(std::int32_t employeeNo);
 // `kind` "SGA" super guarantee, "OTA" ordinary time earnings, "RESC"; anything else 0.
 Decimal SumSuperAmount(std::int32_t employeeNo, std::string_view kind);
+// All three at once, from one walk over the payee's records.
+struct PayeeSuperAmounts {
+    Decimal guarantee, ordinaryTime, resc;
+};
+PayeeSuperAmounts SumSuperAmounts(std::int32_t employeeNo);
 // `kind` "A", "B", "D" or "E"; anything else 0.
 Decimal SumLumpSum(std::int32_t employeeNo, std::string_view kind);
+// All four at once, from one walk over the payee's records.
+struct PayeeLumpSums {
+    Decimal a, b, d, e;
+};
+PayeeLumpSums SumLumpSums(std::int32_t employeeNo);
 Decimal SumFeesDeductions(std::int32_t employeeNo);
 // `context` "screen" or "json": the allowances shown as allowances; "0", "1", "2": those of
 // that placement; anything else 0.

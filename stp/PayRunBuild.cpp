@@ -47,16 +47,14 @@ std::uint8_t errorBits(std::int32_t payeeId)
 }
 
 // The payee's start date: the one collected, unless it lies before the run's financial year,
-// when the employee record's own start date is taken.
+// when the employee record's own start date is taken. The collection copied that very field of
+// the record, read in the same read transaction, so only a payee it did not collect needs the
+// record read again.
 std::int32_t startDate(std::int32_t payeeId, std::int32_t yearStart)
 {
     QEmployees.EMP_NO = std::to_string(payeeId);
-    std::int32_t start = 0;
-    if (QEmployees.find(asNumber(QEmployees.EMP_NO)))
-        start = std::int32_t(numberOfText(QEmployees.EMP_STARTED.view()).toLong());
-    if (start < yearStart)
-        start = EmployeeStartDate(payeeId);
-    return start;
+    if (!QEmployees.find(asNumber(QEmployees.EMP_NO))) return 0 < yearStart ? EmployeeStartDate(payeeId) : 0;
+    return std::int32_t(numberOfText(QEmployees.EMP_STARTED.view()).toLong());
 }
 
 } // namespace
@@ -127,16 +125,18 @@ void StpProcedure::CalcPayeeTotals()
         MSTPS.WORKINGHOLIDAYGROSS = PayeeWorkingHolidayGross(payee);
         MSTPS.EXEMPTFOREIGN = SumOtherAmount(payee);
         MSTPS.PAYG = PayeeTaxAmount(payee);
-        MSTPS.SUPER = SumSuperAmount(payee, "SGA");
+        const PayeeSuperAmounts super = SumSuperAmounts(payee);
+        MSTPS.SUPER = super.guarantee;
         MSTPS.ALLOWANCES = PayeeAllowanceTotal(payee, "0");
         MSTPS.WORKPLACE = SumWorkplaceGiving(payee);
         MSTPS.DEDUCTIONS = SumFeesDeductions(payee);
-        MSTPS.RESC = SumSuperAmount(payee, "RESC");
+        MSTPS.RESC = super.resc;
         MSTPS.FBT = PayeeFbtIncluded(payee);
-        MSTPS.LUMPSUMA = SumLumpSum(payee, "A");
-        MSTPS.LUMPSUMB = SumLumpSum(payee, "B");
-        MSTPS.LUMPSUMD = SumLumpSum(payee, "D");
-        MSTPS.LUMPSUME = SumLumpSum(payee, "E");
+        const PayeeLumpSums lumpSums = SumLumpSums(payee);
+        MSTPS.LUMPSUMA = lumpSums.a;
+        MSTPS.LUMPSUMB = lumpSums.b;
+        MSTPS.LUMPSUMD = lumpSums.d;
+        MSTPS.LUMPSUME = lumpSums.e;
         MSTPS.FINALEVENT = "No";
         MSTPS.XYZ = "";
         MSTPS.INCLUDEFLAG = LOC.COMPANYCHECK == 0 ? 1 : 0;
