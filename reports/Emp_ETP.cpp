@@ -236,6 +236,7 @@ QWidget* EtpWindow::buildSelections()
         prompt = new QLabel(start ? QStringLiteral("From:") : QStringLiteral("To:"), box);
         row->addWidget(prompt);
         holder = new QWidget(box);
+        holder->setObjectName(start ? QStringLiteral("?GROUP1") : QStringLiteral("?GROUP2"));
         auto* inner = new QHBoxLayout(holder);
         inner->setContentsMargins(0, 0, 0, 0);
         inner->setSpacing(0);

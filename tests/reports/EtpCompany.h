@@ -9,7 +9,19 @@
 // Dan: a pay whose reason starts with "NON" (no row) and one whose reason fits no code, under a
 //      surname that holds a character a file name cannot.
 // Eve: terminated in 2022/23, outside this year.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "data/Dictionary.h"
+#include "data/FileNames.h"
+#include "data/Files.h"
+#include "data/Globals.h"
+#include "data/Queues.h"
+#include "platform/dates/Clock.h"
 #include "platform/dates/Dates.h"
+#include "tests/fixtures/CompanyBuilder.h"
+#include "tests/fixtures/TempDir.h"
 
 namespace kvt::testing {
 
@@ -37,5 +49,34 @@ EMPLOYEE_NO=5 | TRANSACTION=8 | DATE=2023-05-05 | GROSS=300 | EXTRAITEM[1]=Resig
 ID_EMP=2 | YEAR=2025 | ETPFLAG=Yes
 ID_EMP=1 | YEAR=2024 | ETPFLAG=Y
 )";
+
+// The company built in a temporary folder with the dictionary pointed at it and the files of the
+// ETP job open, on the clock of kEtpNow.
+class EtpCompanyFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        FreeAllQueues();
+        Clock::instance().fixLocal({dates::dayFromMdy(8, 10, 2024), dates::timeFromHms(9, 30, 0)});
+        const auto company = temp_.path() / "ACME.TPS";
+        buildCompany(kEtpCompany, company);
+        CompanyFilePath = company.string();
+        composeFileNames(company.string(), temp_.path().string() + "\\");
+        InitDictionary();
+        for (DataFile* f : files()) ASSERT_EQ(f->open(), 0) << f->errorText();
+    }
+    void TearDown() override
+    {
+        for (DataFile* f : files())
+            while (f->isOpen()) f->close();
+        KillDictionary();
+        FreeAllQueues();
+        Clock::instance().useSystemClock();
+    }
+    static std::vector<DataFile*> files() { return {&Employee, &Pays, &AmendPaySum, &ETP_m}; }
+
+    TempDir temp_;
+};
 
 } // namespace kvt::testing

@@ -26,28 +26,13 @@ using ::testing::ElementsAre;
 
 std::int32_t day(int y, int m, int d) { return dates::dayFromMdy(m, d, y); }
 
-class EtpRows : public ::testing::Test {
+class EtpRows : public EtpCompanyFixture {
 protected:
     void SetUp() override
     {
-        resetGlobals();
-        FreeAllQueues();
-        const auto company = temp_.path() / "ACME.TPS";
-        buildCompany(kEtpCompany, company);
-        CompanyFilePath = company.string();
-        composeFileNames(company.string(), temp_.path().string() + "\\");
-        InitDictionary();
-        for (DataFile* f : files()) ASSERT_EQ(f->open(), 0) << f->errorText();
+        EtpCompanyFixture::SetUp();
         Emp_ETP_Init(0);
     }
-    void TearDown() override
-    {
-        for (DataFile* f : files())
-            while (f->isOpen()) f->close();
-        KillDictionary();
-        FreeAllQueues();
-    }
-    static std::vector<DataFile*> files() { return {&Employee, &Pays, &AmendPaySum, &ETP_m}; }
 
     // NO|STATUS|FROM|TOO|tax-free|ETP tax|untaxed|taxed|death benefit|type|amended|paid|code
     static std::vector<std::string> rows()
@@ -73,8 +58,6 @@ protected:
                           ETP.UNTAXEDCOMP.clip() + "|" + ETP.TAXFILENO.clip() + "|" + ETP.CITY.clip());
         return out;
     }
-
-    TempDir temp_;
 };
 
 TEST_F(EtpRows, ListsTheTerminationPaysOfTerminatedEmployeesInThePeriod)
