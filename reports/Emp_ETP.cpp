@@ -14,6 +14,7 @@
 
 #include <filesystem>
 
+#include "data/CompanyDataFault.h"
 #include "data/Dictionary.h"
 #include "data/FileAccess.h"
 #include "data/Files.h"
@@ -104,6 +105,8 @@ void oneEmployeeRun()
     const EtpFiles files;
     readLatestPay();
     buildPayees(ActionNumber);
+    // Rows read past a fault in the data would leave payments out without saying so.
+    if (ShowDataFault("no ETP payment summary can be shown")) return;
     PeriodName = "This Financial Year";
     applyPeriod(0);
     buildList();
@@ -142,6 +145,10 @@ EtpWindow::EtpWindow() : WindowBase("Emp_ETP"), font_("MS Sans Serif", 8)
     Relate.EmpRates->Open();
     latestPay_ = readLatestPay();
     buildPayees(0);
+    if (ShowDataFault("no ETP payment summary can be shown")) {
+        dataFault_ = true;
+        return;
+    }
     for (const char* name : kPeriodNames) period_->addItem(QString::fromLatin1(name));
     period_->setCurrentText(QStringLiteral("This Financial Year"));
     PeriodName = "This Financial Year";
@@ -430,7 +437,7 @@ void Emp_ETP()
         return;
     }
     EtpWindow window;
-    window.runModal();
+    if (!window.dataFault()) window.runModal();
 }
 
 } // namespace kvt

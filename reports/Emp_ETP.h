@@ -24,6 +24,8 @@ public:
     ~EtpWindow() override;
 
     EtpList* list() const { return list_; }
+    // The company's data could not all be read (the user has been told): the window must not open.
+    bool dataFault() const { return dataFault_; }
     // Tags or untags the list's current row (the right mouse button on the list).
     void tagCurrentRow();
 
@@ -46,6 +48,7 @@ private:
     DialogFont font_;
     std::int32_t latestPay_ = 0;
     int finYear_ = 0;  // LOC:FINYEAR
+    bool dataFault_ = false;
     QComboBox* period_ = nullptr;
     QComboBox* selection_ = nullptr;
     QLabel* from_ = nullptr;

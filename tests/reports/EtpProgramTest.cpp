@@ -164,6 +164,18 @@ TEST_F(EtpProgram, EmailGivesBlankDeliveryChoicesPrintAndFindsNoneToSend)
               "1=Print,2=Print,3=,4=Print,5=");
 }
 
+TEST_F(EtpProgram, DamagedDataIsReportedAndNothingIsShown)
+{
+    runCompanySql(company(), "DROP TABLE AmendPaySum;");
+    for (const char* tail : {",,,ETP2007", ",,,ETP2007,1"}) {
+        const ProgramResult r = run(tail, "answer \"Company Data Error\" Ok\n");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_THAT(r.output, HasSubstr("no ETP payment summary can be shown")) << tail;
+        EXPECT_THAT(r.output, Not(HasSubstr("name=\"Emp_ETP\""))) << tail;
+        EXPECT_THAT(r.output, Not(HasSubstr("PREVIEW"))) << tail;
+    }
+}
+
 TEST_F(EtpProgram, OneEmployeeRunPreviewsItsFormsAndWritesTheTerminationSummary)
 {
     const std::int32_t terminated = dates::dayFromMdy(10, 4, 2024);
