@@ -395,20 +395,10 @@ void EtpWindow::print()
 void EtpWindow::email()
 {
     EmailMode = 1;
-    int toSend = 0;
+    std::size_t toSend = 0;
     {
-        const FileUse employees(Employee);
-        for (std::size_t p = 1; p <= QD.records(); ++p) {
-            QD.get(p);
-            Employee.clear();
-            EMP.NO = QD.NO;
-            if (Employee.get(Employee.BY_NO) != kNoError) continue;
-            if (EMP.DESTINATION_PAYSUMMARY.blank()) {
-                EMP.DESTINATION_PAYSUMMARY = "Print";
-                Employee.put();
-            }
-            if (clip(EMP.DESTINATION_PAYSUMMARY.view()) != "Print") ++toSend;
-        }
+        const FileUse employees(Employee), copies(m_Employee);
+        toSend = Emp_ETP_PrepareEmail();
     }
     if (toSend == 0)
         ui().message("There are no records that meet the selected criteria. Try changing the report date range.",

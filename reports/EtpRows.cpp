@@ -193,6 +193,34 @@ void Emp_ETP_FillEmployeeRecords(std::int32_t no)
     }
 }
 
+std::size_t Emp_ETP_PrepareEmail()
+{
+    m_Employee.empty();
+    ETP_m.empty();
+    for (std::size_t p = 1; p <= QD.records(); ++p) {
+        QD.get(p);
+        Emp_ETP_AddEtpRecord();
+        Employee.clear();
+        EMP.NO = QD.NO;
+        // A row whose employee cannot be read gets no e-mail and no write.
+        if (Employee.get(Employee.BY_NO) != kNoError) continue;
+        if (EMP.DESTINATION_PAYSUMMARY.blank()) {
+            EMP.DESTINATION_PAYSUMMARY = "Print";
+            Employee.put();
+        }
+        if (clip(EMP.DESTINATION_PAYSUMMARY.view()) == "Print") continue;
+        // One message per employee: it carries every ETP summary of theirs.
+        MEMP.NO = std::to_string(EMP.NO);
+        if (m_Employee.get(m_Employee.BY_NO) == kNoError) continue;
+        m_Employee.clear();
+        copyRecordByName(Employee.layout(), Employee.record(), m_Employee.layout(), m_Employee.record());
+        MEMP.NEXTOFKINADDR = clip(EMP.SURNAME.view()) + ", " + EMP.FIRST_NAME.str();
+        MEMP.TAG = 1;
+        m_Employee.add();
+    }
+    return static_cast<std::size_t>(m_Employee.records());
+}
+
 std::string etpPdfFileName(std::string_view prefix)
 {
     std::string part = clip(QD.TERMINATIONDATE.view()) + " " + clip(QD.NAMES.view());

@@ -2,6 +2,7 @@
 // The rows behind the ETP payment-summary window: one `QPayees` row per termination pay of a
 // terminated employee (built once), the window's list `QD` chosen from them by the period and
 // marked when an amended ETP summary is on record, and the `ETP_m` records the ETP form prints.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +38,12 @@ void Emp_ETP_FillEtpTable();
 
 // `ETP_m` emptied, then one record for each `QPayees` row of employee `no`, whatever its date.
 void Emp_ETP_FillEmployeeRecords(std::int32_t no);
+
+// The e-mail list of the rows of `QD`, tagged or not: `m_Employee` emptied, then one record for
+// each listed employee who takes the summary other than on paper; a blank delivery choice is
+// stored as "Print" first. `ETP_m` gets one record per row, for the forms the e-mail run
+// attaches. Answers the number of `m_Employee` records. `Employee` and `m_Employee` must be open.
+std::size_t Emp_ETP_PrepareEmail();
 
 // "..\PDF\<prefix> <termination date> <names>.PDF" of the row in the `QD` buffer. Characters
 // that cannot stand in a file name become "_", so the name always stays in the PDF folder.

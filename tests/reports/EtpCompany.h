@@ -74,7 +74,7 @@ protected:
         FreeAllQueues();
         Clock::instance().useSystemClock();
     }
-    static std::vector<DataFile*> files() { return {&Employee, &Pays, &AmendPaySum, &ETP_m}; }
+    static std::vector<DataFile*> files() { return {&Employee, &Pays, &AmendPaySum, &ETP_m, &m_Employee}; }
 
     TempDir temp_;
 };

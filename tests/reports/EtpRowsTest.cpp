@@ -154,6 +154,25 @@ TEST_F(EtpRows, CustomSelectionKeepsTheTaggedRowsForPrinting)
     EXPECT_EQ(QD.records(), 2u);
 }
 
+TEST_F(EtpRows, EmailListHoldsEachEmployeeToMailOnceAndStoresBlankChoicesAsPrint)
+{
+    Emp_ETP_BuildList(day(2024, 7, 1), day(2025, 6, 30));
+    EmployeeSelection = "Custom";  // tags do not matter here: every row counts
+    EXPECT_EQ(Emp_ETP_PrepareEmail(), 1u);
+    m_Employee.setRecordOrder();
+    ASSERT_EQ(m_Employee.next(), 0);
+    EXPECT_EQ(MEMP.NO.clip() + "|" + MEMP.NEXTOFKINADDR.clip() + "|" + MEMP.TAXFILENO.clip() + "|" +
+                  std::to_string(MEMP.TAG),
+              "1|Able, Ann|123456782|1");
+    EXPECT_EQ(records().size(), 4u);
+    std::vector<std::string> choices;
+    Employee.setRecordOrder();
+    while (Employee.next() == 0)
+        choices.push_back(std::to_string(EMP.NO) + "=" + EMP.DESTINATION_PAYSUMMARY.clip());
+    // Ben's blank choice is stored; Cat and Eve have no row and keep theirs.
+    EXPECT_THAT(choices, ElementsAre("1=Email", "2=Print", "3=", "4=Print", "5="));
+}
+
 TEST_F(EtpRows, PdfNamesNeverLeaveThePdfFolder)
 {
     struct Case {
