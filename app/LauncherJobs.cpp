@@ -11,6 +11,7 @@
 #include "figures/CollectPayFigures.h"
 #include "figures/PayDateSwap.h"
 #include "platform/ui/UiService.h"
+#include "reports/Emp_ETP.h"
 #include "reports/P2.h"
 #include "reports/SuperLinkLookup.h"
 #include "reports/r_SLK.h"
@@ -64,6 +65,9 @@ void runJobProcedure(Job job)
         break;
     case Job::SuperSquirt:
         r_SStream();
+        break;
+    case Job::Etp:
+        Emp_ETP();
         break;
     case Job::PaymentSummary:
         runPaymentSummaries();

@@ -1,0 +1,433 @@
+#include "reports/Emp_ETP.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "data/CompanyDataFault.h"
+#include "data/Dictionary.h"
+#include "data/FileAccess.h"
+#include "data/Files.h"
+#include "data/Globals.h"
+#include "data/Queues.h"
+#include "figures/FileUse.h"
+#include "platform/dates/Clock.h"
+#include "platform/dates/Dates.h"
+#include "platform/fs/Paths.h"
+#include "platform/text/Picture.h"
+#include "platform/text/Text.h"
+#include "platform/ui/UiService.h"
+#include "reports/CalendarLookup.h"
+#include "reports/EtpForm.h"
+#include "reports/EtpList.h"
+#include "reports/EtpRows.h"
+#include "reports/EtpSummary.h"
+#include "reports/PaymentSummaryYears.h"
+#include "reports/PeriodPicker.h"
+
+namespace kvt {
+namespace {
+
+const char* const kSelections[] = {"All",        "Permanent",      "Part Time",       "Casual", "Contractor",
+                                   "Non-Contractor", "Terminated", "Non-Terminated", "Custom"};
+constexpr const char* kTagHint =
+    "To select only one or more employees for printing, tag them.\r\n"
+    "Right Mouse Click the highlighted person to \"tag\" someone for printing.\r\n";
+constexpr std::int32_t kBlack = 0, kWhite = 0xFFFFFF, kAqua = 0xFFFF00, kGreen = 0x008000, kLime = 0x00FF00;
+
+std::int32_t minimumStart()
+{
+    return dates::dayFromMdy(7, 1, 2007);
+}
+
+std::int32_t dayOf(const FixedString<20>& text)
+{
+    return static_cast<std::int32_t>(numberOfText(text.view()).toLong());
+}
+
+// The dates of `PeriodName` from the default range of every date.
+void applyPeriod(std::int32_t latestPay)
+{
+    const PeriodDates chosen =
+        periodDates(PeriodName.view(), dates::today(), latestPay, {DefaultDateFrom, 99999});
+    GLO.STARTDATE = std::to_string(chosen.start);
+    GLO.ENDDATE = std::to_string(chosen.end);
+}
+
+// The files the job reads, open for as long as it runs.
+struct EtpFiles {
+    EtpFiles()
+    {
+        Relate.AmendPaySum->Open();
+        Relate.ETP_m->Open();
+        Relate.EmpRates->Open();
+    }
+    ~EtpFiles()
+    {
+        Relate.EmpRates->Close();
+        Relate.ETP_m->Close();
+        Relate.AmendPaySum->Close();
+    }
+};
+
+std::int32_t readLatestPay()
+{
+    const FileUse pays(Pays);
+    return latestPayDate();
+}
+
+void buildPayees(std::int32_t onlyEmployee)
+{
+    const FileUse employees(Employee), pays(Pays);
+    Emp_ETP_Init(onlyEmployee);
+}
+
+int buildList()
+{
+    const FileUse employees(Employee);
+    return Emp_ETP_BuildList(dayOf(GLO.STARTDATE), dayOf(GLO.ENDDATE));
+}
+
+// The command line named one employee: no window; the employee's ETP payment summaries are
+// previewed and the termination summary is written.
+void oneEmployeeRun()
+{
+    const EtpFiles files;
+    readLatestPay();
+    buildPayees(ActionNumber);
+    // Rows read past a fault in the data would leave payments out without saying so.
+    if (ShowDataFault("no ETP payment summary can be shown")) return;
+    PeriodName = "This Financial Year";
+    applyPeriod(0);
+    buildList();
+    {
+        const FileUse employees(Employee);
+        Emp_ETP_FillEmployeeRecords(ActionNumber);
+    }
+    // The list's last row names the files; with no row in this year the names stay blank.
+    if (QD.records() > 0) QD.get(QD.records());
+    GLO.PdfFileName = etpPdfFileName("ETP_Report");
+    R_ETP_2012(0, 1);
+    GLO.PdfFileName = etpPdfFileName("ETP_Notes");
+    R_Etp_Summary();
+}
+
+} // namespace
+
+EtpWindow::EtpWindow() : WindowBase("Emp_ETP"), font_("MS Sans Serif", 8)
+{
+    setFont(font_.font());
+    setWindowTitle(QStringLiteral("ETP Payment Summaries"));
+    setSizeGripEnabled(true);
+    resize(font_.size(520, 300));
+    auto* layout = new QVBoxLayout(this);
+    buildMenu();
+    layout->setMenuBar(findChild<QMenuBar*>());
+    layout->addWidget(buildToolBar());
+    layout->addWidget(buildSelections());
+    list_ = new EtpList(font_, this);
+    list_->setObjectName(QStringLiteral("?L1"));
+    list_->onRightButtonReleased([this] { tagCurrentRow(); });
+    layout->addWidget(list_, 1);
+
+    Relate.AmendPaySum->Open();
+    Relate.ETP_m->Open();
+    Relate.EmpRates->Open();
+    latestPay_ = readLatestPay();
+    buildPayees(0);
+    if (ShowDataFault("no ETP payment summary can be shown")) {
+        dataFault_ = true;
+        return;
+    }
+    for (const char* name : kPeriodNames) period_->addItem(QString::fromLatin1(name));
+    period_->setCurrentText(QStringLiteral("This Financial Year"));
+    PeriodName = "This Financial Year";
+    selection_->setCurrentText(QStringLiteral("All"));
+    for (QWidget* w : {startGroup_, endGroup_, static_cast<QWidget*>(from_), static_cast<QWidget*>(to_)})
+        w->setEnabled(false);
+    setPeriod();
+    rebuild();
+}
+
+EtpWindow::~EtpWindow()
+{
+    Relate.EmpRates->Close();
+    Relate.ETP_m->Close();
+    Relate.AmendPaySum->Close();
+}
+
+void EtpWindow::buildMenu()
+{
+    auto* bar = new QMenuBar(this);
+    auto named = [](QAction* action, const char* name) {
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    connect(named(file->addAction(QStringLiteral("P&rint Setup")), "?FILEPRINTSETUP"), &QAction::triggered, this, [this] {
+        QPrinter printer;
+        QPageSetupDialog(&printer, this).exec();
+    });
+    connect(named(file->addAction(QStringLiteral("Create PDF's")), "?FILECREATEPDFS"), &QAction::triggered, this,
+            [this] { makePdfs(); });
+    connect(named(file->addAction(QStringLiteral("&Print")), "?FILEPRINT"), &QAction::triggered, this,
+            [this] { print(); });
+    connect(named(file->addAction(QStringLiteral("C&lose Report")), "?FILEEXIT"), &QAction::triggered, this,
+            [this] { closeWindow(); });
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    for (auto [text, name] : {std::pair{"&Contents", "?CONTENTS"}, std::pair{"&Search for Help On", "?HELPSEARCH"},
+                              std::pair{"&How to Use Help", "?HELPONHELP"}})
+        connect(named(help->addAction(QString::fromLatin1(text)), name), &QAction::triggered, this,
+                [this] { openHelp(); });
+}
+
+QWidget* EtpWindow::buildToolBar()
+{
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto button = [&](const char* name, const char* caption, const char* tip) {
+        auto* b = new QToolButton(bar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromLatin1(caption));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setAutoRaise(true);
+        if (*tip) b->setToolTip(QString::fromLatin1(tip));
+        row->addWidget(b);
+        return b;
+    };
+    // The report tools of the window's design; none of them does anything here.
+    for (auto [name, caption] : {std::pair{"?PROPERTIES", "Properties"}, std::pair{"?SORT", "Sort"},
+                                 std::pair{"?EDITREPORT", "Edit Report"}, std::pair{"?FILTER", "Filter"},
+                                 std::pair{"?ADD", "Add"}, std::pair{"?DELETE", "Delete"}, std::pair{"?FONT", "Font"},
+                                 std::pair{"?PREV", "Previous"}, std::pair{"?NEXT", "Next"}})
+        button(name, caption, "")->setEnabled(false);
+    row->addSpacing(font_.x(8));
+    connect(button("?PDF", "Individual PDF's", "Click this button to print individual PDF's for each employee."),
+            &QToolButton::clicked, this, [this] { makePdfs(); });
+    connect(button("?PRINT", "Print", "Click the button to preview and then print the report to the printer."),
+            &QToolButton::clicked, this, [this] { print(); });
+    connect(button("?EMAILPDF", "Email", "Click this button to send via email"), &QToolButton::clicked, this,
+            [this] { email(); });
+    connect(button("?HELP", "&Help", "See this window help"), &QToolButton::clicked, this, [this] { openHelp(); });
+    auto* exit = button("?EXIT", "Close", "click this button to exit the currently open report.");
+    connect(exit, &QToolButton::clicked, this, [this] { closeWindow(); });
+    row->addStretch(1);
+    return bar;
+}
+
+QWidget* EtpWindow::buildSelections()
+{
+    auto* box = new QWidget(this);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("Dates:"), box));
+    period_ = new QComboBox(box);
+    period_->setObjectName(QStringLiteral("?LOC:REPORTCYCLE"));
+    period_->setMaxVisibleItems(20);
+    period_->setMinimumWidth(font_.x(90));
+    connect(period_, &QComboBox::activated, this, [this] { periodChosen(); });
+    row->addWidget(period_);
+
+    auto dateGroup = [&](bool start, QLabel*& prompt, QWidget*& holder, QLineEdit*& edit) {
+        prompt = new QLabel(start ? QStringLiteral("From:") : QStringLiteral("To:"), box);
+        row->addWidget(prompt);
+        holder = new QWidget(box);
+        holder->setObjectName(start ? QStringLiteral("?GROUP1") : QStringLiteral("?GROUP2"));
+        auto* inner = new QHBoxLayout(holder);
+        inner->setContentsMargins(0, 0, 0, 0);
+        inner->setSpacing(0);
+        edit = new QLineEdit(holder);
+        edit->setObjectName(start ? QStringLiteral("?GLO:STARTDATE") : QStringLiteral("?GLO:ENDDATE"));
+        edit->setFixedWidth(font_.x(52));
+        inner->addWidget(edit);
+        row->addWidget(holder);
+        // The drop-downs stay usable whatever the period.
+        auto* drop = new QToolButton(box);
+        drop->setObjectName(start ? QStringLiteral("?STARTDATE") : QStringLiteral("?ENDDATE"));
+        drop->setArrowType(Qt::DownArrow);
+        row->addWidget(drop);
+        connect(drop, &QToolButton::clicked, this, [this, start] { dateDropped(start); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, start] { dateAccepted(start); });
+    };
+    dateGroup(true, from_, startGroup_, startDate_);
+    dateGroup(false, to_, endGroup_, endDate_);
+
+    row->addSpacing(font_.x(10));
+    row->addWidget(new QLabel(QStringLiteral("Employee :"), box));
+    selection_ = new QComboBox(box);
+    selection_->setObjectName(QStringLiteral("?LOC:EMPSTATUS"));
+    for (const char* s : kSelections) selection_->addItem(QString::fromLatin1(s));
+    connect(selection_, &QComboBox::activated, this, [this] { selectionChosen(); });
+    row->addWidget(selection_);
+    row->addStretch(1);
+    return box;
+}
+
+void EtpWindow::setPeriod()
+{
+    applyPeriod(latestPay_);
+    const bool keepsDefault = PeriodName == "All" || PeriodName == "Last Pay";
+    if (!keepsDefault && dayOf(GLO.STARTDATE) < minimumStart()) {
+        GLO.STARTDATE = std::to_string(minimumStart());
+        GLO.ENDDATE = std::to_string(minimumStart() + 365);
+        PeriodName = "Custom";
+        period_->setCurrentText(QStringLiteral("Custom"));
+        selection_->setCurrentText(QStringLiteral("All"));
+        ui().message("Stellwage 2007/08 contains the new ETP Payment Summary format and calculations that are to be "
+                     "used for the 2007/08 financial year onwards. To view and print ETP Payment Summaries for "
+                     "payments prior to 1/7/2007 please use an earlier version of Stellwage.",
+                     "Invalid Date", Icon::Information, Button::Ok);
+    }
+    showDates();
+}
+
+void EtpWindow::showDates()
+{
+    startDate_->setText(QString::fromStdString(formatText("@d8", GLO.STARTDATE.clip())));
+    endDate_->setText(QString::fromStdString(formatText("@d8", GLO.ENDDATE.clip())));
+}
+
+void EtpWindow::rebuild()
+{
+    finYear_ = buildList();
+    list_->rows()->refresh();
+    list_->scrollToTop();
+}
+
+void EtpWindow::periodChosen()
+{
+    const bool custom = period_->currentText() == QStringLiteral("Custom");
+    for (QWidget* w : {startGroup_, endGroup_, static_cast<QWidget*>(from_), static_cast<QWidget*>(to_)})
+        w->setEnabled(custom);
+    PeriodName = period_->currentText().toStdString();
+    setPeriod();
+    rebuild();
+}
+
+void EtpWindow::selectionChosen()
+{
+    EmployeeSelection = selection_->currentText().toStdString();
+    rebuild();
+    list_->setToolTip(selection_->currentText() == QStringLiteral("Custom") ? QString::fromLatin1(kTagHint)
+                                                                              : QString());
+}
+
+void EtpWindow::dateDropped(bool start)
+{
+    const std::int32_t chosen = CalendarLookup(dayOf(start ? GLO.STARTDATE : GLO.ENDDATE), 1);
+    (start ? GLO.STARTDATE : GLO.ENDDATE) = std::to_string(chosen);
+    showDates();
+    rebuild();
+}
+
+void EtpWindow::dateAccepted(bool start)
+{
+    QLineEdit* edit = start ? startDate_ : endDate_;
+    const auto day = dayFromD8Text(edit->text().toStdString());
+    if (!day) {
+        showDates();  // not a date: the entry shows the date it had
+        return;
+    }
+    FixedString<20>& date = start ? GLO.STARTDATE : GLO.ENDDATE;
+    if (*day == dayOf(date)) return;
+    date = std::to_string(*day);
+    showDates();
+    rebuild();
+}
+
+void EtpWindow::tagCurrentRow()
+{
+    if (upper(clip(EmployeeSelection.view())) != "CUSTOM") return;
+    const QModelIndex current = list_->currentIndex();
+    if (!current.isValid() || !QD.get(static_cast<std::size_t>(current.row()) + 1)) return;
+    const bool tag = QD.TAG == 0;
+    QD.TAG = tag ? 1 : 0;
+    QD.NAME_NORMALFG = tag ? kGreen : kBlack;
+    QD.NAME_NORMALBG = tag ? kLime : kWhite;
+    QD.NAME_SELECTEDFG = tag ? kGreen : kBlack;
+    QD.NAME_SELECTEDBG = tag ? kLime : kAqua;
+    QD.put();
+    list_->viewport()->update();
+}
+
+void EtpWindow::makePdfs()
+{
+    Emp_ETP_KeepTagged();
+    list_->rows()->refresh();
+    std::error_code error;
+    std::filesystem::create_directories(mapPath("..\\PDF\\"), error);
+    for (std::size_t p = 1; p <= QD.records(); ++p) {
+        QD.get(p);
+        GLO.EmpNoForReport = std::to_string(QD.NO);
+        GLO.PdfFileName = etpPdfFileName("ETP_Report");
+        {
+            const FileUse employees(Employee);
+            ETP_m.empty();
+            Emp_ETP_AddEtpRecord();
+        }
+        R_ETP_2012(1, 0);
+    }
+}
+
+void EtpWindow::print()
+{
+    Emp_ETP_KeepTagged();
+    list_->rows()->refresh();
+    GLO.PdfFileName = etpPdfFileName("ETP_Report");
+    {
+        const FileUse employees(Employee);
+        Emp_ETP_FillEtpTable();
+    }
+    R_ETP_2012(0, 1);
+}
+
+void EtpWindow::email()
+{
+    EmailMode = 1;
+    std::size_t toSend = 0;
+    {
+        const FileUse employees(Employee), copies(m_Employee);
+        toSend = Emp_ETP_PrepareEmail();
+    }
+    if (toSend == 0)
+        ui().message("There are no records that meet the selected criteria. Try changing the report date range.",
+                     "Error - No Records Found", Icon::Hand, Button::Ok);
+    else
+        ui().message("E-mailing ETP payment summaries is not available in this version.|"
+                     "Use Individual PDF's to write each payee's ETP payment summary as a PDF file.",
+                     "Email", Icon::Information, Button::Ok);
+    EmailMode = 0;
+    closeWindow();
+}
+
+void EtpWindow::openHelp()
+{
+    std::error_code ec;
+    const std::filesystem::path file = mapPath(HelpFileName);
+    if (!HelpFileName.empty() && std::filesystem::is_regular_file(file, ec))
+        QDesktopServices::openUrl(
+            QUrl::fromLocalFile(QString::fromStdString(std::filesystem::absolute(file).string())));
+}
+
+void Emp_ETP()
+{
+    if (ActionNumber != 0) {
+        oneEmployeeRun();
+        return;
+    }
+    EtpWindow window;
+    if (!window.dataFault()) window.runModal();
+}
+
+} // namespace kvt

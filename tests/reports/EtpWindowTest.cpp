@@ -1,0 +1,111 @@
+// The ETP window on the offscreen platform: the controls of the testing page, the period
+// controls and the calendar drop-downs, and tagging with its colours.
+#include "reports/Emp_ETP.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "reports/EtpList.h"
+#include "tests/platform/ui/UiTestSupport.h"
+#include "tests/reports/EtpCompany.h"
+
+namespace kvt::testing {
+namespace {
+
+class EtpWindowTest : public EtpCompanyFixture {};
+
+TEST_F(EtpWindowTest, EveryControlOfTheTestingPageIsInTheWindowAsItsKind)
+{
+    std::ifstream file(std::filesystem::path(KVT_SOURCE_DIR) / "docs" / "testing.md");
+    test::ScriptedSession session("");
+    EtpWindow window;
+    const std::regex row(R"(^\| [^|]*\| `([^`]+)`(?:, `([^`]+)`)? \| ([a-z ]+) \|)");
+    bool inTable = false;
+    int checked = 0;
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("| `Emp_ETP` (", 0) == 0) inTable = true;
+        if (!inTable) continue;
+        if (line.empty()) break;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(line, m, row)) << line;
+        for (int i : {1, 2}) {
+            if (!m[i].matched) continue;
+            QWidget* control = window.findChild<QWidget*>(QString::fromStdString(m[i].str()));
+            ASSERT_NE(control, nullptr) << m[i].str();
+            const std::string kind = m[3].str();
+            const bool fits = (kind == "button" && qobject_cast<QAbstractButton*>(control)) ||
+                              (kind == "buttons" && qobject_cast<QAbstractButton*>(control)) ||
+                              (kind == "drop list" && qobject_cast<QComboBox*>(control)) ||
+                              (kind == "entries" && qobject_cast<QLineEdit*>(control)) ||
+                              (kind == "list" && qobject_cast<QAbstractItemView*>(control));
+            EXPECT_TRUE(fits) << m[i].str() << " is not a " << kind;
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 10);
+}
+
+TEST_F(EtpWindowTest, CustomPeriodMovesToTheFirstEtpYearAndTheCalendarsCancelEmptiesTheList)
+{
+    // The calendar opens at the start date, July 2007, whose 1st is a Sunday: cell 19 is the 19th.
+    test::ScriptedSession session("choose ?LOC:REPORTCYCLE \"Custom\"\n"
+                                  "answer \"Invalid Date\" Ok\n"
+                                  "press ?STARTDATE\n"
+                                  "press ?AMONTH:RADIO19\n"
+                                  "press ?ENDDATE\n"
+                                  "press ?CANCELBUTTON\n"
+                                  "press ?EXIT\n");
+    EtpWindow window;
+    EXPECT_FALSE(window.findChild<QWidget*>("?GROUP1")->isEnabled());
+    EXPECT_TRUE(window.findChild<QWidget*>("?STARTDATE")->isEnabled());
+    EXPECT_EQ(window.findChild<QLineEdit*>("?GLO:STARTDATE")->text(), " 1 JUL 2024");
+    EXPECT_EQ(QD.records(), 4u);
+    window.runModal();
+    EXPECT_TRUE(session.ui.finish()) << session.failures.front();
+    EXPECT_TRUE(window.findChild<QWidget*>("?GROUP2")->isEnabled());
+    EXPECT_EQ(PeriodName.clip(), "Custom");
+    // The end's Cancel gives 0.
+    EXPECT_EQ(GLO.STARTDATE.clip(), std::to_string(dates::dayFromMdy(7, 19, 2007)));
+    EXPECT_EQ(GLO.ENDDATE.clip(), "0");
+    EXPECT_EQ(QD.records(), 0u);
+}
+
+TEST_F(EtpWindowTest, TaggingOnlyInTheCustomSelectionWithItsColours)
+{
+    test::ScriptedSession session("");
+    EtpWindow window;
+    auto* selection = window.findChild<QComboBox*>("?LOC:EMPSTATUS");
+    auto choose = [&](const char* text) {
+        selection->setCurrentText(QString::fromLatin1(text));
+        emit selection->activated(selection->currentIndex());
+    };
+    auto tagRow = [&](int row) {
+        window.list()->setCurrentIndex(window.list()->model()->index(row, 0));
+        window.tagCurrentRow();
+        const QDRow r = QD.row(static_cast<std::size_t>(row) + 1);
+        return std::vector<std::int32_t>{r.TAG, r.NAME_NORMALFG, r.NAME_NORMALBG, r.NAME_SELECTEDFG,
+                                         r.NAME_SELECTEDBG};
+    };
+    using Colours = std::vector<std::int32_t>;
+    EXPECT_EQ(tagRow(1), (Colours{0, 0, 0xFFFFFF, 0, 0xFFFF00})) << "tagging in the All selection does nothing";
+    choose("Custom");
+    EXPECT_EQ(window.list()->toolTip().toStdString(),
+              "To select only one or more employees for printing, tag them.\r\n"
+              "Right Mouse Click the highlighted person to \"tag\" someone for printing.\r\n");
+    EXPECT_EQ(tagRow(1), (Colours{1, 0x008000, 0x00FF00, 0x008000, 0x00FF00}));
+    EXPECT_EQ(tagRow(1), (Colours{0, 0, 0xFFFFFF, 0, 0xFFFF00}));
+    choose("Terminated");
+    EXPECT_TRUE(window.list()->toolTip().isEmpty());
+    EXPECT_EQ(QD.records(), 4u);  // the selection filters nothing
+}
+
+} // namespace
+} // namespace kvt::testing
