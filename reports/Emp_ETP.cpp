@@ -326,6 +326,8 @@ void EtpWindow::selectionChosen()
 void EtpWindow::dateDropped(bool start)
 {
     const std::int32_t chosen = CalendarLookup(dayOf(start ? GLO.STARTDATE : GLO.ENDDATE), 1);
+    // Closing the calendar without a day keeps the date the window has.
+    if (chosen == 0) return;
     (start ? GLO.STARTDATE : GLO.ENDDATE) = std::to_string(chosen);
     showDates();
     rebuild();

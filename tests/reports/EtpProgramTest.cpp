@@ -28,8 +28,6 @@ using ::testing::Not;
 
 using Pages = std::vector<std::vector<std::string>>;
 
-std::string dayText(int y, int m, int d) { return std::to_string(dates::dayFromMdy(m, d, y)); }
-
 class EtpProgram : public ::testing::Test {
 protected:
     void SetUp() override

@@ -53,7 +53,7 @@ TEST_F(EtpWindowTest, EveryControlOfTheTestingPageIsInTheWindowAsItsKind)
     EXPECT_GE(checked, 10);
 }
 
-TEST_F(EtpWindowTest, CustomPeriodMovesToTheFirstEtpYearAndTheCalendarsCancelEmptiesTheList)
+TEST_F(EtpWindowTest, CustomPeriodMovesToTheFirstEtpYearAndTheCalendarsCancelKeepsTheDate)
 {
     // The calendar opens at the start date, July 2007, whose 1st is a Sunday: cell 19 is the 19th.
     test::ScriptedSession session("choose ?LOC:REPORTCYCLE \"Custom\"\n"
@@ -72,9 +72,9 @@ TEST_F(EtpWindowTest, CustomPeriodMovesToTheFirstEtpYearAndTheCalendarsCancelEmp
     EXPECT_TRUE(session.ui.finish()) << session.failures.front();
     EXPECT_TRUE(window.findChild<QWidget*>("?GROUP2")->isEnabled());
     EXPECT_EQ(PeriodName.clip(), "Custom");
-    // The end's Cancel gives 0.
+    // The end's Cancel keeps the end the Custom period set.
     EXPECT_EQ(GLO.STARTDATE.clip(), std::to_string(dates::dayFromMdy(7, 19, 2007)));
-    EXPECT_EQ(GLO.ENDDATE.clip(), "0");
+    EXPECT_EQ(GLO.ENDDATE.clip(), std::to_string(dates::dayFromMdy(6, 30, 2008)));
     EXPECT_EQ(QD.records(), 0u);
 }
 
