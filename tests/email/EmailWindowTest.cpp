@@ -183,5 +183,40 @@ TEST_F(EmailWindowRun, TheListOffersTheRowsNotOnPaperAndSelectNoneSendsNothing)
     EXPECT_TRUE(outbox().empty());
 }
 
+TEST_F(EmailWindowRun, NamesFromDataStayInsideThePdfFolder)
+{
+    GLO.REPORTNAME = "Payment Summary -ETP";
+    std::vector<std::string> names;
+    setEmailForms({.etp = [&] {
+        names.push_back(GLO.PdfFileName.clip());
+        return report::RunResult::NothingToPrint;
+    }});
+    for (auto* f : {Relate.m_Employee, Relate.EmailPrefs, Relate.Preferences}) f->Open();
+    ASSERT_EQ(m_Employee.empty(), kNoError);
+    const char* surnames[] = {"../../etc/passwd", "O'Brien\\Smith:Jones", "Tab\tName"};
+    int number = 1;
+    for (const char* surname : surnames) {
+        m_Employee.clear();
+        MEMP.NO = std::to_string(number++);
+        MEMP.SURNAME = surname;
+        MEMP.EMAILADDRESS = "x@example.com";
+        MEMP.DESTINATION_PAYSUMMARY = "Email";
+        MEMP.TAG = 1;
+        ASSERT_EQ(m_Employee.add(), kNoError);
+    }
+    test::ScriptedSession session("answer \"Payroll Email\" Ok\nanswer \"Payroll Email\" Ok\nanswer \"Payroll Email\" Ok\n");
+    const EmailWindowSetup setup = Outlook_SendEmail_SetUp();
+    const auto transport = makeMailTransport(readMailSettings(ProgramSettings));
+    EXPECT_EQ(Outlook_SendEmail_SendTicked(*transport, setup), 0);
+    for (auto* f : {Relate.m_Employee, Relate.EmailPrefs, Relate.Preferences}) f->Close();
+    ASSERT_EQ(names.size(), 3u);
+    const std::string folder = setup.pdfFolder;
+    EXPECT_EQ(names[0], folder + "ETP_1_etcpasswd.PDF");
+    EXPECT_EQ(names[1], folder + "ETP_2_O'BrienSmithJones.PDF");
+    EXPECT_EQ(names[2], folder + "ETP_3_TabName.PDF");
+    for (const std::string& name : names)
+        EXPECT_EQ(mapPath(name).parent_path(), fs::weakly_canonical(folder_ / "PDF")) << name;
+}
+
 } // namespace
 } // namespace kvt
