@@ -7,6 +7,7 @@
 #include "data/CompanyDataFault.h"
 #include "data/Dictionary.h"
 #include "data/Globals.h"
+#include "email/Base_SendEmail_PaySum.h"
 #include "email/EmailForms.h"
 #include "email/Outlook_AddressBook.h"
 #include "email/SendEmailRun.h"
@@ -58,6 +59,7 @@ void registerEmailForms()
                    .inbSecurity = [] { return RS_2009(1); },
                    .inbWindow = [] { return RW_2009(1); },
                    .etp = {}});
+    setPaymentSummaryEmailer([] { Base_SendEmail_PaySum(); });
 }
 
 // The job procedures that this build has. A job whose procedure is not built yet ends the

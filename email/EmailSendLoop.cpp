@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 #include "data/Files.h"
 #include "data/Globals.h"
@@ -79,13 +80,21 @@ void reportFailure(const std::string& detail)
 }
 
 // Makes the PDF with `form` (after removing any file of that name, so a file that this run did
-// not write is never attached) and sends its message.
-bool makeAndSend(MailTransport& transport, const std::function<report::RunResult()>& form, const std::string& from)
+// not write is never attached) and sends its message. A form may read m_Employee itself and
+// leave another payee in the buffer, so the row is read again before its message is made: the
+// message always goes to the payee whose PDF it carries.
+bool makeAndSend(MailTransport& transport, const std::function<report::RunResult()>& form, const std::string& from,
+                 std::int64_t row)
 {
     const fs::path pdf = mapPath(GLO.PdfFileName.clipped());
     std::error_code ec;
     fs::remove(pdf, ec);
-    if (!form || form() != report::RunResult::Completed || !fs::is_regular_file(pdf, ec)) {
+    const bool written = form && form() == report::RunResult::Completed && fs::is_regular_file(pdf, ec);
+    if (m_Employee.getPosition(row) != kNoError) {
+        reportFailure("the row of " + std::string(GLO.EmpNoForReport.clipped()) + " could not be read again");
+        return false;
+    }
+    if (!written) {
         reportFailure("no PDF was written for " + std::string(GLO.PdfFileName.clipped()));
         return false;
     }
@@ -96,7 +105,7 @@ bool makeAndSend(MailTransport& transport, const std::function<report::RunResult
 
 std::string dateText(const char* picture, std::int32_t day) { return formatPicture(picture, Decimal(day)); }
 
-int sendPayslips(MailTransport& transport, const EmailWindowSetup& setup, const std::string& from)
+int sendPayslips(MailTransport& transport, const EmailWindowSetup& setup, const std::string& from, std::int64_t row)
 {
     int sent = 0;
     const std::string number = std::string(MEMP.NO.clipped());
@@ -105,11 +114,14 @@ int sendPayslips(MailTransport& transport, const EmailWindowSetup& setup, const 
     MPAY.EMPLOYEE_NO = employee;
     MPAY.DATE = 0;
     if (m_Pays.set(m_Pays.BY_EMPLOYEE_NO) != kNoError) return 0;
-    while (m_Pays.next() == kNoError && MPAY.EMPLOYEE_NO == employee) {
+    std::vector<std::int64_t> pays;
+    while (m_Pays.next() == kNoError && MPAY.EMPLOYEE_NO == employee) pays.push_back(m_Pays.position());
+    for (std::int64_t pay : pays) {
+        if (m_Pays.getPosition(pay) != kNoError) continue;
         Outlook_SendEmail_BuildPayslipLines();
         GLO.PdfFileName = setup.pdfFolder + "Pslip_" + safeFileNamePart(number) + "_" + dateText("@d12", MPAY.DATE) +
                           "_" + std::to_string(MPAY.TRANSACTION.value().toLong()) + ".PDF";
-        if (makeAndSend(transport, emailForms().payslip, from)) ++sent;
+        if (makeAndSend(transport, emailForms().payslip, from, row)) ++sent;
     }
     return sent;
 }
@@ -216,11 +228,14 @@ int Outlook_SendEmail_SendTicked(MailTransport& transport, const EmailWindowSetu
     const std::string from = emailSender();
     int counter = 0;
     int sent = 0;
+    // The rows are listed first: the forms read m_Employee too and would move a running read.
+    std::vector<std::int64_t> rows;
     m_Employee.clear();
     m_Employee.set(setup.inb ? m_Employee.FBTNO_K : m_Employee.BY_NO);
-    while (m_Employee.next() == kNoError) {
+    while (m_Employee.next() == kNoError) rows.push_back(m_Employee.position());
+    for (std::int64_t row : rows) {
         if (progress) progress(++counter);
-        if (MEMP.TAG == 0) continue;
+        if (m_Employee.getPosition(row) != kNoError || MEMP.TAG == 0) continue;
         GLO.EmpNoForReport = MEMP.NO.clipped();
         const std::string number = safeFileNamePart(MEMP.NO.clipped());
         const std::string& folder = setup.pdfFolder;
@@ -231,18 +246,18 @@ int Outlook_SendEmail_SendTicked(MailTransport& transport, const EmailWindowSetu
                 EPREF.TOO = keep[0]; EPREF.SALUTATION = keep[1]; EPREF.SUBJECT = keep[2]; EPREF.BODY = keep[3];
             }
             GLO.PdfFileName = folder + "PSumLHVA_" + number + "_" + ".PDF";
-            if (makeAndSend(transport, emailForms().labourHire, from)) ++sent;
+            if (makeAndSend(transport, emailForms().labourHire, from, row)) ++sent;
         } else if (isEtpRun()) {
             GLO.PdfFileName = folder + "ETP_" + number + "_" + safeFileNamePart(MEMP.SURNAME.clipped()) + ".PDF";
             GLO.TaxYearText = etpTaxYear();
-            if (makeAndSend(transport, emailForms().etp, from)) ++sent;
+            if (makeAndSend(transport, emailForms().etp, from, row)) ++sent;
         } else if (isInbRun()) {
             GLO.EmpNoForReport = MEMP.FBTNO.clipped();
             GLO.PdfFileName = folder + "PSumINB_" + safeFileNamePart(MEMP.FBTNO.clipped()) + "_" + ".PDF";
             const bool security = GLO.REPORTNAME == "Payment Summary -INB: Security";
-            if (makeAndSend(transport, security ? emailForms().inbSecurity : emailForms().inbWindow, from)) ++sent;
+            if (makeAndSend(transport, security ? emailForms().inbSecurity : emailForms().inbWindow, from, row)) ++sent;
         } else if (isPayslipRun()) {
-            sent += sendPayslips(transport, setup, from);
+            sent += sendPayslips(transport, setup, from, row);
         }
     }
     return sent;

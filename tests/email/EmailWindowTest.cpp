@@ -13,6 +13,8 @@
 #include "data/Dictionary.h"
 #include "data/Files.h"
 #include "data/ProgramSettings.h"
+#include "data/Queues.h"
+#include "email/Base_SendEmail_PaySum.h"
 #include "email/EmailForms.h"
 #include "email/Outlook_SendEmail.h"
 #include "platform/dates/Clock.h"
@@ -181,6 +183,48 @@ TEST_F(EmailWindowRun, TheListOffersTheRowsNotOnPaperAndSelectNoneSendsNothing)
     Outlook_SendEmail();
     EXPECT_TRUE(session.failures.empty());
     EXPECT_TRUE(outbox().empty());
+}
+
+// Without the payment-summary window's rows the payees come from its QD rows: a payee without a
+// delivery choice is given "Print" in the company file and left out, the others are listed.
+class PaymentSummaryEmailList : public testing::CollectionFixture {};
+
+TEST_F(PaymentSummaryEmailList, PayeesComeFromTheWindowsRowsWhenTheListIsEmpty)
+{
+    useCompany(R"(
+[Employee]
+NO=1 | SURNAME=Able | FIRST_NAME=Ann | DESTINATION_PAYSUMMARY=Email
+NO=2 | SURNAME=Baker | FIRST_NAME=Ben | DESTINATION_PAYSUMMARY=Print
+NO=3 | SURNAME=Cole | FIRST_NAME=Cy
+)");
+    for (int no : {1, 2, 3, 4}) {  // 4 has no employee record
+        QD.clear();
+        QD.NO = no;
+        QD.add();
+    }
+    Relate.m_Employee->Open();
+    ASSERT_EQ(m_Employee.empty(), kNoError);
+    Relate.m_Employee->Close();
+    GLO.REPORTNAME = "Payment Summary -INB: Window";
+    std::vector<std::string> listed;
+    {
+        test::ScriptedSession session("press ?CLOSE\n");
+        Base_SendEmail_PaySum();
+        EXPECT_TRUE(session.failures.empty());
+    }
+    EXPECT_EQ(EmailMode, 1);
+    Relate.Employee->Open();
+    std::vector<std::string> choices;
+    Employee.setRecordOrder();
+    while (Employee.next() == kNoError) choices.push_back(std::to_string(EMP.NO) + ":" + EMP.DESTINATION_PAYSUMMARY.clip());
+    Relate.m_Employee->Open();
+    m_Employee.setRecordOrder();
+    while (m_Employee.next() == kNoError)
+        listed.push_back(MEMP.NO.clip() + " " + MEMP.FBTNO.clip() + " " + MEMP.NEXTOFKINADDR.clip());
+    Relate.m_Employee->Close();
+    Relate.Employee->Close();
+    EXPECT_EQ(choices, (std::vector<std::string>{"1:Email", "2:Print", "3:Print"}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"1 1 Able, Ann"}));
 }
 
 TEST_F(EmailWindowRun, NamesFromDataStayInsideThePdfFolder)

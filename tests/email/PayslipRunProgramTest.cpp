@@ -177,3 +177,75 @@ TEST_F(PayslipRunProgram, SmtpDeliversTheSameMessagesAndARefusedRecipientIsRepor
 
 } // namespace
 } // namespace kvt
+
+namespace kvt {
+namespace {
+
+// Payment summaries of the financial year 2024/25 from the payment-summary window's Email
+// button: Ann takes hers by e-mail, Ben on paper, and Cy has no choice. The window has built its
+// rows already, so they are used as they are: no employee record is changed, and only "Print"
+// keeps a payee off the list.
+constexpr const char* kSummaryCompany = R"(
+[Preferences]
+DISABLEWIZZARDS=1 | COMPANYNAME=Small Joinery Pty Ltd | COMPANYABNNO=53 004 085 616
+[EmailPrefs]
+EMAILTYPE=Payment Summaries INB | TOO=Hello | SALUTATION=First Name | SUBJECT=Payment summary <Tax Year> | BODY=Attached.
+[Employee]
+NO=1 | SURNAME=Able | FIRST_NAME=Ann | EMPSTATUS=Full Time | EMAILADDRESS=ann@example.com | DESTINATION_PAYSUMMARY=Email
+NO=2 | SURNAME=Baker | FIRST_NAME=Ben | EMPSTATUS=Full Time | EMAILADDRESS=ben@example.com | DESTINATION_PAYSUMMARY=Print
+NO=3 | SURNAME=Cole | FIRST_NAME=Cy | EMPSTATUS=Full Time | EMAILADDRESS=cy@example.com
+[Pays]
+EMPLOYEE_NO=1 | TRANSACTION=1 | DATE=2024-09-27 | DATEPAID=2024-09-27 | GROSS=1000 | TAX=100
+EMPLOYEE_NO=2 | TRANSACTION=2 | DATE=2024-09-27 | DATEPAID=2024-09-27 | GROSS=2000 | TAX=200
+EMPLOYEE_NO=3 | TRANSACTION=3 | DATE=2024-09-27 | DATEPAID=2024-09-27 | GROSS=3000 | TAX=300
+)";
+
+TEST(PaymentSummaryEmail, TheEmailButtonSendsEachEmailPayeesSummary)
+{
+    TempDir temp;
+    const fs::path dir = temp.path();
+    fs::create_directories(dir / "work");
+    buildCompany(kSummaryCompany, dir / "work" / "ACME.TPS");
+    std::ofstream(dir / "work" / "KVTAPP.INI") << "[Mail]\r\nFrom=payroll@acme.example.com\r\n";
+    const ProgramResult r = runProgram(dir, "'X,ACME.TPS,,ALL,,,,Payment Summary -INB: Window'",
+                                       "press ?EMAILPDF\npress ?B_OK\npress ?EXIT\n",
+                                       "KVTAPP_NOW=2025-08-10T09:30:00 TZ=Australia/Sydney");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<fs::path> mails;
+    if (fs::is_directory(dir / "Outbox"))
+        for (const auto& e : fs::directory_iterator(dir / "Outbox")) mails.push_back(e.path());
+    std::sort(mails.begin(), mails.end());
+    ASSERT_EQ(mails.size(), 2u) << r.output;
+    // Each payee gets the PDF of his own summary (the form reads the list too).
+    const struct { const char* to; const char* pdf; const char* name; } expected[] = {
+        {"ann@example.com", "PSumINB_1_.PDF", "Ann"}, {"cy@example.com", "PSumINB_3_.PDF", "Cy"}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string mail = runCommand("/usr/bin/python3 " + shellQuote(std::string(KVT_SOURCE_DIR) +
+                                            "/tests/fixtures/read_mail.py") + " " + shellQuote(mails[i].string()) +
+                                            " " + shellQuote((dir / "summary.pdf").string()) + " 2>&1").output;
+        EXPECT_EQ(mail, std::string("From: payroll@acme.example.com\n"
+                                    "To: ") + expected[i].to + "\n"
+                        "Cc: \nBcc: \n"
+                        "Subject: Payment summary 2024 / 2025\n"
+                        "Message-ID ok: True\n"
+                        "Date: 2025-08-10T09:30:00+10:00\n"
+                        "Structure: multipart/mixed text/html application/pdf\n"
+                        "Body charset: utf-8\n"
+                        "Attachment: " + expected[i].pdf + " base64\n"
+                        "Body:\n"
+                        "Hello " + expected[i].name + "<BR>Attached.");
+        EXPECT_NE(kvt::test::pdfText(dir / "summary.pdf").find(expected[i].name), std::string::npos) << i;
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((dir / "work" / "ACME.TPS").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT group_concat(DESTINATION_PAYSUMMARY, '|') FROM (SELECT * FROM Employee ORDER BY NO)", -1,
+                       &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "Email|Print|");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+} // namespace
+} // namespace kvt
