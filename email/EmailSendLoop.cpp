@@ -72,9 +72,12 @@ std::string pdfFolder()
     return folder + "PDF\\";
 }
 
-void reportFailure(const std::string& detail)
+void reportFailure(std::string detail)
 {
-    // The detail names the address and the reason; it never holds the SMTP password.
+    // The detail names the address and the reason; it never holds the SMTP password. Line breaks
+    // from data would start a false log line, so control characters are shown as "?".
+    for (char& c : detail)
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
     std::cerr << "kvtapp: e-mail not sent: " << detail << "\n";
     ui().message("Sending email failed.", "Payroll Email", Icon::Information, Button::Ok);
 }
