@@ -7,12 +7,18 @@
 #include "data/CompanyDataFault.h"
 #include "data/Dictionary.h"
 #include "data/Globals.h"
+#include "email/Base_SendEmail_PaySum.h"
+#include "email/EmailForms.h"
 #include "email/Outlook_AddressBook.h"
+#include "email/SendEmailRun.h"
 #include "figures/CollectPayFigures.h"
 #include "figures/PayDateSwap.h"
 #include "platform/ui/UiService.h"
+#include "reports/BusinessServicesForm.h"
 #include "reports/Emp_ETP.h"
+#include "reports/IndividualNonBusinessForm.h"
 #include "reports/P2.h"
+#include "reports/PayslipForm.h"
 #include "reports/SuperLinkLookup.h"
 #include "reports/r_SLK.h"
 #include "reports/r_SStream.h"
@@ -46,11 +52,26 @@ void runPaymentSummaries()
                      "Payment Summaries", Icon::Exclamation, Button::Ok);
 }
 
+// The e-mail window makes its PDFs with the forms, each in its one-payee mode.
+void registerEmailForms()
+{
+    setEmailForms({.payslip = [] { return R1(); },
+                   .labourHire = [] { return R_LH_VA(1); },
+                   .inbSecurity = [] { return RS_2009(1); },
+                   .inbWindow = [] { return RW_2009(1); },
+                   .etp = {}});
+    setPaymentSummaryEmailer([] { Base_SendEmail_PaySum(); });
+}
+
 // The job procedures that this build has. A job whose procedure is not built yet ends the
 // launcher without doing anything.
 void runJobProcedure(Job job)
 {
+    registerEmailForms();
     switch (job) {
+    case Job::SendEmail:
+        SendEmailRun();
+        break;
     case Job::AddressBook:
         Outlook_AddressBook();
         break;

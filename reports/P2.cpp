@@ -366,8 +366,23 @@ void PaymentSummaryWindow::makePdfs()
     list_->rows()->refresh();
 }
 
+namespace {
+std::function<void()>& paymentSummaryEmailer()
+{
+    static std::function<void()> emailer;
+    return emailer;
+}
+} // namespace
+
+void setPaymentSummaryEmailer(std::function<void()> emailer) { paymentSummaryEmailer() = std::move(emailer); }
+
 void PaymentSummaryWindow::email()
 {
+    if (paymentSummaryEmailer()) {
+        paymentSummaryEmailer()();
+        list_->rows()->refresh();
+        return;
+    }
     ui().message("E-mailing payment summaries is not available in this version.|"
                  "Use Individual PDF's to write each payee's payment summary as a PDF file.",
                  "Email", Icon::Information, Button::Ok);

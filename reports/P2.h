@@ -7,6 +7,7 @@
 // -Labour Hire-VA" the business and personal services form, "Payment Summary -INB: Security"
 // and "-INB: Window" the individual non-business forms, any other name none.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/ui/DialogFont.h"
@@ -83,5 +84,9 @@ void P2();
 
 // Stands for the RESC report, which does not exist: the error manager says so.
 void r_Resc();
+
+// What the Email button runs; the e-mail window lives with the mail code, which this folder does
+// not reach, so the program hands it over. Without it the button says e-mail is not available.
+void setPaymentSummaryEmailer(std::function<void()> emailer);
 
 } // namespace kvt

@@ -1,7 +1,8 @@
 #pragma once
 // In-memory employee list of the document windows. It follows the employee record
 // but carries the number as text, a second number for a payee's second fringe-benefit
-// row, a shorter e-mail address and a tag in place of the trailing fields.
+// row, the e-mail address (the whole of it, so mail never goes to a cut address) and a tag in
+// place of the trailing fields.
 #include "data/records/Employee.h"
 #include "platform/engine/Declaration.h"
 
@@ -13,7 +14,7 @@ namespace kvt {
     KVT_EMPLOYEE_FIELDS_1(F)                     \
     F(REPORTSTOPOSITION, (STRING<30>), 1, "")    \
     KVT_EMPLOYEE_FIELDS_2(F)                     \
-    F(EMAILADDRESS, (STRING<50>), 1, "")         \
+    F(EMAILADDRESS, (STRING<99>), 1, "")         \
     KVT_EMPLOYEE_FIELDS_3(F)                     \
     F(TAG, (BYTE), 1, "")
 

@@ -7,7 +7,7 @@ namespace kvt {
 #define KVT_FIELDS_m_PaySlip(F)            \
     F(ID, (LONG), 1, "")                   \
     F(EMPNO, (LONG), 1, "")                \
-    F(TRANSACTION, (DECIMAL<4, 2>), 1, "") \
+    F(TRANSACTION, (DECIMAL<7, 0>), 1, "") \
     F(PAYMENTTYPE, (STRING<30>), 1, "")    \
     F(DESCRIPTION, (STRING<30>), 1, "")    \
     F(QTY, (STRING<20>), 1, "")            \

@@ -1,0 +1,43 @@
+#pragma once
+// The one window through which documents are e-mailed ("Email"): the rows of m_Employee with a
+// tick each, Select All / Select None, OK that makes each ticked row's PDF and sends it, Close
+// that sends nothing. The caller fills m_Employee and sets `GLO:REPORTNAME` ("SLIP" for
+// payslips, a payment-summary or ETP report name); the mail settings choose the transport.
+#include <memory>
+
+#include "email/EmailSendLoop.h"
+#include "platform/ui/WindowBase.h"
+
+class QProgressBar;
+class QToolButton;
+class QTreeWidget;
+
+namespace kvt {
+
+class EmailWindow : public WindowBase {
+public:
+    EmailWindow();
+    ~EmailWindow() override;
+
+    const EmailWindowSetup& setup() const { return setup_; }
+    // The right mouse button on the list: ticks or unticks the current row.
+    void toggleCurrentRow();
+    void toggleAll();
+    void sendTicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fillList();
+
+    EmailWindowSetup setup_;
+    QToolButton* onOff_ = nullptr;
+    QTreeWidget* list_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+};
+
+// Opens the files the window reads, runs the window, and closes them again.
+void Outlook_SendEmail();
+
+} // namespace kvt

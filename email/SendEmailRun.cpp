@@ -1,0 +1,157 @@
+#include "email/SendEmailRun.h"
+
+#include <cctype>
+#include <string>
+
+#include "data/Files.h"
+#include "data/Globals.h"
+#include "email/Outlook_SendEmail.h"
+#include "platform/dates/Dates.h"
+#include "platform/engine/FieldAccess.h"
+#include "platform/text/Text.h"
+#include "platform/ui/UiService.h"
+
+namespace kvt {
+namespace {
+
+const OpenMode kShared{OpenAccess::ReadWrite, OpenShare::DenyNone};
+
+void makeEmpty(DataFile& table)
+{
+    table.close();
+    table.create();
+    table.open(kShared);
+    table.empty();
+}
+
+bool isPayslipReport(std::string_view name)
+{
+    static constexpr const char* kNames[] = {
+        "Security Payslip", "Payslips - 1 Per Page Classic", "Payslips - 2 Per Page Classic",
+        "Payslips - 3 Per Page Classic", "Payslips - 1 Per Page Graphics", "Payslips - 2 Per Page Graphics",
+        "Payslips - 3 Per Page Graphics", "Payslips - 1 Per Page Plain", "Payslips - 2 Per Page Plain",
+        "Payslips - 3 Per Page Plain", "Payslips - Super And Leave"};
+    for (const char* n : kNames)
+        if (name == n) return true;
+    return false;
+}
+
+bool isSelected()
+{
+    const std::string selection = upper(EmployeeSelection.clipped());
+    if (selection == "ALL" || selection == "CUSTOM") return true;
+    if (EmployeeSelection.clipped().substr(0, 3) == "Non") {
+        if (selection == "NON-TERMINATED") return EMP.EMPSTATUS.clipped() != "Terminated";
+        if (selection == "NON-CONTRACTOR") return EMP.EMPSTATUS.clipped() != "Contractor";
+        return true;
+    }
+    return EmployeeSelection.clipped() == EMP.EMPSTATUS.clipped();
+}
+
+void giveBlankChoicesPrint()
+{
+    if (EMP.DESTINATION_PAYSUMMARY.blank()) {
+        EMP.DESTINATION_PAYSUMMARY = "Print";
+        Employee.put();
+    }
+    if (EMP.DESTINATION_PAYSLIP.blank()) {
+        EMP.DESTINATION_PAYSLIP = "Print";
+        Employee.put();
+    }
+}
+
+// Paper is chosen by "Print"; "Printer" is the same choice under another spelling.
+bool onPaper(std::string_view choice) { return choice == "Print" || choice == "Printer"; }
+
+void addPays()
+{
+    const auto start = static_cast<std::int32_t>(numberOfText(GLO.STARTDATE.view()).toLong());
+    const auto end = numberOfText(GLO.ENDDATE.view()).toLong();
+    Pays.clear();
+    PAY.EMPLOYEE_NO = EMP.NO;
+    PAY.DATE = start;
+    if (Pays.set(Pays.BY_EMPLOYEE_NO) != kNoError) return;
+    while (Pays.next() == kNoError && PAY.EMPLOYEE_NO == EMP.NO && PAY.DATE <= end) {
+        m_Pays.clear();
+        copyRecordByName(Pays.layout(), Pays.record(), m_Pays.layout(), m_Pays.record());
+        // A pay kept in date-paid order has its two dates exchanged; the period ends on the
+        // period-end date in either order.
+        const std::int32_t periodEnd = PAY.SWITCH == "D" ? PAY.DATEPAID : PAY.DATE;
+        const std::string period = PAY.PAYPERIOD.str();
+        MPAY.SHIFTS = DEF.SPAREBYTE2 == 0 ? 0.0 : static_cast<double>(payPeriodStart(periodEnd, period.empty() ? ' ' : period[0]));
+        m_Pays.add();
+        m_Employee.clear();
+        copyRecordByName(Employee.layout(), Employee.record(), m_Employee.layout(), m_Employee.record());
+        MEMP.NO = std::to_string(EMP.NO);
+        MEMP.NEXTOFKINADDR = clip(MEMP.SURNAME.view()) + ", " + MEMP.FIRST_NAME.str();
+        MEMP.TAG = 1;
+        m_Employee.add();
+    }
+}
+
+} // namespace
+
+std::int32_t payPeriodStart(std::int32_t periodEnd, char frequency)
+{
+    switch (std::toupper(static_cast<unsigned char>(frequency))) {
+    case 'F': return periodEnd - 13;
+    case 'B': return periodEnd - 14;
+    case 'M': {
+        const dates::Ymd d = dates::ymdFromDay(periodEnd);
+        return dates::dayFromMdy(d.month - 1, d.day + 1, d.year);
+    }
+    default: return periodEnd - 6;
+    }
+}
+
+std::uint8_t CopyEmployeeMemoryTables()
+{
+    m_Employee.setRecordOrder();
+    while (m_Employee.next() == kNoError) {
+        copyRecordByName(m_Employee.layout(), m_Employee.record(), m_Emp26.layout(), m_Emp26.record());
+        m_Emp26.add();  // a second row of an employee is refused by the unique key; the first stays
+    }
+    makeEmpty(m_Employee);
+    m_Emp26.setRecordOrder();
+    while (m_Emp26.next() == kNoError) {
+        copyRecordByName(m_Emp26.layout(), m_Emp26.record(), m_Employee.layout(), m_Employee.record());
+        m_Employee.add();
+    }
+    return 0;
+}
+
+std::uint8_t SendEmailRun()
+{
+    if (isPayslipReport(GLO.REPORTNAME.clipped())) GLO.REPORTNAME = "SLIP";
+    for (DataFile* t : {static_cast<DataFile*>(&m_Employee), static_cast<DataFile*>(&m_Emp26),
+                        static_cast<DataFile*>(&m_Pays), static_cast<DataFile*>(&m_PaySlip)})
+        makeEmpty(*t);
+    Pays.open(kShared);
+    Employee.open(kShared);
+    const bool payslips = GLO.REPORTNAME == "SLIP";
+    Employee.clear();
+    if (Employee.set(Employee.BY_NO) == kNoError) {
+        while (Employee.next() == kNoError) {
+            giveBlankChoicesPrint();
+            if (onPaper((payslips ? EMP.DESTINATION_PAYSLIP : EMP.DESTINATION_PAYSUMMARY).clipped())) continue;
+            if (!isSelected()) continue;
+            if (PeriodName == "All") {
+                GLO.STARTDATE = "1";
+                GLO.ENDDATE = "99999";
+            }
+            addPays();
+        }
+    }
+    if (m_Pays.records() == 0) {
+        ui().message("There are no records that meet the selected criteria. Try changing the report date range.",
+                     "Error - No Records Found", Icon::Application, Button::Ok);
+        return 0;
+    }
+    if (payslips) {
+        CopyEmployeeMemoryTables();
+        Outlook_SendEmail();
+    }
+    return 0;
+}
+
+} // namespace kvt

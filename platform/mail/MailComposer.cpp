@@ -1,0 +1,121 @@
+#include "platform/mail/MailComposer.h"
+
+#include <gmime/gmime.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+
+#include "platform/dates/Clock.h"
+#include "platform/mail/MailAddress.h"
+
+namespace kvt {
+namespace {
+
+void initialiseOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { g_mime_init(); });
+}
+
+struct GObjectUnref {
+    void operator()(void* object) const { if (object) g_object_unref(object); }
+};
+template <typename T>
+using GPtr = std::unique_ptr<T, GObjectUnref>;
+
+// The program's clock as a GDateTime in its own zone, so the Date header names the offset.
+GDateTime* messageDate()
+{
+    const auto local = Clock::instance().localNow();
+    const auto utc = Clock::instance().utcNow();
+    const long long offsetSeconds =
+        (static_cast<long long>(local.day - utc.day) * dates::kTicksPerDay + (local.time - utc.time)) / 100;
+    const auto ymd = dates::ymdFromDay(local.day);
+    const auto hms = dates::hmsFromTime(local.time);
+    GTimeZone* zone = g_time_zone_new_offset(static_cast<gint32>(offsetSeconds));
+    GDateTime* date = g_date_time_new(zone, ymd.year, ymd.month, ymd.day, hms.hour, hms.minute, hms.second);
+    g_time_zone_unref(zone);
+    return date;
+}
+
+std::string domainOf(const std::string& address)
+{
+    const auto at = address.rfind('@');
+    return at == std::string::npos ? std::string("localhost") : address.substr(at + 1);
+}
+
+void addAddress(GMimeMessage* message, GMimeAddressType type, const std::string& address)
+{
+    if (!address.empty())
+        g_mime_message_add_mailbox(message, type, nullptr, address.c_str());
+}
+
+} // namespace
+
+ComposedMail composeMail(const MailMessage& mail, bool withBcc)
+{
+    initialiseOnce();
+    ComposedMail result;
+    std::string attachment;
+    if (!mail.attachmentPath.empty()) {
+        std::ifstream in(mail.attachmentPath, std::ios::binary);
+        if (!in) {
+            result.error = "The attachment " + mail.attachmentPath + " cannot be read.";
+            return result;
+        }
+        attachment.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    GPtr<GMimeMessage> message(g_mime_message_new(TRUE));
+    addAddress(message.get(), GMIME_ADDRESS_TYPE_FROM, mail.from);
+    addAddress(message.get(), GMIME_ADDRESS_TYPE_TO, mail.to);
+    addAddress(message.get(), GMIME_ADDRESS_TYPE_CC, mail.cc);
+    if (withBcc)
+        addAddress(message.get(), GMIME_ADDRESS_TYPE_BCC, mail.bcc);
+    g_mime_message_set_subject(message.get(), subjectWithoutLineBreaks(mail.subject).c_str(), "utf-8");
+    GDateTime* date = messageDate();
+    g_mime_message_set_date(message.get(), date);
+    g_date_time_unref(date);
+    char* id = g_mime_utils_generate_message_id(domainOf(mail.from).c_str());
+    g_mime_message_set_message_id(message.get(), id);
+    g_free(id);
+
+    GPtr<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
+    GPtr<GMimeTextPart> html(g_mime_text_part_new_with_subtype("html"));
+    // The body goes in as its UTF-8 bytes (set_text would re-encode it into the smallest
+    // charset that fits), quoted-printable so no line grows too long for a mail server.
+    GPtr<GMimeStream> bodyStream(g_mime_stream_mem_new_with_buffer(mail.htmlBody.data(), mail.htmlBody.size()));
+    GPtr<GMimeDataWrapper> bodyContent(
+        g_mime_data_wrapper_new_with_stream(bodyStream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+    g_mime_part_set_content(GMIME_PART(html.get()), bodyContent.get());
+    g_mime_text_part_set_charset(html.get(), "utf-8");
+    g_mime_part_set_content_encoding(GMIME_PART(html.get()), GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+    g_mime_multipart_add(mixed.get(), GMIME_OBJECT(html.get()));
+
+    if (!mail.attachmentPath.empty()) {
+        GPtr<GMimePart> part(g_mime_part_new_with_type("application", "pdf"));
+        const std::string name = std::filesystem::path(mail.attachmentPath).filename().string();
+        g_mime_part_set_filename(part.get(), name.c_str());
+        g_mime_object_set_disposition(GMIME_OBJECT(part.get()), GMIME_DISPOSITION_ATTACHMENT);
+        GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(attachment.data(), attachment.size()));
+        GPtr<GMimeDataWrapper> content(
+            g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+        g_mime_part_set_content(part.get(), content.get());
+        g_mime_part_set_content_encoding(part.get(), GMIME_CONTENT_ENCODING_BASE64);
+        g_mime_multipart_add(mixed.get(), GMIME_OBJECT(part.get()));
+    }
+    g_mime_message_set_mime_part(message.get(), GMIME_OBJECT(mixed.get()));
+
+    GMimeFormatOptions* options = g_mime_format_options_clone(nullptr);
+    g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_UNIX);
+    char* text = g_mime_object_to_string(GMIME_OBJECT(message.get()), options);
+    g_mime_format_options_free(options);
+    result.bytes = text ? text : "";
+    g_free(text);
+    return result;
+}
+
+} // namespace kvt

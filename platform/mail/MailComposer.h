@@ -1,0 +1,21 @@
+#pragma once
+// Builds the bytes of one message: multipart/mixed holding the HTML body (UTF-8) and the
+// attached file in base64; headers in RFC 2047 where they need it, with a Message-ID and the
+// Date from the program's clock. Lines end in LF; a transport that needs CR LF converts them.
+#include <optional>
+#include <string>
+
+#include "platform/mail/MailMessage.h"
+
+namespace kvt {
+
+struct ComposedMail {
+    std::string bytes;
+    std::string error;  // set when the message could not be built (the attachment unreadable)
+    bool ok() const { return error.empty(); }
+};
+
+// With `withBcc` false the Bcc header is left out (the recipients go in the envelope only).
+ComposedMail composeMail(const MailMessage& message, bool withBcc);
+
+} // namespace kvt

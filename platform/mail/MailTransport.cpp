@@ -1,0 +1,48 @@
+#include "platform/mail/MailTransport.h"
+
+#include "platform/mail/MailAddress.h"
+#include "platform/mail/OutboxTransport.h"
+#include "platform/mail/SendmailTransport.h"
+#include "platform/mail/SmtpTransport.h"
+
+namespace kvt {
+namespace {
+
+class UnusableTransport final : public MailTransport {
+public:
+    explicit UnusableTransport(std::string problem) : problem_(std::move(problem)) {}
+
+protected:
+    MailResult deliver(const MailMessage&) override { return {false, problem_}; }
+
+private:
+    std::string problem_;
+};
+
+} // namespace
+
+MailResult MailTransport::send(const MailMessage& message)
+{
+    if (!isSingleMailAddress(message.from))
+        return {false, "The sender \"" + message.from + "\" is not one e-mail address."};
+    if (!isSingleMailAddress(message.to))
+        return {false, "The recipient \"" + message.to + "\" is not one e-mail address."};
+    for (const std::string* copy : {&message.cc, &message.bcc})
+        if (!copy->empty() && !isSingleMailAddress(*copy))
+            return {false, "The copy recipient \"" + *copy + "\" is not one e-mail address."};
+    return deliver(message);
+}
+
+std::unique_ptr<MailTransport> makeMailTransport(const MailSettings& settings)
+{
+    if (!settings.problem.empty())
+        return std::make_unique<UnusableTransport>(settings.problem);
+    switch (settings.transport) {
+    case MailSettings::Transport::Smtp: return std::make_unique<SmtpTransport>(settings);
+    case MailSettings::Transport::Sendmail: return std::make_unique<SendmailTransport>(settings.sendmailProgram);
+    case MailSettings::Transport::Outbox: break;
+    }
+    return std::make_unique<OutboxTransport>(settings.outboxFolder);
+}
+
+} // namespace kvt

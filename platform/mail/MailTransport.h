@@ -1,0 +1,24 @@
+#pragma once
+// Sends composed messages one at a time: into an outbox folder, to an SMTP server, or through
+// the local sendmail program, as the settings choose.
+#include <memory>
+
+#include "platform/mail/MailMessage.h"
+#include "platform/mail/MailSettings.h"
+
+namespace kvt {
+
+class MailTransport {
+public:
+    virtual ~MailTransport() = default;
+    // Checks the addresses, builds the message and sends it. A field with anything but one
+    // plain address (an empty CC or BCC aside) fails without sending.
+    MailResult send(const MailMessage& message);
+
+protected:
+    virtual MailResult deliver(const MailMessage& message) = 0;
+};
+
+std::unique_ptr<MailTransport> makeMailTransport(const MailSettings& settings);
+
+} // namespace kvt

@@ -1,0 +1,91 @@
+#include "platform/mail/SmtpTransport.h"
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "platform/mail/MailComposer.h"
+
+namespace kvt {
+namespace {
+
+struct Upload {
+    const std::string* bytes;
+    size_t offset = 0;
+};
+
+size_t readUpload(char* buffer, size_t size, size_t count, void* user)
+{
+    auto* upload = static_cast<Upload*>(user);
+    const size_t room = size * count;
+    const size_t left = upload->bytes->size() - upload->offset;
+    const size_t n = left < room ? left : room;
+    std::memcpy(buffer, upload->bytes->data() + upload->offset, n);
+    upload->offset += n;
+    return n;
+}
+
+struct CurlDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+} // namespace
+
+MailResult SmtpTransport::deliver(const MailMessage& message)
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    const ComposedMail mail = composeMail(message, false);
+    if (!mail.ok())
+        return {false, mail.error};
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl)
+        return {false, "The mail connection cannot be set up."};
+
+    const bool tls = settings_.security == MailSettings::Security::Tls;
+    const std::string url = std::string(tls ? "smtps://" : "smtp://") + settings_.host + ":" +
+                            std::to_string(settings_.port);
+    curl_slist* raw = nullptr;
+    for (const std::string* address : {&message.to, &message.cc, &message.bcc})
+        if (!address->empty())
+            raw = curl_slist_append(raw, ("<" + *address + ">").c_str());
+    std::unique_ptr<curl_slist, ListDeleter> recipients(raw);
+    const std::string from = "<" + message.from + ">";
+    Upload upload{&mail.bytes};
+    char errorText[CURL_ERROR_SIZE] = "";
+
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    if (settings_.security == MailSettings::Security::StartTls)
+        curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    if (!settings_.user.empty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, settings_.user.c_str());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, settings_.password.c_str());
+    }
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
+    curl_easy_setopt(c, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_CRLF, 1L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings_.timeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(settings_.timeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+
+    const CURLcode code = curl_easy_perform(c);
+    if (code == CURLE_OK)
+        return {true, {}};
+    std::string error = "The mail server " + settings_.host + " did not take the message: ";
+    error += errorText[0] ? errorText : curl_easy_strerror(code);
+    return {false, error};
+}
+
+} // namespace kvt
