@@ -9,6 +9,7 @@
 #include "data/Globals.h"
 #include "email/Base_SendEmail_PaySum.h"
 #include "email/EmailForms.h"
+#include "email/Outlook_SendEmail.h"
 #include "email/Outlook_AddressBook.h"
 #include "email/SendEmailRun.h"
 #include "figures/CollectPayFigures.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/UiService.h"
 #include "reports/BusinessServicesForm.h"
 #include "reports/Emp_ETP.h"
+#include "reports/EtpForm.h"
 #include "reports/IndividualNonBusinessForm.h"
 #include "reports/P2.h"
 #include "reports/PayslipForm.h"
@@ -59,8 +61,9 @@ void registerEmailForms()
                    .labourHire = [] { return R_LH_VA(1); },
                    .inbSecurity = [] { return RS_2009(1); },
                    .inbWindow = [] { return RW_2009(1); },
-                   .etp = {}});
+                   .etp = [] { return R_ETP_2012(1); }});
     setPaymentSummaryEmailer([] { Base_SendEmail_PaySum(); });
+    setEtpEmailer([] { Outlook_SendEmail(); });
 }
 
 // The job procedures that this build has. A job whose procedure is not built yet ends the

@@ -394,6 +394,18 @@ void EtpWindow::print()
     R_ETP_2012(0, 1);
 }
 
+namespace {
+
+std::function<void()>& etpEmailer()
+{
+    static std::function<void()> emailer;
+    return emailer;
+}
+
+} // namespace
+
+void setEtpEmailer(std::function<void()> emailer) { etpEmailer() = std::move(emailer); }
+
 void EtpWindow::email()
 {
     EmailMode = 1;
@@ -405,6 +417,8 @@ void EtpWindow::email()
     if (toSend == 0)
         ui().message("There are no records that meet the selected criteria. Try changing the report date range.",
                      "Error - No Records Found", Icon::Hand, Button::Ok);
+    else if (etpEmailer())
+        etpEmailer()();
     else
         ui().message("E-mailing ETP payment summaries is not available in this version.|"
                      "Use Individual PDF's to write each payee's ETP payment summary as a PDF file.",

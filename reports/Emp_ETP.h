@@ -4,6 +4,7 @@
 // command line names one employee (`ActionNumber`), no window opens: that employee's ETP
 // payment summary is previewed and the termination summary written as a PDF file.
 #include <cstdint>
+#include <functional>
 
 #include "platform/ui/DialogFont.h"
 #include "platform/ui/WindowBase.h"
@@ -62,5 +63,10 @@ private:
 
 // The job.
 void Emp_ETP();
+
+// What the Email button runs once the employees to mail are listed; the e-mail window lives with
+// the mail code, which this folder does not reach, so the program hands it over. Without it the
+// button says e-mail is not available.
+void setEtpEmailer(std::function<void()> emailer);
 
 } // namespace kvt

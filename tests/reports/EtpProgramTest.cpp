@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,27 @@ TEST_F(EtpProgram, EmailGivesBlankDeliveryChoicesPrintAndFindsNoneToSend)
     // Ben's blank choice is stored as "Print"; Cat, who has no row, keeps hers.
     EXPECT_EQ(companyValue(company(), "SELECT group_concat(NO || '=' || DESTINATION_PAYSUMMARY, ',') FROM Employee"),
               "1=Print,2=Print,3=,4=Print,5=");
+}
+
+// Email hands the payees who take their summary by e-mail to the e-mail window; OK sends each one
+// message carrying the ETP summary of that payee (the default transport writes it to ..\Outbox).
+TEST_F(EtpProgram, EmailSendsEachEmailPayeeTheirOwnSummary)
+{
+    runCompanySql(company(), "UPDATE Employee SET EMAILADDRESS = 'ann@example.com' WHERE NO = 1;");
+    std::ofstream(dir_ / "work" / "KVTAPP.INI") << "[Mail]\r\nFrom=payroll@acme.example.com\r\n";
+    const ProgramResult r = runWindow("press ?EMAILPDF\npress ?B_OK\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("WINDOW open name=\"Outlook_SendEmail\""));
+    std::vector<std::filesystem::path> mails;
+    if (std::filesystem::is_directory(dir_ / "Outbox"))
+        for (const auto& e : std::filesystem::directory_iterator(dir_ / "Outbox")) mails.push_back(e.path());
+    ASSERT_EQ(mails.size(), 1u) << r.output;
+    const std::string mail = runCommand("/usr/bin/python3 " + shellQuote(std::string(KVT_SOURCE_DIR) +
+                                        "/tests/fixtures/read_mail.py") + " " + shellQuote(mails[0].string()) + " " +
+                                        shellQuote((dir_ / "sent.pdf").string()) + " 2>&1").output;
+    EXPECT_THAT(mail, HasSubstr("To: ann@example.com\n"));
+    EXPECT_THAT(mail, HasSubstr("Attachment: ETP_1_Able.PDF base64\n"));
+    EXPECT_THAT(kvt::test::pdfText(dir_ / "sent.pdf"), HasSubstr("Able"));
 }
 
 TEST_F(EtpProgram, DamagedDataIsReportedAndNothingIsShown)
