@@ -21,7 +21,8 @@ std::filesystem::path homeFolder()
     return std::filesystem::current_path();
 }
 
-// XDG_DATA_HOME counts only when it is an absolute path (XDG Base Directory Specification).
+// XDG_DATA_HOME counts only when it is an absolute path; a relative one is ignored, as desktop
+// programs ignore it.
 std::filesystem::path userDataFolder()
 {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
