@@ -34,6 +34,7 @@
 #include "reports/EtpSummary.h"
 #include "reports/PaymentSummaryYears.h"
 #include "reports/PeriodPicker.h"
+#include "reports/QdTag.h"
 
 namespace kvt {
 namespace {
@@ -43,7 +44,6 @@ const char* const kSelections[] = {"All",        "Permanent",      "Part Time", 
 constexpr const char* kTagHint =
     "To select only one or more employees for printing, tag them.\r\n"
     "Right Mouse Click the highlighted person to \"tag\" someone for printing.\r\n";
-constexpr std::int32_t kBlack = 0, kWhite = 0xFFFFFF, kAqua = 0xFFFF00, kGreen = 0x008000, kLime = 0x00FF00;
 
 std::int32_t minimumStart()
 {
@@ -352,14 +352,7 @@ void EtpWindow::tagCurrentRow()
 {
     if (upper(clip(EmployeeSelection.view())) != "CUSTOM") return;
     const QModelIndex current = list_->currentIndex();
-    if (!current.isValid() || !QD.get(static_cast<std::size_t>(current.row()) + 1)) return;
-    const bool tag = QD.TAG == 0;
-    QD.TAG = tag ? 1 : 0;
-    QD.NAME_NORMALFG = tag ? kGreen : kBlack;
-    QD.NAME_NORMALBG = tag ? kLime : kWhite;
-    QD.NAME_SELECTEDFG = tag ? kGreen : kBlack;
-    QD.NAME_SELECTEDBG = tag ? kLime : kAqua;
-    QD.put();
+    if (!current.isValid() || !ToggleQdTag(static_cast<std::size_t>(current.row()) + 1)) return;
     list_->viewport()->update();
 }
 

@@ -34,6 +34,7 @@
 #include "reports/PaymentSummaryList.h"
 #include "reports/PaymentSummaryYears.h"
 #include "reports/PeriodPicker.h"
+#include "reports/QdTag.h"
 
 namespace kvt {
 namespace {
@@ -53,7 +54,6 @@ QString d8(std::int32_t day)
 }
 
 // The Windows colour values of a tagged and an untagged name.
-constexpr std::int32_t kBlack = 0, kWhite = 0xFFFFFF, kAqua = 0xFFFF00, kGreen = 0x008000, kLime = 0x00FF00;
 
 } // namespace
 
@@ -330,14 +330,7 @@ void PaymentSummaryWindow::tagCurrentRow()
 {
     if (upper(clip(EmployeeSelection.view())) != "CUSTOM") return;
     const QModelIndex current = list_->currentIndex();
-    if (!current.isValid() || !QD.get(static_cast<std::size_t>(current.row()) + 1)) return;
-    const bool tag = QD.TAG == 0;
-    QD.TAG = tag ? 1 : 0;
-    QD.NAME_NORMALFG = tag ? kGreen : kBlack;
-    QD.NAME_NORMALBG = tag ? kLime : kWhite;
-    QD.NAME_SELECTEDFG = tag ? kGreen : kBlack;
-    QD.NAME_SELECTEDBG = tag ? kLime : kAqua;
-    QD.put();
+    if (!current.isValid() || !ToggleQdTag(static_cast<std::size_t>(current.row()) + 1)) return;
     list_->viewport()->update();
 }
 
