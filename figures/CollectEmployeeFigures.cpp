@@ -123,8 +123,11 @@ void collectAllowanceLine()
     QAllowanceTypes.NAME = PAA.ALLOWANCE;
     if (!QAllowanceTypes.find(QAllowanceTypes.NAME)) return;
     if (!(QAllowanceTypes.STPTYPE == PAA.STPTYPE)) {
-        PAA.STPTYPE = QAllowanceTypes.STPTYPE;
-        PayAllowance.put();
+        // The walk read the line in part: it is rewritten from the whole record.
+        if (PayAllowance.reget(PayAllowance.position()) == kNoError) {
+            PAA.STPTYPE = QAllowanceTypes.STPTYPE;
+            PayAllowance.put();
+        }
     }
     const Decimal paid = cents(PAA.TOTALPAID);
     const std::int32_t transaction = whole(PAA.TRANSACTION);
@@ -270,6 +273,11 @@ void collectPay(const CollectionScope& scope, EtpSums& etp)
 
 void collectPays(const CollectionScope& scope)
 {
+    // A pay record has over a hundred fields; the walk reads these.
+    const FieldsOnly only(Pays, PAY.EMPLOYEE_NO, PAY.DATE, PAY.DATEPAID, PAY.TRANSACTION, PAY.GROSS, PAY.TAX,
+                          PAY.CDEPAMOUNT, PAY.TOTALOVERSEASINCOME, PAY.TERMAMOUNT[3], PAY.TERMAMOUNT[4], PAY.TERMAMOUNT[5],
+                          PAY.TERMAMOUNT[6], PAY.TERMAMOUNT[7], PAY.TERMAMOUNT[9], PAY.EXTRAITEM[0], PAY.EXTRAITEM[2],
+                          PAY.EXTRAITEM[4], PAY.ADJUSTMENTREASON);
     EtpSums etp;
     QPayees.OTHER = "0";
     walkEmployeeRecords(Pays, Pays.BY_EMPLOYEE_NO, &PaysRecord::EMPLOYEE_NO, scope, [&] { collectPay(scope, etp); });
@@ -327,8 +335,14 @@ int CollectEmployeeFigures(const CollectionScope& scope)
     if (scope.stpMode) names += " (" + digits(EMP.NO) + ")";
     addEmployeeRow(names);
     startPayeeRow(names);
-    walkEmployeeRecords(PayAllowance, PayAllowance.KEY_NO, &PayAllowanceRecord::NO, scope, collectAllowanceLine);
-    walkEmployeeRecords(PayDeduction, PayDeduction.KEY_NO, &PayDeductionRecord::NO, scope, collectDeductionLine);
+    {
+        const FieldsOnly only(PayAllowance, PAA.NO, PAA.DATE, PAA.ALLOWANCE, PAA.STPTYPE, PAA.TOTALPAID, PAA.TRANSACTION);
+        walkEmployeeRecords(PayAllowance, PayAllowance.KEY_NO, &PayAllowanceRecord::NO, scope, collectAllowanceLine);
+    }
+    {
+        const FieldsOnly only(PayDeduction, PAD.NO, PAD.DATE, PAD.DEDUCTION, PAD.AMOUNT, PAD.TRANSACTION, PAD.UNION);
+        walkEmployeeRecords(PayDeduction, PayDeduction.KEY_NO, &PayDeductionRecord::NO, scope, collectDeductionLine);
+    }
     QLumpSum.clear();
     collectPays(scope);
     collectFringeBenefits(scope);

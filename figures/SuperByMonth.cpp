@@ -53,6 +53,7 @@ void sumPays(std::int32_t employeeNo, std::int32_t start, std::int32_t lastDay, 
              std::array<Month, 12>& months)
 {
     const FileUse use(Pays);
+    const FieldsOnly only(Pays, PAY.EMPLOYEE_NO, PAY.DATE, PAY.TOTALHOURS, PAY.GROSS);
     Pays.clear();
     PAY.EMPLOYEE_NO = employeeNo;
     PAY.DATE = start;
@@ -69,6 +70,7 @@ void sumPays(std::int32_t employeeNo, std::int32_t start, std::int32_t lastDay, 
 void sumSuperLines(std::int32_t employeeNo, std::int32_t start, std::int32_t lastDay, std::array<Month, 12>& months)
 {
     const FileUse use(PaySuper);
+    const FieldsOnly only(PaySuper, PSU.NO, PSU.DATE, PSU.AMOUNT_PAID, PSU.DESCRIPTION);
     PaySuper.clear();
     PSU.NO = employeeNo;
     PSU.DATE = start;

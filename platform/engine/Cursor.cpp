@@ -41,6 +41,68 @@ void Cursor::attach(const TableSchema* schema, sqlite3* db, std::size_t recordSi
     statements_.resize(std::size_t(schema->keyCount() + 1));
     lastLengths_.assign(std::size_t(schema->keyCount() + 1), kFirstBatch);
     byRowid_.finalize();
+    partPlans_.clear();
+    partPlans_.resize(std::size_t(schema->keyCount() + 1));
+    projection_ = nullptr;
+    preparedFor_.clear();
+}
+
+void Cursor::project(const Projection* projection)
+{
+    if (projection == projection_) return;
+    // A batch read with other columns is no good now.
+    batchValid_ = false;
+    projection_ = projection;
+    if (!projection || projection->columns == preparedFor_) return;
+    // The statements that read in part read other columns now.
+    for (auto& byKey : statements_)
+        for (std::size_t variant = 4; variant < byKey.size(); ++variant) byKey[variant].clear();
+    for (auto& plan : partPlans_) plan.reset();
+    preparedFor_ = projection->columns;
+}
+
+Cursor::PartPlan& Cursor::partPlan()
+{
+    std::unique_ptr<PartPlan>& plan = partPlans_[std::size_t(key_ + 1)];
+    if (plan) return *plan;
+    plan = std::make_unique<PartPlan>();
+    // The projection's columns and those of the key walked, in column order: nothing else is
+    // selected, so a wide record costs only what is read of it.
+    std::vector<int> columns = projection_->columns;
+    if (key_ >= 0) columns.insert(columns.end(), schema_->key(key_).columns.begin(), schema_->key(key_).columns.end());
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    plan->selectList = "rowid";
+    for (int col : columns) {
+        const Column& c = schema_->columns()[std::size_t(col)];
+        plan->selectList += ", " + (c.exists ? quoteIdentifier(c.name) : std::string("NULL"));
+        plan->decode.emplace_back(col, int(plan->decode.size()) + 1);
+    }
+    if (key_ >= 0)
+        for (int col : schema_->key(key_).columns)
+            plan->keyResults.push_back(int(std::lower_bound(columns.begin(), columns.end(), col) - columns.begin()) + 1);
+    return *plan;
+}
+
+std::string Cursor::recordSelectList()
+{
+    return projection_ ? partPlan().selectList : schema_->selectList();
+}
+
+int Cursor::resultColumnOf(int column)
+{
+    if (!projection_) return column + 1;
+    for (const auto& [col, result] : partPlan().decode)
+        if (col == column) return result;
+    return 0;
+}
+
+int Cursor::decode(sqlite3_stmt* s, void* record, std::vector<std::string>& memos)
+{
+    if (!projection_) return decodeRow(*schema_, s, record, memos, userData_);
+    std::memcpy(record, projection_->blank.data(), recordSize_);
+    for (auto& m : memos) m.clear();
+    return decodeRow(*schema_, s, record, memos, userData_, &partPlan().decode);
 }
 
 void Cursor::detach()
@@ -48,6 +110,9 @@ void Cursor::detach()
     stop();
     statements_.clear();
     byRowid_.finalize();
+    partPlans_.clear();
+    projection_ = nullptr;
+    preparedFor_.clear();
     schema_ = nullptr;
     db_ = nullptr;
 }
@@ -89,7 +154,8 @@ int Cursor::componentCount() const
 Statement& Cursor::levelStatement(bool forward, int level, bool wholeRows)
 {
     int n = componentCount();
-    auto& perLevel = statements_[std::size_t(key_ + 1)][(forward ? 0 : 2) + (wholeRows ? 1 : 0)];
+    const std::size_t variant = wholeRows && projection_ ? (forward ? 4 : 5) : (forward ? 0 : 2) + (wholeRows ? 1 : 0);
+    auto& perLevel = statements_[std::size_t(key_ + 1)][variant];
     if (perLevel.empty()) perLevel.resize(std::size_t(n + 2));
     Statement& st = perLevel[std::size_t(level)];
     if (st.ready()) return st;
@@ -106,7 +172,7 @@ Statement& Cursor::levelStatement(bool forward, int level, bool wholeRows)
         conds.push_back(std::string("rowid ") + (forward ? ">" : "<") + param(n + 1));
     }
     // Without whole rows only the key's index is read.
-    std::string sql = "SELECT " + (wholeRows ? schema_->selectList() : schema_->keySelectList(key_)) + " FROM " + schema_->quotedTable();
+    std::string sql = "SELECT " + (wholeRows ? recordSelectList() : schema_->keySelectList(key_)) + " FROM " + schema_->quotedTable();
     for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : " WHERE ") + conds[i];
     sql += " ORDER BY " + schema_->orderBy(key_, forward) + " LIMIT" + param(n + 2);
     st.prepare(db_, sql);
@@ -134,6 +200,7 @@ int Cursor::fill(bool forward, const Position& from, bool wholeRows)
     std::vector<Cell> cells(static_cast<std::size_t>(n));
     std::vector<std::string> memos(wholeRows ? memoCount_ : 0);
     const KeyPlan* plan = key_ >= 0 ? &schema_->key(key_) : nullptr;
+    const std::vector<int>* keyResults = wholeRows && projection_ ? &partPlan().keyResults : nullptr;
     for (int level : levels) {
         if (fetched == batchSize_) break;
         Statement& st = levelStatement(forward, level, wholeRows);
@@ -149,15 +216,15 @@ int Cursor::fill(bool forward, const Position& from, bool wholeRows)
             std::int64_t rowid = sqlite3_column_int64(s, 0);
             for (int i = 0; i < n; ++i) {
                 const Column& c = schema_->columns()[std::size_t(plan->columns[std::size_t(i)])];
-                int col = wholeRows ? plan->columns[std::size_t(i)] + 1 : i + 1;
+                int col = keyResults ? (*keyResults)[std::size_t(i)] : wholeRows ? plan->columns[std::size_t(i)] + 1 : i + 1;
                 cells[std::size_t(i)] = c.exists ? Cell::fromColumn(s, col) : (c.isText() ? Cell::text("") : Cell::integer(0));
             }
             lastRowid = rowid;
             if (!skip_.empty() && skip_.count(rowid)) continue;
             std::size_t slot = batchCount_++;
             if (wholeRows) {
-                if (int bad = decodeRow(*schema_, s, &images_[slot * recordSize_], memos, userData_); bad >= 0) {
-                    misfit_ = describeMisfit(*schema_, s, bad + 1, bad, rowid);
+                if (int bad = decode(s, &images_[slot * recordSize_], memos); bad >= 0) {
+                    misfit_ = describeMisfit(*schema_, s, resultColumnOf(bad), bad, rowid);
                     st.reset();
                     return SQLITE_MISMATCH;
                 }
@@ -183,20 +250,21 @@ int Cursor::fill(bool forward, const Position& from, bool wholeRows)
 
 int Cursor::fetchRow(std::int64_t rowid, void* record, std::vector<std::string>& memos)
 {
-    if (!byRowid_.ready()) {
-        int rc = byRowid_.prepare(db_, "SELECT " + schema_->selectList() + " FROM " + schema_->quotedTable() + " WHERE rowid = ?1");
+    Statement& byRowid = projection_ ? partPlan().byRowid : byRowid_;
+    if (!byRowid.ready()) {
+        int rc = byRowid.prepare(db_, "SELECT " + recordSelectList() + " FROM " + schema_->quotedTable() + " WHERE rowid = ?1");
         if (rc != SQLITE_OK) return rc;
     }
-    sqlite3_stmt* s = byRowid_.get();
+    sqlite3_stmt* s = byRowid.get();
     sqlite3_bind_int64(s, 1, rowid);
     int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) {
-        if (int bad = decodeRow(*schema_, s, record, memos, userData_); bad >= 0) {
-            misfit_ = describeMisfit(*schema_, s, bad + 1, bad, rowid);
+        if (int bad = decode(s, record, memos); bad >= 0) {
+            misfit_ = describeMisfit(*schema_, s, resultColumnOf(bad), bad, rowid);
             rc = SQLITE_MISMATCH;
         }
     }
-    byRowid_.reset();
+    byRowid.reset();
     return rc;
 }
 

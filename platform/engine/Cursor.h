@@ -18,6 +18,7 @@
 // it is handed out.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -29,6 +30,13 @@
 
 namespace kvt {
 
+// The part of a record a sequence reads: the stored columns fetched besides those of the key
+// walked, in column order, and the image the record starts from, as clear() leaves it.
+struct Projection {
+    std::vector<int> columns;
+    std::vector<unsigned char> blank;
+};
+
 class Cursor {
 public:
     // `userData`: rows are read strictly (RecordCodec.h).
@@ -39,6 +47,10 @@ public:
     // values: next() reads the first record at or after them, previous() the last at or before.
     // Without, it starts at the edge: next() reads the first record, previous() the last.
     void start(int key, std::vector<Cell> values);
+    // Reads from now on fetch only the projection's columns (nullptr: whole records). The
+    // projection must live as long as it is in use.
+    void project(const Projection* projection);
+    bool projected() const { return projection_ != nullptr; }
     void stop();
     bool active() const { return active_; }
     int key() const { return key_; }
@@ -72,6 +84,17 @@ private:
     int fill(bool forward, const Position& from, bool wholeRows);
     int fetchRow(std::int64_t rowid, void* record, std::vector<std::string>& memos);
     Statement& levelStatement(bool forward, int level, bool wholeRows);
+    // How records are read in part along the key walked.
+    struct PartPlan {
+        std::string selectList;
+        std::vector<std::pair<int, int>> decode;  // (column, result column)
+        std::vector<int> keyResults;              // the result column of each key component
+        Statement byRowid;
+    };
+    PartPlan& partPlan();
+    std::string recordSelectList();
+    int resultColumnOf(int column);
+    int decode(sqlite3_stmt* s, void* record, std::vector<std::string>& memos);
     int compareToPosition(const std::vector<Cell>& cells, std::int64_t rowid, const Position& p, bool forward) const;
     int componentCount() const;
 
@@ -106,9 +129,13 @@ private:
     std::size_t batchSize_ = 8;
     std::size_t growth_ = 8;  // the size of the batch after this one
 
-    // Prepared statements by [key + 1][direction * 2 + whole rows][level].
-    std::vector<std::array<std::vector<Statement>, 4>> statements_;
+    // Prepared statements by [key + 1][variant][level]. Variants: direction * 2 + whole rows,
+    // then 4 + direction for records read in part (the columns of preparedFor_).
+    std::vector<std::array<std::vector<Statement>, 6>> statements_;
     Statement byRowid_;
+    const Projection* projection_ = nullptr;
+    std::vector<int> preparedFor_;
+    std::vector<std::unique_ptr<PartPlan>> partPlans_;  // by key + 1
     std::string misfit_;
 };
 

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <stdexcept>
 
@@ -257,7 +258,72 @@ int DataFile::openTable(OpenMode mode)
     hasCurrent_ = false;
     cursor_.attach(schema_.get(), db_->handle(), decl_.layout->structSize, memos_.size(), decl_.userData);
     keyStatements_ = std::vector<KeyStatements>(std::size_t(schema_->keyCount()));
+    projection_.reset();
+    applyProjection();
     return finish(kNoError);
+}
+
+void DataFile::readFieldsOnly(std::vector<std::pair<std::size_t, std::size_t>> byteRanges)
+{
+    partRanges_ = std::move(byteRanges);
+    applyProjection();
+}
+
+void DataFile::readWholeRecords()
+{
+    partRanges_.clear();
+    applyProjection();
+}
+
+FieldsOnly::~FieldsOnly()
+{
+    if (before_.empty()) file_.readWholeRecords();
+    else file_.readFieldsOnly(std::move(before_));
+}
+
+std::pair<std::size_t, std::size_t> FieldsOnly::rangeOf(const void* field, std::size_t size) const
+{
+    const auto* at = static_cast<const unsigned char*>(field);
+    const auto* base = static_cast<const unsigned char*>(file_.record());
+    const std::size_t recordSize = file_.layout().structSize;
+    if (at < base || at + size > base + recordSize)
+        throw std::logic_error("a field outside the record of " + file_.declaration().label);
+    return {std::size_t(at - base), size};
+}
+
+namespace {
+std::atomic<bool> partReadsWhole{false};
+} // namespace
+
+void DataFile::readFieldsOnlyAsWhole(bool whole) { partReadsWhole = whole; }
+
+void DataFile::applyProjection()
+{
+    if (!schema_) return;
+    if (partRanges_.empty() || partReadsWhole) {
+        cursor_.project(nullptr);
+        return;
+    }
+    // Walks that toggle between the same fields and whole records keep one projection.
+    if (projection_ && projectionRanges_ == partRanges_) {
+        cursor_.project(projection_.get());
+        return;
+    }
+    auto next = std::make_unique<Projection>();
+    std::vector<bool> wanted(schema_->columns().size(), false);
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const Column& c = schema_->columns()[i];
+        if (c.isMemo()) continue;
+        for (const auto& [offset, size] : partRanges_)
+            if (c.offset >= offset && c.offset < offset + size) wanted[i] = true;
+    }
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        if (wanted[i]) next->columns.push_back(int(i));
+    next->blank.resize(decl_.layout->structSize);
+    clearRecord(*decl_.layout, next->blank.data());
+    cursor_.project(next.get());
+    projection_ = std::move(next);
+    projectionRanges_ = partRanges_;
 }
 
 int DataFile::openCreating(OpenMode mode)

@@ -103,8 +103,21 @@ public:
     std::int64_t position() const { return hasCurrent_ ? current_ : 0; }
 
     int add();
+    // A record of which next() or previous() read only some fields cannot be rewritten: the
+    // rest would be written blank. reget() reads it whole.
     int put();
     int remove();
+
+    // Until readWholeRecords(), next() and previous() read only the fields lying in these byte
+    // ranges of the record buffer (offset, size), and the fields of the key walked; the others
+    // read blank and memos empty. For walks over wide records that use a few fields. get(),
+    // getPosition() and reget() still read whole records.
+    void readFieldsOnly(std::vector<std::pair<std::size_t, std::size_t>> byteRanges);
+    void readWholeRecords();
+    const std::vector<std::pair<std::size_t, std::size_t>>& fieldsOnly() const { return partRanges_; }
+    // Every file then reads whole records even where it was told to read some fields only: for
+    // checks that a walk names every field it uses. Set it while no file is open.
+    static void readFieldsOnlyAsWhole(bool whole);
 
     // Blanks and zeros, memos included; highest values.
     void clear();
@@ -160,6 +173,7 @@ private:
     void beforeRewrite(std::int64_t rowid);
     void afterWrite(std::int64_t rowid, bool ownReadRecord);
     void detach();
+    void applyProjection();
 
     const FileDecl& decl_;
     unsigned char* record_;
@@ -174,14 +188,43 @@ private:
     bool streaming_ = false;
 
     bool hasCurrent_ = false;
+    bool partCurrent_ = false;  // the current record was read in part
     std::int64_t current_ = 0;
     Cursor cursor_;
+    std::vector<std::pair<std::size_t, std::size_t>> partRanges_;
+    std::unique_ptr<Projection> projection_;  // made for projectionRanges_
+    std::vector<std::pair<std::size_t, std::size_t>> projectionRanges_;
 
     Statement insert_, update_, delete_, byRowid_, count_, empty_;
     std::vector<KeyStatements> keyStatements_;
 
     EngineError error_;
     const KeyDecl* duplicateKey_ = nullptr;
+};
+
+// While it lives, the file's walks read only the given fields of its record buffer (and the
+// fields of the key walked): `const FieldsOnly only(Pays, PAY.DATE, PAY.GROSS);`. What a walk
+// leaves unread reads blank, so the list must name every field the walk's code looks at; an
+// array element may be named alone.
+class FieldsOnly {
+public:
+    template <typename... Fields>
+    explicit FieldsOnly(DataFile& file, const Fields&... fields) : file_(file), before_(file.fieldsOnly())
+    {
+        std::vector<std::pair<std::size_t, std::size_t>> ranges;
+        (ranges.push_back(rangeOf(static_cast<const void*>(&fields), sizeof fields)), ...);
+        file.readFieldsOnly(std::move(ranges));
+    }
+    ~FieldsOnly();
+    FieldsOnly(const FieldsOnly&) = delete;
+    FieldsOnly& operator=(const FieldsOnly&) = delete;
+
+private:
+    // Throws std::logic_error for a field outside the file's record buffer.
+    std::pair<std::size_t, std::size_t> rangeOf(const void* field, std::size_t size) const;
+
+    DataFile& file_;
+    std::vector<std::pair<std::size_t, std::size_t>> before_;
 };
 
 } // namespace kvt

@@ -125,6 +125,7 @@ int DataFile::next()
     if (rc == SQLITE_ROW) {
         current_ = rowid;
         hasCurrent_ = true;
+        partCurrent_ = cursor_.projected();
         return finish(kNoError);
     }
     if (rc == SQLITE_DONE || rc == SQLITE_MISUSE) return finish(kRecordNotAvailable);
@@ -140,6 +141,7 @@ int DataFile::previous()
     if (rc == SQLITE_ROW) {
         current_ = rowid;
         hasCurrent_ = true;
+        partCurrent_ = cursor_.projected();
         return finish(kNoError);
     }
     if (rc == SQLITE_DONE || rc == SQLITE_MISUSE) return finish(kRecordNotAvailable);
@@ -155,6 +157,7 @@ int DataFile::readOne(Statement& st)
     if (rc == SQLITE_ROW) {
         current_ = sqlite3_column_int64(st.get(), 0);
         hasCurrent_ = true;
+        partCurrent_ = false;
         if (int bad = decodeRow(*schema_, st.get(), record_, memos_, decl_.userData); bad >= 0) {
             misfit = "table " + schema_->table() + ", " + describeMisfit(*schema_, st.get(), bad + 1, bad, current_);
             hasCurrent_ = false;
@@ -273,6 +276,7 @@ int DataFile::add()
     if (rc != SQLITE_DONE) return finishSqlite(rc);
     current_ = sqlite3_last_insert_rowid(db_->handle());
     hasCurrent_ = true;
+    partCurrent_ = false;
     afterWrite(current_, false);
     return finish(kNoError);
 }
@@ -281,6 +285,7 @@ int DataFile::put()
 {
     if (int rc = checkWritable()) return rc;
     if (!hasCurrent_) return finish(kRecordNotAvailable);
+    if (partCurrent_) return finish(kRecordNotAvailable, 0, "table " + schema_->table() + ": the record was read in part");
     if (int rc = checkDuplicates(true)) return rc;
     Statement& st = statement(update_, [&] { return schema_->updateSql(); });
     if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle()));

@@ -164,112 +164,132 @@ bool fits(const Column& c, const Value& v)
 // an amount beyond its field that the export must still see and refuse; they are read as
 // stored, converted as best they can be.
 template <typename Value>
-void decodeOwnColumns(const TableSchema& schema, sqlite3_stmt* row, unsigned char* base, std::vector<std::string>& memos)
+void decodeOwnColumn(const Column& c, sqlite3_stmt* row, int result, unsigned char* base, std::vector<std::string>& memos)
 {
-    const auto& columns = schema.columns();
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const Column& c = columns[i];
-        const Value v(row, int(i) + 1);
-        if (c.isMemo()) {
-            std::string& m = memos[std::size_t(c.memo)];
-            if (c.width > 0) {
-                std::string_view t = v.text();
-                m.assign(t.substr(0, utf8FitLength(t, std::size_t(c.width))));
-            } else {
-                m.assign(v.blob());
-            }
-            continue;
-        }
-        unsigned char* p = base + c.offset;
-        switch (c.type) {
-        case FieldType::String: {
+    const Value v(row, result);
+    if (c.isMemo()) {
+        std::string& m = memos[std::size_t(c.memo)];
+        if (c.width > 0) {
             std::string_view t = v.text();
-            std::size_t n = utf8FitLength(t, std::size_t(c.width));
-            if (n) std::memcpy(p, t.data(), n);
-            std::memset(p + n, ' ', std::size_t(c.width) - n);
+            m.assign(t.substr(0, utf8FitLength(t, std::size_t(c.width))));
+        } else {
+            m.assign(v.blob());
+        }
+        return;
+    }
+    unsigned char* p = base + c.offset;
+    switch (c.type) {
+    case FieldType::String: {
+        std::string_view t = v.text();
+        std::size_t n = utf8FitLength(t, std::size_t(c.width));
+        if (n) std::memcpy(p, t.data(), n);
+        std::memset(p + n, ' ', std::size_t(c.width) - n);
+        break;
+    }
+    case FieldType::Real: {
+        double d = v.real();
+        std::memcpy(p, &d, sizeof d);
+        break;
+    }
+    case FieldType::Decimal: {
+        Decimal::Units u = 0;
+        switch (v.type()) {
+        case SQLITE_INTEGER: u = v.integer(); break;
+        case SQLITE_FLOAT: {
+            const double d = v.real();
+            u = std::isfinite(d) && std::fabs(d) < 9.2e18 ? Decimal::Units(std::llround(d)) : 0;
             break;
         }
-        case FieldType::Real: {
-            double d = v.real();
-            std::memcpy(p, &d, sizeof d);
-            break;
+        case SQLITE_TEXT: u = decimalUnits(Decimal::fromText(v.text()), 0); break;
+        default: break;
         }
-        case FieldType::Decimal: {
-            Decimal::Units u = 0;
-            switch (v.type()) {
-            case SQLITE_INTEGER: u = v.integer(); break;
-            case SQLITE_FLOAT: {
-                const double d = v.real();
-                u = std::isfinite(d) && std::fabs(d) < 9.2e18 ? Decimal::Units(std::llround(d)) : 0;
-                break;
-            }
-            case SQLITE_TEXT: u = decimalUnits(Decimal::fromText(v.text()), 0); break;
-            default: break;
-            }
-            std::memcpy(p, &u, sizeof u);
-            break;
-        }
-        default: storeWhole(c.type, p, v.integer()); break;
-        }
+        std::memcpy(p, &u, sizeof u);
+        break;
+    }
+    default: storeWhole(c.type, p, v.integer()); break;
     }
 }
 
-// The user's data. Returns -1, or the first column whose value does not fit. Each value is
-// looked at once: its type, then what the field makes of it.
 template <typename Value>
-int decodeColumns(const TableSchema& schema, sqlite3_stmt* row, unsigned char* base, std::vector<std::string>& memos)
+void decodeOwnColumns(const TableSchema& schema, sqlite3_stmt* row, unsigned char* base, std::vector<std::string>& memos,
+                      const ColumnReads* only)
 {
     const auto& columns = schema.columns();
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const Column& c = columns[i];
-        const Value v(row, int(i) + 1);
-        const int type = v.type();
-        if (c.isMemo()) {
-            std::string& m = memos[std::size_t(c.memo)];
-            if (c.width == 0) {
-                m.assign(v.blob());
-                continue;
-            }
-            std::string_view t = type == SQLITE_NULL ? std::string_view() : rtrimBlanks(v.text());
-            if (t.size() > std::size_t(c.width)) return int(i);
-            m.assign(t);
-            continue;
-        }
-        unsigned char* p = base + c.offset;
-        switch (c.type) {
-        case FieldType::String: {
-            std::string_view t = type == SQLITE_NULL ? std::string_view() : rtrimBlanks(v.text());
-            if (t.size() > std::size_t(c.width)) return int(i);
-            if (!t.empty()) std::memcpy(p, t.data(), t.size());
-            std::memset(p + t.size(), ' ', std::size_t(c.width) - t.size());
-            break;
-        }
-        case FieldType::Real: {
-            double d = 0;
-            if (type == SQLITE_INTEGER) d = double(v.integer());
-            else if (type == SQLITE_FLOAT && std::isfinite(d = v.real())) {}
-            else if (type != SQLITE_NULL) return int(i);
-            std::memcpy(p, &d, sizeof d);
-            break;
-        }
-        case FieldType::Decimal: {
-            Decimal::Units u = 0;
-            if (!storedUnits(v, c, u)) return int(i);
-            std::memcpy(p, &u, sizeof u);
-            break;
-        }
-        default: {
-            std::int64_t whole = 0;
-            if (type == SQLITE_INTEGER) whole = v.integer();
-            else if (type == SQLITE_FLOAT) {
-                if (!wholeReal(v.real(), whole)) return int(i);
-            } else if (type != SQLITE_NULL) return int(i);
-            if (!wholeFits(c.type, whole)) return int(i);
-            storeWhole(c.type, p, whole);
-            break;
-        }
-        }
+    if (only) {
+        for (const auto& [i, result] : *only) decodeOwnColumn<Value>(columns[std::size_t(i)], row, result, base, memos);
+        return;
     }
+    for (std::size_t i = 0; i < columns.size(); ++i) decodeOwnColumn<Value>(columns[i], row, int(i) + 1, base, memos);
+}
+
+// The user's data: answers whether the value fits its field. Each value is looked at once: its
+// type, then what the field makes of it.
+template <typename Value>
+bool decodeColumn(const Column& c, sqlite3_stmt* row, int result, unsigned char* base, std::vector<std::string>& memos)
+{
+    const Value v(row, result);
+    const int type = v.type();
+    if (c.isMemo()) {
+        std::string& m = memos[std::size_t(c.memo)];
+        if (c.width == 0) {
+            m.assign(v.blob());
+            return true;
+        }
+        std::string_view t = type == SQLITE_NULL ? std::string_view() : rtrimBlanks(v.text());
+        if (t.size() > std::size_t(c.width)) return false;
+        m.assign(t);
+        return true;
+    }
+    unsigned char* p = base + c.offset;
+    switch (c.type) {
+    case FieldType::String: {
+        std::string_view t = type == SQLITE_NULL ? std::string_view() : rtrimBlanks(v.text());
+        if (t.size() > std::size_t(c.width)) return false;
+        if (!t.empty()) std::memcpy(p, t.data(), t.size());
+        std::memset(p + t.size(), ' ', std::size_t(c.width) - t.size());
+        break;
+    }
+    case FieldType::Real: {
+        double d = 0;
+        if (type == SQLITE_INTEGER) d = double(v.integer());
+        else if (type == SQLITE_FLOAT && std::isfinite(d = v.real())) {}
+        else if (type != SQLITE_NULL) return false;
+        std::memcpy(p, &d, sizeof d);
+        break;
+    }
+    case FieldType::Decimal: {
+        Decimal::Units u = 0;
+        if (!storedUnits(v, c, u)) return false;
+        std::memcpy(p, &u, sizeof u);
+        break;
+    }
+    default: {
+        std::int64_t whole = 0;
+        if (type == SQLITE_INTEGER) whole = v.integer();
+        else if (type == SQLITE_FLOAT) {
+            if (!wholeReal(v.real(), whole)) return false;
+        } else if (type != SQLITE_NULL) return false;
+        if (!wholeFits(c.type, whole)) return false;
+        storeWhole(c.type, p, whole);
+        break;
+    }
+    }
+    return true;
+}
+
+// Returns -1, or the first column whose value does not fit.
+template <typename Value>
+int decodeColumns(const TableSchema& schema, sqlite3_stmt* row, unsigned char* base, std::vector<std::string>& memos,
+                  const ColumnReads* only)
+{
+    const auto& columns = schema.columns();
+    if (only) {
+        for (const auto& [i, result] : *only)
+            if (!decodeColumn<Value>(columns[std::size_t(i)], row, result, base, memos)) return i;
+        return -1;
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (!decodeColumn<Value>(columns[i], row, int(i) + 1, base, memos)) return int(i);
     return -1;
 }
 
@@ -322,15 +342,17 @@ bool fitsInt64(Decimal::Units u)
 
 } // namespace
 
-int decodeRow(const TableSchema& schema, sqlite3_stmt* row, void* record, std::vector<std::string>& memos, bool userData)
+int decodeRow(const TableSchema& schema, sqlite3_stmt* row, void* record, std::vector<std::string>& memos, bool userData,
+              const ColumnReads* only)
 {
     auto* base = static_cast<unsigned char*>(record);
     // A connection without a lock of its own belongs to one thread.
     const bool ownThread = sqlite3_db_mutex(sqlite3_db_handle(row)) == nullptr;
     if (userData)
-        return ownThread ? decodeColumns<ValueColumn>(schema, row, base, memos) : decodeColumns<LockedColumn>(schema, row, base, memos);
-    if (ownThread) decodeOwnColumns<ValueColumn>(schema, row, base, memos);
-    else decodeOwnColumns<LockedColumn>(schema, row, base, memos);
+        return ownThread ? decodeColumns<ValueColumn>(schema, row, base, memos, only)
+                         : decodeColumns<LockedColumn>(schema, row, base, memos, only);
+    if (ownThread) decodeOwnColumns<ValueColumn>(schema, row, base, memos, only);
+    else decodeOwnColumns<LockedColumn>(schema, row, base, memos, only);
     return -1;
 }
 

@@ -7,6 +7,7 @@
 // program's own tables are read as they were written, converted where they must be.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Cell.h"
@@ -16,10 +17,15 @@ struct sqlite3_stmt;
 
 namespace kvt {
 
+// Columns read from a row that holds some of them: (column, result column).
+using ColumnReads = std::vector<std::pair<int, int>>;
+
 // Reads result columns 1..n of the current row (column 0 is the rowid) into the record buffer
-// and the memo texts. Returns -1, or, for the user's data, the index of the first column whose
-// value does not fit its field (the buffer then holds an incomplete record).
-int decodeRow(const TableSchema& schema, sqlite3_stmt* row, void* record, std::vector<std::string>& memos, bool userData);
+// and the memo texts; with `only`, just those columns from their result columns (the rest of
+// the buffer is left as it is). Returns -1, or, for the user's data, the index of the first
+// column whose value does not fit its field (the buffer then holds an incomplete record).
+int decodeRow(const TableSchema& schema, sqlite3_stmt* row, void* record, std::vector<std::string>& memos, bool userData,
+              const ColumnReads* only = nullptr);
 
 // Why the value in result column `resultColumn` of the current row does not fit schema column
 // `column`: "record 12, column EMPLOYEE_NO (LONG): '3a' is text in a number field".

@@ -4,6 +4,9 @@
 // and ETP tax, and the payee lookups the STP window makes.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
 
 #include "figures/CollectPayFigures.h"
 #include "figures/PayeeLookups.h"
@@ -137,6 +140,89 @@ TEST_F(SampleCompanySummary, PaymentSummaryBuildInWholeDollars)
                             "NO=5 GROSS=         3,640 TAX=             0", "NO=6 GROSS=        25,840 TAX=         5,912"));
     EXPECT_EQ(fieldsOf(QD.row(6), {"LUMPSUMA", "LUMPSUMD", "SUPER", "FBT"}),
               "LUMPSUMA=         3,036 LUMPSUMD=        12,000 SUPER=         3,100 FBT=             0");
+}
+
+// Every field of every row of a queue, as text.
+template <typename Queue>
+std::string allFieldsOf(const Queue& queue)
+{
+    std::string out;
+    for (std::size_t p = 1; p <= queue.records(); ++p) {
+        const auto row = queue.row(p);
+        for (const FieldDecl& f : decltype(row)::layout().fields)
+            for (int e = 1; e <= f.dim; ++e) out += f.name + "=" + fieldText(f, &row, e) + "|";
+        out += "\n";
+    }
+    return out;
+}
+
+// Blank text and zero numbers in the tables become something else, so that a field a walk uses
+// reads differently whole and in part (where unread fields are blank).
+void fillBlanks(const std::filesystem::path& company, std::initializer_list<const char*> tables)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(company.string().c_str(), &db), SQLITE_OK);
+    for (const char* table : tables) {
+        sqlite3_stmt* columns = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, ("SELECT name, type FROM pragma_table_info('" + std::string(table) + "')").c_str(), -1,
+                                     &columns, nullptr),
+                  SQLITE_OK);
+        std::string sql;
+        while (sqlite3_step(columns) == SQLITE_ROW) {
+            const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(columns, 0));
+            const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(columns, 1));
+            if (name == "RecordNo") continue;
+            const std::string q = "\"" + name + "\"";
+            const std::string value = type == "TEXT" ? "'Z'" : type == "REAL" ? "0.5" : "3";
+            sql += "UPDATE OR IGNORE \"" + std::string(table) + "\" SET " + q + " = " + value + " WHERE " + q +
+                   (type == "TEXT" ? " = ''" : " = 0") + " OR " + q + " IS NULL;";
+        }
+        sqlite3_finalize(columns);
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+}
+
+// The walks over pays and pay lines read only the fields they name. A field one of them uses
+// without naming it would read blank; here it would read differently whole, and change what the
+// collection and the summaries leave.
+TEST_F(SampleCompanySummary, WalksThatReadPartOfEachRecordLeaveWhatWholeReadsLeave)
+{
+    auto collect = [&](bool whole) {
+        const std::filesystem::path dir = folder_ / (whole ? "whole" : "part");
+        std::filesystem::create_directories(dir);
+        buildCompanyFromFile(std::filesystem::path(KVT_SOURCE_DIR) / "tests/fixtures/sample-company.txt", dir / "ACME.TPS");
+        fillBlanks(dir / "ACME.TPS", {"PaysFile", "PayAllowance", "PayDeduction", "PaySuper"});
+        composeFileNames((dir / "ACME.TPS").string(), dir.string() + "\\");
+        DataFile::readFieldsOnlyAsWhole(whole);
+        FreeAllQueues();
+        CloseStpMemoryTables();
+        OpenStpMemoryTables();
+        std::vector<std::pair<std::string, std::string>> left;
+        auto keep = [&](const std::string& build) {
+            for (const auto& [name, text] :
+                 {std::pair{"QEmployees", allFieldsOf(QEmployees)}, {"QPayees", allFieldsOf(QPayees)},
+                  {"QPayGross", allFieldsOf(QPayGross)}, {"QAllowances", allFieldsOf(QAllowances)},
+                  {"QDeductions", allFieldsOf(QDeductions)}, {"QWorkplace", allFieldsOf(QWorkplace)},
+                  {"QTAx", allFieldsOf(QTAx)}, {"Qcdep", allFieldsOf(Qcdep)}, {"QOther", allFieldsOf(QOther)},
+                  {"QLumpSum", allFieldsOf(QLumpSum)}, {"QTerminated", allFieldsOf(QTerminated)},
+                  {"QTermPayments", allFieldsOf(QTermPayments)}, {"QFbt", allFieldsOf(QFbt)}, {"QD", allFieldsOf(QD)}})
+                left.emplace_back(build + " " + name, text);
+        };
+        buildRun(2, ymd(2025, 11, 12));
+        keep("pay run");
+        GLO.REPORTNAME = "Payment Summary INB";
+        CollectPayFigures("INB", 0, 0);
+        BuildPayeeSummaries("INB", "ALL", kYearStart, kYearEnd);
+        keep("payment summaries");
+        DataFile::readFieldsOnlyAsWhole(false);
+        return left;
+    };
+    const auto whole = collect(true);
+    const auto part = collect(false);
+    ASSERT_EQ(part.size(), whole.size());
+    EXPECT_GT(QD.records(), 0u);
+    for (std::size_t i = 0; i < whole.size(); ++i) EXPECT_TRUE(part[i].second == whole[i].second) << part[i].first;
 }
 
 } // namespace

@@ -116,6 +116,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "column FLAG (BYTE): 1.5 is not a whole number"}),
     [](const auto& info) { return caseName(info.param.what); });
 
+TEST_F(UserData, AWalkReadingPartOfEachRecordNamesWhatItCannotReadAndPassesOverWhatItDoesNotRead)
+{
+    ASSERT_EQ(runCompanySql(companyFile, kPeopleTable), "");
+    ASSERT_EQ(runCompanySql(companyFile, "UPDATE People SET CODE = 70000 WHERE NO = 2"), "");
+    DataFile people(decl, rec);
+    ASSERT_EQ(people.open(), kNoError);
+    {
+        const FieldsOnly only(people, rec.FLAG);
+        std::vector<int> nos;
+        EXPECT_EQ(walk(people, nos), kRecordNotAvailable);
+        EXPECT_EQ(nos, (std::vector<int>{1, 2}));
+    }
+    const FieldsOnly only(people, rec.CODE);
+    std::vector<int> nos;
+    EXPECT_EQ(walk(people, nos), kInvalidDataFile);
+    EXPECT_THAT(people.lastError().fileError, ::testing::HasSubstr("record 2, column CODE (SHORT): 70000 is beyond the field"));
+}
+
 TEST_F(UserData, AMissingTableMayBeAskedForWithoutAFault)
 {
     DataFile people(decl, rec);
