@@ -183,11 +183,64 @@ constexpr unsigned char kBlankRun = 0x80;  // 0x80 + n - 1: n blanks, n 1..64
 constexpr unsigned char kZeroRun = 0xC0;   // 0xC0 + n - 1: n zero bytes, n 1..64
 constexpr std::size_t kLongestRun = 64;
 constexpr std::size_t kLongestCopy = 128;  // n - 1, then n bytes as they are
+constexpr std::size_t kUnpackStep = 16;
 constexpr std::size_t kSmallestBlock = 4096;
 constexpr std::size_t kLargestBlock = std::size_t(1) << 20;
 
 // The most bytes an image of `size` bytes packs into: nothing but copied runs.
 std::size_t packedBound(std::size_t size) { return size + (size + kLongestCopy - 1) / kLongestCopy; }
+
+} // namespace
+
+namespace {
+
+constexpr std::uint64_t kLowSevens = 0x7F7F7F7F7F7F7F7FULL;
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+
+std::uint64_t load8(const unsigned char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The high bit of each byte of `w` that is zero, and no other bit.
+std::uint64_t zeroBytes(std::uint64_t w) { return ~(((w & kLowSevens) + kLowSevens) | w | kLowSevens); }
+
+// Where the run of the byte at `in` ends: at most kLongestRun bytes, not past `end`.
+const unsigned char* runEnd(const unsigned char* in, const unsigned char* end)
+{
+    const unsigned char* const limit = std::min(end, in + kLongestRun);
+    const std::uint64_t pattern = kEveryByte * *in;
+    const unsigned char* q = in + 1;
+    while (q + 8 <= limit) {
+        const std::uint64_t differ = load8(q) ^ pattern;
+        if (differ) return q + __builtin_ctzll(differ) / 8;
+        q += 8;
+    }
+    while (q < limit && *q == *in) ++q;
+    return q;
+}
+
+bool isFill(unsigned char b) { return b == ' ' || b == 0; }
+
+// Where the copied stretch starting at `in` ends: before the next two equal blanks or zeros,
+// at most kLongestCopy bytes, not past `end`. Eight bytes are looked at a time.
+const unsigned char* copyEnd(const unsigned char* in, const unsigned char* end)
+{
+    const unsigned char* const limit = std::min(end, in + kLongestCopy);
+    const unsigned char* q = in + 1;
+    // A pair may start at q + 7 only if its second byte lies before `end`.
+    while (q + 9 <= end && q + 8 <= limit) {
+        const std::uint64_t w = load8(q);
+        const std::uint64_t fill = zeroBytes(w) | zeroBytes(w ^ (kEveryByte * ' '));
+        const std::uint64_t pairs = fill & zeroBytes(w ^ load8(q + 1));
+        if (pairs) return q + __builtin_ctzll(pairs) / 8;
+        q += 8;
+    }
+    while (q < limit && !(isFill(*q) && q + 1 < end && q[1] == *q)) ++q;
+    return q;
+}
 
 } // namespace
 
@@ -197,7 +250,8 @@ PackedRows::Where PackedRows::pack(const void* row)
     if (blocks_.empty() || used_ + bound > blockSize_) {
         // Blocks double up to a limit, so a queue of a few rows stays small.
         blockSize_ = std::max({kSmallestBlock, bound, std::min(blockSize_ * 2, kLargestBlock)});
-        blocks_.push_back(std::make_unique<unsigned char[]>(blockSize_));
+        // Room beyond the last image: unpacking reads a copied run sixteen bytes at a time.
+        blocks_.push_back(std::make_unique<unsigned char[]>(blockSize_ + kUnpackStep));
         used_ = 0;
     }
     const Where where{std::uint32_t(blocks_.size() - 1), std::uint32_t(used_)};
@@ -205,18 +259,15 @@ PackedRows::Where PackedRows::pack(const void* row)
     unsigned char* out = start;
     const auto* in = static_cast<const unsigned char*>(row);
     const unsigned char* const end = in + rowSize_;
-    auto fill = [](unsigned char b) { return b == ' ' || b == 0; };
     while (in < end) {
-        if (fill(*in)) {
-            const unsigned char* q = in + 1;
-            while (q < end && *q == *in && std::size_t(q - in) < kLongestRun) ++q;
+        if (isFill(*in)) {
+            const unsigned char* q = runEnd(in, end);
             *out++ = static_cast<unsigned char>((*in == ' ' ? kBlankRun : kZeroRun) + (q - in) - 1);
             in = q;
             continue;
         }
         // Copied up to the next two blanks or zeros in a row: a single one costs no more copied.
-        const unsigned char* q = in + 1;
-        while (q < end && std::size_t(q - in) < kLongestCopy && !(fill(*q) && q + 1 < end && q[1] == *q)) ++q;
+        const unsigned char* q = copyEnd(in, end);
         *out++ = static_cast<unsigned char>(q - in - 1);
         std::memcpy(out, in, std::size_t(q - in));
         out += q - in;
@@ -235,20 +286,29 @@ void PackedRows::unpack(std::size_t index, void* row) const
 {
     const Where where = at_.at(index);
     const unsigned char* in = blocks_[where.block].get() + where.offset;
-    auto* out = static_cast<unsigned char*>(row);
+    // Tokens are written sixteen bytes at a time into a buffer with room beyond the row; what a
+    // token writes past its end is overwritten by the next one.
+    thread_local std::vector<unsigned char> image;
+    if (image.size() < rowSize_ + kUnpackStep) image.resize(rowSize_ + kUnpackStep);
+    unsigned char* const out = image.data();
+    static constexpr unsigned char kBlanks[kUnpackStep] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                                           ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    static constexpr unsigned char kZeros[kUnpackStep] = {};
     for (std::size_t o = 0; o < rowSize_;) {
         const unsigned char c = *in++;
         if (c < kBlankRun) {
             const std::size_t n = std::size_t(c) + 1;
-            std::memcpy(out + o, in, n);
+            for (std::size_t i = 0; i < n; i += kUnpackStep) std::memcpy(out + o + i, in + i, kUnpackStep);
             in += n;
             o += n;
         } else {
             const std::size_t n = std::size_t(c & 0x3F) + 1;
-            std::memset(out + o, c < kZeroRun ? ' ' : 0, n);
+            const unsigned char* fill = c < kZeroRun ? kBlanks : kZeros;
+            for (std::size_t i = 0; i < n; i += kUnpackStep) std::memcpy(out + o + i, fill, kUnpackStep);
             o += n;
         }
     }
+    std::memcpy(row, out, rowSize_);
 }
 
 void PackedRows::erase(std::size_t index) { at_.erase(at_.begin() + std::ptrdiff_t(index)); }

@@ -84,6 +84,16 @@ TEST_F(QueuesTest, IndexFollowsAppendsRewritesDeletesAndSorts)
 // without a run, and rows rewritten after others were added.
 TEST(PackedRowsTest, EveryImageComesBackByteForByte)
 {
+    // Runs about as long as the eight bytes looked at a time, on either side of them.
+    auto shortRuns = [](std::size_t n, std::mt19937& random) {
+        std::vector<unsigned char> v;
+        while (v.size() < n) {
+            const unsigned kind = random() % 3, length = 1 + random() % 12;
+            for (unsigned i = 0; i < length && v.size() < n; ++i)
+                v.push_back(kind == 0 ? ' ' : kind == 1 ? 0 : static_cast<unsigned char>(random()));
+        }
+        return v;
+    };
     struct Case {
         const char* what;
         std::size_t size;
@@ -114,6 +124,9 @@ TEST(PackedRowsTest, EveryImageComesBackByteForByte)
              }
              return v;
          }},
+        {"short runs of blanks, zeros and other bytes", 301, shortRuns},
+        {"a row shorter than a word", 5, shortRuns},
+        {"a row of a few words and a byte", 25, shortRuns},
     };
     std::mt19937 random(20200630);
     for (const Case& c : cases) {
