@@ -328,6 +328,14 @@ void setEmailFlag()
 
 } // namespace
 
+FieldsOnly CollectedEmployeeFields()
+{
+    return FieldsOnly(Employee, EMP.NO, EMP.ABNNO, EMP.CASUALDATE, EMP.CITY, EMP.DESTINATION_PAYSUMMARY, EMP.EMPSTATUS,
+                      EMP.EXTRAITEM[1], EMP.FIRST_NAME, EMP.LABOURHIRE, EMP.PARTTIMEDATE, EMP.PAYPERIOD, EMP.PERMDATE,
+                      EMP.STARTED, EMP.STREET1, EMP.SURNAME, EMP.TAXFILENO, EMP.TAXRATEIDENTIFIER, EMP.TERMDATE,
+                      EMP.TFNDATE, EMP.TFNYESNO, EMP.WORKINGHOLIDAY);
+}
+
 int CollectEmployeeFigures(const CollectionScope& scope)
 {
     if (!takenByReport()) return 0;

@@ -70,6 +70,7 @@ void loadDeductionTypes()
 
 void collectAllEmployees(const CollectionScope& scope)
 {
+    const FieldsOnly only = CollectedEmployeeFields();
     if (Employee.setStart(Employee.BY_NO) != kNoError) return;
     while (Employee.next() == kNoError) CollectEmployeeFigures(scope);
     FormatPayeeAmounts();
@@ -88,6 +89,7 @@ void collectRunEmployees(std::int32_t runNo, CollectionScope& scope)
     PRUN.PAYTRANSACTIONNO = std::numeric_limits<std::int32_t>::min();
     if (StpPayRun.set(StpPayRun.RUN_TRAN_K) != kNoError) return;
     std::unordered_set<std::int32_t> collected;
+    const FieldsOnly only = CollectedEmployeeFields();
     while (StpPayRun.next() == kNoError && PRUN.RUNNO == runNo) {
         if (!collected.insert(PRUN.EMPNO).second) continue;
         Employee.clear();

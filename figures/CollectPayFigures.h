@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/decimal/Decimal.h"
+#include "platform/engine/DataFile.h"
 
 namespace kvt {
 
@@ -37,6 +38,8 @@ std::unordered_map<std::int64_t, Decimal> SumBackPayByTransaction();
 // The figures of the employee in the Employee record buffer, if the report takes them.
 // Returns 0.
 int CollectEmployeeFigures(const CollectionScope& scope);
+// The employee's fields CollectEmployeeFigures reads, for reading the employee in part.
+FieldsOnly CollectedEmployeeFields();
 
 // Every termination pay-rate line of the company into QTermPayments. Returns 0.
 int CollectTermPayments();

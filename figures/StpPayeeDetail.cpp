@@ -69,6 +69,9 @@ void addSummary(bool &finalEvent)
 void AddStpPayeeDetail(std::int32_t employeeNo)
 {
     const FileUse employees(Employee);
+    const FieldsOnly only(Employee, EMP.TAXFILENO, EMP.SURNAME, EMP.OTHERNAME, EMP.FIRST_NAME, EMP.EMPSTATUS, EMP.TERMDATE,
+                          EMP.DOB, EMP.STREET1, EMP.STREET2, EMP.CITY, EMP.STATE, EMP.PC, EMP.EMAILADDRESS, EMP.PHONE,
+                          EMP.PHSTD);
     Employee.clear();
     EMP.NO = employeeNo;
     if (Employee.get(Employee.BY_NO) != kNoError) return;

@@ -89,6 +89,7 @@ void sumSuperLines(std::int32_t employeeNo, std::int32_t start, std::int32_t las
 Decimal SumSuperByMonth(std::int32_t employeeNo, std::int32_t firstDay, std::int32_t lastDay)
 {
     const FileUse employees(Employee);
+    const FieldsOnly only(Employee, EMP.DOB, EMP.TAXRATEIDENTIFIER);
     Employee.clear();
     EMP.NO = employeeNo;
     if (Employee.get(Employee.BY_NO) != kNoError) return 0;

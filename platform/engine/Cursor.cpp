@@ -29,6 +29,34 @@ bool isBlank(const Cell& c)
 
 } // namespace
 
+int PartRead::resultColumnOf(int column) const
+{
+    for (const auto& [col, result] : decode)
+        if (col == column) return result;
+    return 0;
+}
+
+PartRead planPartRead(const TableSchema& schema, const std::vector<int>& wanted, int key)
+{
+    // The columns asked for and those of the key, in column order: nothing else is selected, so
+    // a wide record costs only what is read of it.
+    PartRead plan;
+    std::vector<int> columns = wanted;
+    if (key >= 0) columns.insert(columns.end(), schema.key(key).columns.begin(), schema.key(key).columns.end());
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    plan.selectList = "rowid";
+    for (int col : columns) {
+        const Column& c = schema.columns()[std::size_t(col)];
+        plan.selectList += ", " + (c.exists ? quoteIdentifier(c.name) : std::string("NULL"));
+        plan.decode.emplace_back(col, int(plan.decode.size()) + 1);
+    }
+    if (key >= 0)
+        for (int col : schema.key(key).columns)
+            plan.keyResults.push_back(int(std::lower_bound(columns.begin(), columns.end(), col) - columns.begin()) + 1);
+    return plan;
+}
+
 void Cursor::attach(const TableSchema* schema, sqlite3* db, std::size_t recordSize, std::size_t memoCount, bool userData)
 {
     detach();
@@ -64,37 +92,18 @@ void Cursor::project(const Projection* projection)
 Cursor::PartPlan& Cursor::partPlan()
 {
     std::unique_ptr<PartPlan>& plan = partPlans_[std::size_t(key_ + 1)];
-    if (plan) return *plan;
-    plan = std::make_unique<PartPlan>();
-    // The projection's columns and those of the key walked, in column order: nothing else is
-    // selected, so a wide record costs only what is read of it.
-    std::vector<int> columns = projection_->columns;
-    if (key_ >= 0) columns.insert(columns.end(), schema_->key(key_).columns.begin(), schema_->key(key_).columns.end());
-    std::sort(columns.begin(), columns.end());
-    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-    plan->selectList = "rowid";
-    for (int col : columns) {
-        const Column& c = schema_->columns()[std::size_t(col)];
-        plan->selectList += ", " + (c.exists ? quoteIdentifier(c.name) : std::string("NULL"));
-        plan->decode.emplace_back(col, int(plan->decode.size()) + 1);
-    }
-    if (key_ >= 0)
-        for (int col : schema_->key(key_).columns)
-            plan->keyResults.push_back(int(std::lower_bound(columns.begin(), columns.end(), col) - columns.begin()) + 1);
+    if (!plan) plan = std::make_unique<PartPlan>(PartPlan{planPartRead(*schema_, projection_->columns, key_), {}});
     return *plan;
 }
 
 std::string Cursor::recordSelectList()
 {
-    return projection_ ? partPlan().selectList : schema_->selectList();
+    return projection_ ? partPlan().read.selectList : schema_->selectList();
 }
 
 int Cursor::resultColumnOf(int column)
 {
-    if (!projection_) return column + 1;
-    for (const auto& [col, result] : partPlan().decode)
-        if (col == column) return result;
-    return 0;
+    return projection_ ? partPlan().read.resultColumnOf(column) : column + 1;
 }
 
 int Cursor::decode(sqlite3_stmt* s, void* record, std::vector<std::string>& memos)
@@ -102,7 +111,7 @@ int Cursor::decode(sqlite3_stmt* s, void* record, std::vector<std::string>& memo
     if (!projection_) return decodeRow(*schema_, s, record, memos, userData_);
     std::memcpy(record, projection_->blank.data(), recordSize_);
     for (auto& m : memos) m.clear();
-    return decodeRow(*schema_, s, record, memos, userData_, &partPlan().decode);
+    return decodeRow(*schema_, s, record, memos, userData_, &partPlan().read.decode);
 }
 
 void Cursor::detach()
@@ -200,7 +209,7 @@ int Cursor::fill(bool forward, const Position& from, bool wholeRows)
     std::vector<Cell> cells(static_cast<std::size_t>(n));
     std::vector<std::string> memos(wholeRows ? memoCount_ : 0);
     const KeyPlan* plan = key_ >= 0 ? &schema_->key(key_) : nullptr;
-    const std::vector<int>* keyResults = wholeRows && projection_ ? &partPlan().keyResults : nullptr;
+    const std::vector<int>* keyResults = wholeRows && projection_ ? &partPlan().read.keyResults : nullptr;
     for (int level : levels) {
         if (fetched == batchSize_) break;
         Statement& st = levelStatement(forward, level, wholeRows);

@@ -25,6 +25,7 @@
 
 #include "platform/engine/Cell.h"
 #include "platform/engine/Database.h"
+#include "platform/engine/RecordCodec.h"
 #include "platform/engine/Statement.h"
 #include "platform/engine/TableSchema.h"
 
@@ -36,6 +37,17 @@ struct Projection {
     std::vector<int> columns;
     std::vector<unsigned char> blank;
 };
+
+// How a record is read in part along one key (-1: none): the select list ("rowid, c1, c2, ..."),
+// the result column of each column read, and of each of the key's components.
+struct PartRead {
+    std::string selectList;
+    ColumnReads decode;  // (column, result column)
+    std::vector<int> keyResults;
+    // The result column of a column read; 0 for one not read.
+    int resultColumnOf(int column) const;
+};
+PartRead planPartRead(const TableSchema& schema, const std::vector<int>& columns, int key);
 
 class Cursor {
 public:
@@ -86,9 +98,7 @@ private:
     Statement& levelStatement(bool forward, int level, bool wholeRows);
     // How records are read in part along the key walked.
     struct PartPlan {
-        std::string selectList;
-        std::vector<std::pair<int, int>> decode;  // (column, result column)
-        std::vector<int> keyResults;              // the result column of each key component
+        PartRead read;
         Statement byRowid;
     };
     PartPlan& partPlan();

@@ -322,6 +322,11 @@ void DataFile::applyProjection()
     next->blank.resize(decl_.layout->structSize);
     clearRecord(*decl_.layout, next->blank.data());
     cursor_.project(next.get());
+    // Gets read other columns now.
+    for (KeyStatements& statements : keyStatements_) {
+        statements.partGet.finalize();
+        statements.partRead.reset();
+    }
     projection_ = std::move(next);
     projectionRanges_ = partRanges_;
 }

@@ -108,9 +108,9 @@ public:
     int put();
     int remove();
 
-    // Until readWholeRecords(), next() and previous() read only the fields lying in these byte
-    // ranges of the record buffer (offset, size), and the fields of the key walked; the others
-    // read blank and memos empty. For walks over wide records that use a few fields. get(),
+    // Until readWholeRecords(), next(), previous() and get() read only the fields lying in these
+    // byte ranges of the record buffer (offset, size), and the fields of the key used; the others
+    // read blank and memos empty. For reads of wide records that use a few fields.
     // getPosition() and reget() still read whole records.
     void readFieldsOnly(std::vector<std::pair<std::size_t, std::size_t>> byteRanges);
     void readWholeRecords();
@@ -148,6 +148,8 @@ private:
 
     struct KeyStatements {
         Statement get, duplicate, autoNumber, oldCells;
+        Statement partGet;  // get() while some fields only are read, as partRead says
+        std::unique_ptr<PartRead> partRead;
     };
 
     int finish(int code, int sqliteResult = 0, std::string message = {});
@@ -167,7 +169,7 @@ private:
     int checkKey(int key);
     int checkWritable();
     Statement& statement(Statement& st, const std::function<std::string()>& sql);
-    int readOne(Statement& st);
+    int readOne(Statement& st, const PartRead* part = nullptr);
     std::vector<Cell> keyCellsFromBuffer(int key) const;
     int checkDuplicates(bool excludeCurrent);
     void beforeRewrite(std::int64_t rowid);
@@ -202,9 +204,9 @@ private:
     const KeyDecl* duplicateKey_ = nullptr;
 };
 
-// While it lives, the file's walks read only the given fields of its record buffer (and the
-// fields of the key walked): `const FieldsOnly only(Pays, PAY.DATE, PAY.GROSS);`. What a walk
-// leaves unread reads blank, so the list must name every field the walk's code looks at; an
+// While it lives, the file's walks and gets read only the given fields of its record buffer (and
+// the fields of the key used): `const FieldsOnly only(Pays, PAY.DATE, PAY.GROSS);`. What is left
+// unread reads blank, so the list must name every field the code after the read looks at; an
 // array element may be named alone.
 class FieldsOnly {
 public:

@@ -1,6 +1,7 @@
 // The record statements of a data file: counting, positioning, reading and writing.
 #include <sqlite3.h>
 
+#include <cstring>
 #include <functional>
 
 #include "platform/engine/DataFile.h"
@@ -57,7 +58,7 @@ int DataFile::checkWritable()
 {
     if (!open_) return finish(kFileNotOpen);
     if (mode_.access == OpenAccess::ReadOnly || db_->readOnly()) return finish(kAccessDenied);
-    db_->endReading();
+    db_->beforeWrite();
     return kNoError;
 }
 
@@ -149,7 +150,7 @@ int DataFile::previous()
     return readResult(finishSqlite(rc));
 }
 
-int DataFile::readOne(Statement& st)
+int DataFile::readOne(Statement& st, const PartRead* part)
 {
     db_->readingStarts();
     int rc = sqlite3_step(st.get());
@@ -157,9 +158,14 @@ int DataFile::readOne(Statement& st)
     if (rc == SQLITE_ROW) {
         current_ = sqlite3_column_int64(st.get(), 0);
         hasCurrent_ = true;
-        partCurrent_ = false;
-        if (int bad = decodeRow(*schema_, st.get(), record_, memos_, decl_.userData); bad >= 0) {
-            misfit = "table " + schema_->table() + ", " + describeMisfit(*schema_, st.get(), bad + 1, bad, current_);
+        partCurrent_ = part != nullptr;
+        if (part) {
+            std::memcpy(record_, projection_->blank.data(), projection_->blank.size());
+            for (auto& m : memos_) m.clear();
+        }
+        if (int bad = decodeRow(*schema_, st.get(), record_, memos_, decl_.userData, part ? &part->decode : nullptr); bad >= 0) {
+            const int result = part ? part->resultColumnOf(bad) : bad + 1;
+            misfit = "table " + schema_->table() + ", " + describeMisfit(*schema_, st.get(), result, bad, current_);
             hasCurrent_ = false;
             rc = SQLITE_MISMATCH;
         }
@@ -175,14 +181,21 @@ int DataFile::get(int key)
 {
     if (int rc = checkKey(key)) return rc;
     int n = int(schema_->key(key).columns.size());
-    Statement& st = statement(keyStatements_[std::size_t(key)].get, [&] {
-        return "SELECT " + schema_->selectList() + " FROM " + schema_->quotedTable() + " WHERE " + keyEquals(*schema_, key, n) +
-               " ORDER BY " + schema_->orderBy(key, true) + " LIMIT 1";
+    KeyStatements& statements = keyStatements_[std::size_t(key)];
+    const PartRead* part = nullptr;
+    if (cursor_.projected()) {
+        if (!statements.partRead)
+            statements.partRead = std::make_unique<PartRead>(planPartRead(*schema_, projection_->columns, key));
+        part = statements.partRead.get();
+    }
+    Statement& st = statement(part ? statements.partGet : statements.get, [&] {
+        return "SELECT " + (part ? part->selectList : schema_->selectList()) + " FROM " + schema_->quotedTable() + " WHERE " +
+               keyEquals(*schema_, key, n) + " ORDER BY " + schema_->orderBy(key, true) + " LIMIT 1";
     });
     if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle()));
     std::vector<Cell> cells = keyCellsFromBuffer(key);
     for (int i = 0; i < n; ++i) cells[std::size_t(i)].bind(st.get(), i + 1);
-    return readOne(st);
+    return readOne(st, part);
 }
 
 int DataFile::getPosition(std::int64_t position)

@@ -145,7 +145,9 @@ std::shared_ptr<Database> Database::threadMemory()
     thread_local std::shared_ptr<Database> perThread = [] {
         int rc = SQLITE_OK;
         sqlite3* db = openConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, rc);
-        return std::shared_ptr<Database>(new Database(db, ":memory:"));
+        auto memory = std::shared_ptr<Database>(new Database(db, ":memory:"));
+        memory->threadsOwn_ = true;
+        return memory;
     }();
     return perThread;
 }
@@ -158,7 +160,8 @@ std::string Database::lastMessage() const { return sqlite3_errmsg(db_); }
 
 void Database::readingStarts()
 {
-    if (snapshotDepth == 0 || reading_ || depth_ > 0 || name_ == ":memory:") return;
+    // The process-wide memory database is shared by threads, each with its own transactions.
+    if (snapshotDepth == 0 || reading_ || depth_ > 0 || (name_ == ":memory:" && !threadsOwn_)) return;
     if (exec("BEGIN DEFERRED") != SQLITE_OK) return;
     reading_ = true;
     readingConnections.push_back(this);
@@ -168,10 +171,17 @@ void Database::endReading()
 {
     if (!reading_) return;
     // Fails only while a statement is part read; the read transaction then ends with the
-    // snapshot.
-    if (exec("COMMIT") != SQLITE_OK) return;
+    // snapshot. A transaction SQLite already ended (after a failed write) is over all the same.
+    if (exec("COMMIT") != SQLITE_OK && !sqlite3_get_autocommit(db_)) return;
     reading_ = false;
     readingConnections.erase(std::remove(readingConnections.begin(), readingConnections.end(), this), readingConnections.end());
+}
+
+void Database::beforeWrite()
+{
+    // A thread's memory database is seen by no other connection and holds nothing that must
+    // outlive the program: its writes go into the read transaction, saving a commit per statement.
+    if (!threadsOwn_) endReading();
 }
 
 int Database::begin()

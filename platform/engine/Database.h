@@ -72,9 +72,11 @@ public:
     // Called before each read: while a ReadSnapshot of this thread lives, a database file is
     // read in one read transaction, begun here at the first read.
     void readingStarts();
-    // Ends the read transaction, if one is open: before a write, which is committed where it is
-    // made, never held back until the snapshot ends.
+    // Ends the read transaction, if one is open.
     void endReading();
+    // Before a write to a database file, which is committed where it is made, never held back
+    // until the snapshot ends: ends the read transaction.
+    void beforeWrite();
 
 private:
     Database(sqlite3* db, std::string name);
@@ -83,6 +85,7 @@ private:
     std::string name_;
     int depth_ = 0;
     bool reading_ = false;  // in a read transaction of a ReadSnapshot
+    bool threadsOwn_ = false;  // one thread's memory database
     std::int64_t dataVersion_ = -1;
     Statement dataVersionQuery_;
     std::mutex mutex_;
@@ -91,8 +94,9 @@ private:
 
 // While one lives, this thread reads each database file in one read transaction instead of one
 // per statement: SQLite then takes and drops its file lock once, not for every walk of a table,
-// and a job's figures all come from one state of the file. A write ends the read transaction
-// before it (and is committed at once, as without a snapshot); the next read begins another.
+// and a job's figures all come from one state of the file. A write to a file ends the read
+// transaction before it (and is committed at once, as without a snapshot); the next read begins
+// another. Writes to a thread's memory database join its read transaction.
 // Hold one only around work that runs without waiting for the user: another program cannot
 // commit a change to the file while it is read.
 class ReadSnapshot {

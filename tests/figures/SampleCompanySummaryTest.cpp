@@ -183,16 +183,16 @@ void fillBlanks(const std::filesystem::path& company, std::initializer_list<cons
     sqlite3_close(db);
 }
 
-// The walks over pays and pay lines read only the fields they name. A field one of them uses
-// without naming it would read blank; here it would read differently whole, and change what the
-// collection and the summaries leave.
+// The reads of employees, pays and pay lines take only the fields they name. A field one of them
+// uses without naming it would read blank; here it would read differently whole, and change what
+// the collection and the summaries leave.
 TEST_F(SampleCompanySummary, WalksThatReadPartOfEachRecordLeaveWhatWholeReadsLeave)
 {
     auto collect = [&](bool whole) {
         const std::filesystem::path dir = folder_ / (whole ? "whole" : "part");
         std::filesystem::create_directories(dir);
         buildCompanyFromFile(std::filesystem::path(KVT_SOURCE_DIR) / "tests/fixtures/sample-company.txt", dir / "ACME.TPS");
-        fillBlanks(dir / "ACME.TPS", {"PaysFile", "PayAllowance", "PayDeduction", "PaySuper"});
+        fillBlanks(dir / "ACME.TPS", {"Employee", "PaysFile", "PayAllowance", "PayDeduction", "PaySuper"});
         composeFileNames((dir / "ACME.TPS").string(), dir.string() + "\\");
         DataFile::readFieldsOnlyAsWhole(whole);
         FreeAllQueues();

@@ -100,12 +100,21 @@ TEST_F(PartReads, AWalkReadsTheNamedFieldsAndItsKeyTheRestReadsBlank)
         EXPECT_EQ(amounts.back(), 3);
     }
 
-    // A get reads whole records even then, and so does every walk once the fields are let go.
+    // A get reads in part too, along its own key; a read by position reads whole records, and
+    // so does every read once the fields are let go.
     {
         const FieldsOnly only(*people, rec.CODE);
         people->clear();
-        rec.NO = 5;
-        ASSERT_EQ(people->get(key("BY_NO")), 0);
+        rec.SURNAME = "S1005";
+        dirtyBuffer();
+        ASSERT_EQ(people->get(key("BY_SURNAME")), 0);
+        EXPECT_EQ(rec.CODE, 5);
+        EXPECT_EQ(rec.SURNAME.clipped(), "S1005");
+        EXPECT_EQ(rec.NO, 0);
+        EXPECT_EQ(rec.FLAG, 0);
+        EXPECT_TRUE(rec.TAGS[1].blank());
+        ASSERT_EQ(people->reget(people->position()), 0);
+        EXPECT_EQ(rec.NO, 5);
         EXPECT_EQ(rec.FLAG, 9);
         ASSERT_EQ(people->setStart(key("BY_NO")), 0);
         ASSERT_EQ(people->next(), 0);
@@ -115,6 +124,10 @@ TEST_F(PartReads, AWalkReadsTheNamedFieldsAndItsKeyTheRestReadsBlank)
     EXPECT_EQ(rec.NO, 2);
     EXPECT_EQ(rec.FLAG, 9);
     EXPECT_EQ(rec.SPLITS[1].value(), Decimal::fromText("2.5"));
+    people->clear();
+    rec.NO = 7;
+    ASSERT_EQ(people->get(key("BY_NO")), 0);
+    EXPECT_EQ(rec.FLAG, 9);
 }
 
 TEST_F(PartReads, ARecordReadInPartIsRewrittenOnlyAfterItIsReadWhole)

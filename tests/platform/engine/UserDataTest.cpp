@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "column FLAG (BYTE): 1.5 is not a whole number"}),
     [](const auto& info) { return caseName(info.param.what); });
 
-TEST_F(UserData, AWalkReadingPartOfEachRecordNamesWhatItCannotReadAndPassesOverWhatItDoesNotRead)
+TEST_F(UserData, ReadsOfPartOfEachRecordNameWhatTheyCannotReadAndPassOverWhatTheyDoNotRead)
 {
     ASSERT_EQ(runCompanySql(companyFile, kPeopleTable), "");
     ASSERT_EQ(runCompanySql(companyFile, "UPDATE People SET CODE = 70000 WHERE NO = 2"), "");
@@ -131,6 +131,10 @@ TEST_F(UserData, AWalkReadingPartOfEachRecordNamesWhatItCannotReadAndPassesOverW
     const FieldsOnly only(people, rec.CODE);
     std::vector<int> nos;
     EXPECT_EQ(walk(people, nos), kInvalidDataFile);
+    EXPECT_THAT(people.lastError().fileError, ::testing::HasSubstr("record 2, column CODE (SHORT): 70000 is beyond the field"));
+    people.clear();
+    rec.SURNAME = "Baker";
+    EXPECT_EQ(people.get(key("BY_SURNAME")), kInvalidDataFile);
     EXPECT_THAT(people.lastError().fileError, ::testing::HasSubstr("record 2, column CODE (SHORT): 70000 is beyond the field"));
 }
 
