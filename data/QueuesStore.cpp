@@ -311,6 +311,27 @@ void PackedRows::unpack(std::size_t index, void* row) const
     std::memcpy(row, out, rowSize_);
 }
 
+void PackedRows::unpackRange(std::size_t index, void* row, std::size_t from, std::size_t to) const
+{
+    const Where where = at_.at(index);
+    const unsigned char* in = blocks_[where.block].get() + where.offset;
+    auto* out = static_cast<unsigned char*>(row);
+    to = std::min(to, rowSize_);
+    // Tokens before the range are stepped over, one byte each (and the bytes a copy holds).
+    for (std::size_t o = 0; o < to;) {
+        const unsigned char c = *in++;
+        const bool copied = c < kBlankRun;
+        const std::size_t n = copied ? std::size_t(c) + 1 : std::size_t(c & 0x3F) + 1;
+        if (o + n > from) {
+            const std::size_t first = std::max(o, from), last = std::min(o + n, to);
+            if (copied) std::memcpy(out + first, in + (first - o), last - first);
+            else std::memset(out + first, c < kZeroRun ? ' ' : 0, last - first);
+        }
+        if (copied) in += n;
+        o += n;
+    }
+}
+
 void PackedRows::erase(std::size_t index) { at_.erase(at_.begin() + std::ptrdiff_t(index)); }
 
 } // namespace kvt

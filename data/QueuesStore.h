@@ -102,6 +102,8 @@ public:
     void append(const void* row);
     void replace(std::size_t index, const void* row);
     void unpack(std::size_t index, void* row) const;
+    // Only bytes [from, to) of the image, into the same bytes of `row`.
+    void unpackRange(std::size_t index, void* row, std::size_t from, std::size_t to) const;
     void erase(std::size_t index);
 
 private:
@@ -124,7 +126,7 @@ template <typename Row>
 struct QueueRows {
     static_assert(std::is_trivially_copyable_v<Row>, "queue rows are kept as packed images");
     PackedRows rows_{sizeof(Row)};
-    mutable Row scratch_;  // a row unpacked while an index is built
+    mutable Row scratch_;  // a row unpacked while an index is built, or a field of one
     std::size_t pointer_ = 0; // 1-based position of the row read or written last; 0 for none
     std::uint64_t changes_ = 0;  // counts every change of the rows
     QueueCore core_;
@@ -133,6 +135,7 @@ struct QueueRows {
 template <typename Row>
 class Queue : private QueueRows<Row>, public Row {
 public:
+    using RowType = Row;
     Row& buffer() { return *this; }
     const Row& buffer() const { return *this; }
     static const RecordLayout& layout() { return Row::layout(); }
@@ -248,6 +251,18 @@ public:
         Row r;
         this->rows_.unpack(position - 1, &r);
         return r;
+    }
+    // One field of the row at a 1-based position, without unpacking the rest of the row or
+    // touching the buffer: for passes over a queue that look at a field or two of each row.
+    template <typename T>
+    T field(std::size_t position, T Row::*member) const
+    {
+        if (position < 1 || position > this->rows_.size()) throw std::out_of_range("no such queue row");
+        const auto* base = reinterpret_cast<const unsigned char*>(&this->scratch_);
+        const auto* at = reinterpret_cast<const unsigned char*>(&(this->scratch_.*member));
+        const std::size_t from = std::size_t(at - base);
+        this->rows_.unpackRange(position - 1, &this->scratch_, from, from + sizeof(T));
+        return this->scratch_.*member;
     }
 
 private:

@@ -45,7 +45,7 @@ template <typename Queue>
 Decimal sumAmounts(const Queue& queue, std::int32_t employeeNo)
 {
     Decimal sum;
-    for (std::size_t p : payeeRows(queue).of(employeeNo)) sum += amountOf(queue.row(p).AMOUNT);
+    for (std::size_t p : payeeRows(queue).of(employeeNo)) sum += amountOf(queue.field(p, &Queue::RowType::AMOUNT));
     return sum;
 }
 

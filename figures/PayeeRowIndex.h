@@ -36,9 +36,15 @@ public:
     template <typename Queue, typename KeyOf>
     void build(const Queue& queue, KeyOf keyOf)
     {
+        buildAt(queue, [&](std::size_t p) { return keyOf(queue.row(p)); });
+    }
+    // The same with the key worked out from the position: `keyAt(p)`.
+    template <typename Queue, typename KeyAt>
+    void buildAt(const Queue& queue, KeyAt keyAt)
+    {
         rows_.clear();
         for (std::size_t p = 1; p <= queue.records(); ++p)
-            if (std::optional<Key> key = keyOf(queue.row(p))) rows_[*key].push_back(p);
+            if (std::optional<Key> key = keyAt(p)) rows_[*key].push_back(p);
     }
     const std::vector<std::size_t>& of(const Key& key) const
     {
@@ -57,11 +63,12 @@ using PayeeRowIndex = RowIndex<std::int64_t>;
 template <typename Queue>
 void indexByPayee(PayeeRowIndex& index, const Queue& queue)
 {
-    index.build(queue, [](const auto& row) -> std::optional<std::int64_t> {
-        if constexpr (std::is_integral_v<std::decay_t<decltype(row.NO)>>)
-            return std::int64_t(row.NO);
+    index.buildAt(queue, [&](std::size_t p) -> std::optional<std::int64_t> {
+        const auto no = queue.field(p, &Queue::RowType::NO);
+        if constexpr (std::is_integral_v<std::decay_t<decltype(no)>>)
+            return std::int64_t(no);
         else
-            return employeeNumberOf(row.NO.view());
+            return employeeNumberOf(no.view());
     });
 }
 

@@ -27,7 +27,10 @@ void resetRunTotals()
     QDeductionTotals.free();
     QWorkplaceTotals.free();
     auto reset = [](auto& queue) {
+        using Row = typename std::decay_t<decltype(queue)>::RowType;
         for (std::size_t p = 1; p <= queue.records(); ++p) {
+            // Most rows hold nothing to reset; they are not read whole.
+            if (queue.field(p, &Row::TOT_ITEM).clipped() == "0" && queue.field(p, &Row::TOT_PERSON).clipped() == "0") continue;
             queue.get(p);
             queue.TOT_ITEM = "0";
             queue.TOT_PERSON = "0";

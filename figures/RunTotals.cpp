@@ -60,10 +60,9 @@ public:
     template <typename Queue, typename Take>
     void forRows(const Queue& queue, Take take) const
     {
-        for (std::size_t p = 1; p <= queue.records(); ++p) {
-            const auto& row = queue.row(p);
-            if (const std::optional<std::size_t> slot = of(row.TRANSACTION)) take(row, *slot);
-        }
+        for (std::size_t p = 1; p <= queue.records(); ++p)
+            if (const std::optional<std::size_t> slot = of(queue.field(p, &Queue::RowType::TRANSACTION)))
+                take(queue.row(p), *slot);
     }
 
 private:

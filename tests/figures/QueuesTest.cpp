@@ -148,6 +148,13 @@ TEST(PackedRowsTest, EveryImageComesBackByteForByte)
         for (std::size_t i = 0; i < images.size(); ++i) {
             rows.unpack(i, back.data());
             ASSERT_EQ(back, images[i]) << "row " << i;
+            // A range alone: its bytes come back, and nothing outside it is written.
+            const std::size_t from = random() % c.size, to = from + random() % (c.size - from + 1);
+            std::vector<unsigned char> part(c.size, 0xA5), expected(c.size, 0xA5);
+            std::copy(images[i].begin() + std::ptrdiff_t(from), images[i].begin() + std::ptrdiff_t(to),
+                      expected.begin() + std::ptrdiff_t(from));
+            rows.unpackRange(i, part.data(), from, to);
+            ASSERT_EQ(part, expected) << "row " << i << ", bytes " << from << " to " << to;
         }
     }
 }
