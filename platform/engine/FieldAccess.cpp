@@ -1,9 +1,13 @@
 #include "platform/engine/FieldAccess.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/text/FixedString.h"
 
@@ -247,11 +251,17 @@ void copyElement(const FieldDecl& from, const void* source, const FieldDecl& to,
 
 void copyRecordByName(const RecordLayout& from, const void* source, const RecordLayout& to, void* target)
 {
-    for (const auto& t : to.fields) {
-        const FieldDecl* s = from.field(t.name);
-        if (!s) continue;
-        int n = std::min(s->dim, t.dim);
-        for (int e = 1; e <= n; ++e) copyElement(*s, source, t, target, e);
+    // Which fields pair up is worked out once per pair of layouts (every layout is a record
+    // type's static one, so its address names it): the copies run per record.
+    using Pairs = std::vector<std::pair<const FieldDecl*, const FieldDecl*>>;
+    thread_local std::map<std::pair<const RecordLayout*, const RecordLayout*>, Pairs> paired;
+    auto [it, added] = paired.try_emplace({&from, &to});
+    if (added)
+        for (const auto& t : to.fields)
+            if (const FieldDecl* s = from.field(t.name)) it->second.emplace_back(s, &t);
+    for (const auto& [s, t] : it->second) {
+        int n = std::min(s->dim, t->dim);
+        for (int e = 1; e <= n; ++e) copyElement(*s, source, *t, target, e);
     }
 }
 
