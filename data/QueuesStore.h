@@ -229,6 +229,7 @@ public:
     void sort(std::initializer_list<QueueField> fields)
     {
         auto keys = QueueCore::resolve(layout(), &buffer(), fields);
+        if (inOrder(keys)) return;
         std::vector<Row> rows;
         rows.reserve(this->rows_.size());
         for (std::size_t i = 1; i <= this->rows_.size(); ++i) rows.push_back(row(i));
@@ -266,6 +267,23 @@ public:
     }
 
 private:
+    // Whether the rows already stand in the keys' order (a collection adds payee after payee),
+    // looking only at the bytes of the key fields. A stable sort would then change nothing.
+    bool inOrder(const QueueCore::Keys& keys) const
+    {
+        std::size_t from = sizeof(Row), to = 0;
+        for (const QueueCore::Key& k : keys) {
+            from = std::min(from, k.field->offset);
+            to = std::max(to, k.field->offset + k.field->elementSize * std::size_t(k.field->dim));
+        }
+        Row rows[2] = {Row{}, Row{}};
+        for (std::size_t i = 0; i < this->rows_.size(); ++i) {
+            this->rows_.unpackRange(i, &rows[i % 2], from, to);
+            if (i > 0 && QueueCore::compare(keys, &rows[(i - 1) % 2], &rows[i % 2]) > 0) return false;
+        }
+        return true;
+    }
+
     static const void* rowAt(const void* queue, std::size_t index)
     {
         auto self = static_cast<const Queue*>(queue);

@@ -102,13 +102,10 @@ std::vector<PayGross> grossSteps(const std::vector<RunPay>& pays)
 {
     const RunSlots slots(pays);
     std::vector<PayGross> gross(pays.size());
-    for (std::size_t p = 1; p <= QPayGross.records(); ++p) {
-        const QPayGrossRow& row = QPayGross.row(p);
-        if (const auto slot = slots.of(row.TRANSACTION)) {
-            gross[*slot].pay += row.GROSS.value();
-            gross[*slot].workingHoliday = gross[*slot].workingHoliday || row.WHOLIDAY.value() > Decimal(0);
-        }
-    }
+    slots.forRows(QPayGross, [&](const QPayGrossRow& row, std::size_t slot) {
+        gross[slot].pay += row.GROSS.value();
+        gross[slot].workingHoliday = gross[slot].workingHoliday || row.WHOLIDAY.value() > Decimal(0);
+    });
     // The pay's deduction lines whose type reduces gross: the omit rows carry no name, so each
     // takes the first unused line of its amount.
     std::vector<std::vector<std::pair<std::string, Decimal>>> omitted(pays.size());

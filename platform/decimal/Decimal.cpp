@@ -94,6 +94,12 @@ Decimal withoutTrailingZeros(Decimal d)
 
 std::string digitsOf(U128 v)
 {
+    // Nearly every amount fits 64 bits, whose division is far cheaper than 128-bit division.
+    if (v <= std::numeric_limits<std::uint64_t>::max()) {
+        char buf[24];
+        const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint64_t>(v)).ptr;
+        return std::string(buf, end);
+    }
     std::string s;
     do {
         s.push_back(static_cast<char>('0' + static_cast<int>(v % 10)));

@@ -263,6 +263,22 @@ TEST_F(QueuesTest, SortIsStableOnSeveralFields)
     std::string order;
     for (std::size_t i = 1; i <= QLumpSum.records(); ++i) order += std::to_string(QLumpSum.row(i).TRANSACTION);
     EXPECT_EQ(order, "24513");
+
+    // Rows in order but for the last, on the second key: only the last moves.
+    QLumpSum.free();
+    const struct { int no; int date; } nearly[] = {{1, 3}, {1, 2}, {2, 9}, {2, 9}, {2, 1}, {2, 5}};
+    tx = 0;
+    for (const auto& r : nearly) {
+        QLumpSum.clear();
+        QLumpSum.NO = r.no;
+        QLumpSum.DATE = r.date;
+        QLumpSum.TRANSACTION = ++tx;
+        QLumpSum.add();
+    }
+    QLumpSum.sort(QLumpSum.NO, descending(QLumpSum.DATE));
+    order.clear();
+    for (std::size_t i = 1; i <= QLumpSum.records(); ++i) order += std::to_string(QLumpSum.row(i).TRANSACTION);
+    EXPECT_EQ(order, "123465");
 }
 
 TEST_F(QueuesTest, DisplayRowCopiesByNameAcrossOrderAndWidth)
