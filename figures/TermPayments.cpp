@@ -37,12 +37,13 @@ int CollectTermPayments()
 
 std::string EtpCodeFor(std::string_view reason, std::string_view beneficiary, std::string_view etpType)
 {
-    auto is = [](std::string_view text, std::string_view value) { return rtrimBlanks(text) == value; };
+    reason = rtrimBlanks(reason);
+    beneficiary = rtrimBlanks(beneficiary);
     std::string code;
-    if (is(reason, "Death")) {
-        if (is(beneficiary, "Trustee")) code = "T";
-        else if (is(beneficiary, "Dependant")) code = "D";
-        else if (is(beneficiary, "Non Dependant")) code = "N";
+    if (reason == "Death") {
+        if (beneficiary == "Trustee") code = "T";
+        else if (beneficiary == "Dependant") code = "D";
+        else if (beneficiary == "Non Dependant") code = "N";
     } else {
         const std::string_view kind = etpType.substr(0, 7);
         if (kind == "ETP Exc") code = "R";
@@ -53,8 +54,9 @@ std::string EtpCodeFor(std::string_view reason, std::string_view beneficiary, st
     static constexpr ReasonCode kByReason[] = {
         {"Compensation-Legal", "R"}, {"Dismissal", "O"},  {"Early Retirement", "R"}, {"Employee Left", "O"},
         {"Invalidity", "R"},         {"Redundancy", "R"}, {"Retirement", "O"},       {"Voluntary Redundancy", "O"}};
+    if (reason.empty()) return code;
     for (const ReasonCode& r : kByReason)
-        if (is(reason, r.reason)) return r.code;
+        if (reason == r.reason) return r.code;
     return code;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -112,6 +113,9 @@ std::string digitsOf(U128 v)
 std::string_view trimBlanks(std::string_view t)
 {
     while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    // Fixed-width text is mostly trailing blanks: eight at a time.
+    static constexpr char kEight[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    while (t.size() >= 8 && std::memcmp(t.data() + t.size() - 8, kEight, 8) == 0) t.remove_suffix(8);
     while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
     return t;
 }

@@ -24,6 +24,9 @@ inline std::size_t utf8FitLength(std::string_view s, std::size_t width)
 inline std::string_view rtrimBlanks(std::string_view s)
 {
     std::size_t n = s.size();
+    // Fixed-width text is mostly trailing blanks: eight at a time.
+    static constexpr char kEight[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    while (n >= 8 && std::memcmp(s.data() + n - 8, kEight, 8) == 0) n -= 8;
     while (n > 0 && s[n - 1] == ' ') --n;
     return s.substr(0, n);
 }

@@ -56,6 +56,11 @@ TEST_P(DecimalParse, ReadsPlainNumberTextOnly)
 INSTANTIATE_TEST_SUITE_P(Cases, DecimalParse, testing::Values(
     ParseCase{"12.5", "12.5"},
     ParseCase{"  -0.25  ", "-0.25"},
+    // Fixed-width fields: blanks after the number on either side of eight, or all blank.
+    ParseCase{"12.5       ", "12.5"},
+    ParseCase{"12.5        ", "12.5"},
+    ParseCase{"1 2                 ", nullptr},
+    ParseCase{"                 ", nullptr},
     ParseCase{".5", "0.5"},
     ParseCase{"5.", "5"},
     ParseCase{"+7", "7"},

@@ -19,6 +19,12 @@ TEST(Text, ClipAndLeftTrimRemoveBlanksOnTheirSideOnly)
     EXPECT_EQ(kvt::clip("a\t"), "a\t");
     EXPECT_EQ(kvt::leftTrim("  a b  "), "a b  ");
     EXPECT_EQ(kvt::leftTrim("   "), "");
+    // Runs of blanks on either side of the eight looked at a time.
+    for (std::size_t blanks : {0, 1, 7, 8, 9, 15, 16, 17, 24}) {
+        EXPECT_EQ(kvt::clip(std::string(blanks, ' ')), "") << blanks;
+        EXPECT_EQ(kvt::clip("x y" + std::string(blanks, ' ')), "x y") << blanks;
+        EXPECT_EQ(kvt::clip("abcdefghi " + std::string(blanks, ' ')), "abcdefghi") << blanks;
+    }
 }
 
 TEST(Text, SubGivesWhatExistsOfTheRange)
