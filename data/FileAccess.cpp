@@ -109,8 +109,8 @@ int FileAccess::CheckField(int fieldIndex, bool reportFailure)
     const RecordLayout& layout = *declaration().layout;
     if (fieldIndex < 0 || fieldIndex >= int(layout.fields.size())) return kLevelOk;
     const FieldDecl& field = layout.fields[std::size_t(fieldIndex)];
-    for (const FieldCheck& check : fieldChecks()) {
-        if (check.file != label() || !sameField(check.field, field.name)) continue;
+    for (const FieldCheck* each : checksByField()[std::size_t(fieldIndex)]) {
+        const FieldCheck& check = *each;
         bool ok;
         if (check.kind == CheckKind::Range) {
             // Decimals and text fields holding digits are compared as numbers.
@@ -130,6 +130,22 @@ int FileAccess::CheckField(int fieldIndex, bool reportFailure)
             check.kind == CheckKind::Range ? MessageId::FieldOutOfRange : MessageId::FieldNotInList, check.message);
     }
     return kLevelOk;
+}
+
+const std::vector<std::vector<const FieldCheck*>>& FileAccess::checksByField()
+{
+    // Worked out once: a record is checked field by field on every insert.
+    if (!checksSorted_) {
+        const RecordLayout& layout = *declaration().layout;
+        checksByField_.assign(layout.fields.size(), {});
+        for (const FieldCheck& check : fieldChecks()) {
+            if (check.file != label()) continue;
+            for (std::size_t i = 0; i < layout.fields.size(); ++i)
+                if (sameField(check.field, layout.fields[i].name)) checksByField_[i].push_back(&check);
+        }
+        checksSorted_ = true;
+    }
+    return checksByField_;
 }
 
 int FileAccess::ValidateRecord()

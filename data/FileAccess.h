@@ -6,6 +6,7 @@
 // company table that cannot be opened is left to the job's one data-fault message); results are
 // the error manager's levels.
 #include <string>
+#include <vector>
 
 #include "data/DictionaryTables.h"
 #include "platform/engine/DataFile.h"
@@ -50,8 +51,12 @@ private:
     int openPhysically();
     int insert(bool quiet);
     int report(int messageId, const std::string& message = {});
+    // The dictionary's checks of each field of this file, in the dictionary's order.
+    const std::vector<std::vector<const FieldCheck*>>& checksByField();
 
     DataFile& file_;
+    std::vector<std::vector<const FieldCheck*>> checksByField_;
+    bool checksSorted_ = false;
     FileAccess* linked_ = nullptr;
     int openCount_ = 0;
     bool initialised_ = false;
