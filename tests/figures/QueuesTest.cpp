@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/Queues.h"
+#include "figures/PayeeRowIndex.h"
 
 namespace kvt {
 namespace {
@@ -307,3 +308,17 @@ TEST_F(QueuesTest, DisplayRowCopiesByNameAcrossOrderAndWidth)
 
 } // namespace
 } // namespace kvt
+
+// The employee number a queue text holds, as the payee indexes read it.
+TEST(PayeeNumbers, DigitsAndNumbersWrittenOtherwiseReadAlike)
+{
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> number;
+    } cases[] = {
+        {"7", 7},           {"007", 7},      {"7                   ", 7}, {"  7  ", 7},   {"7.0", 7},
+        {"-3", -3},         {"7.5", std::nullopt}, {"", std::nullopt}, {"    ", std::nullopt},
+        {"7a", std::nullopt}, {"123456789012345678", 123456789012345678}, {"1234567890123456789", 1234567890123456789},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kvt::employeeNumberOf(c.text), c.number) << "'" << c.text << "'";
+}
