@@ -251,7 +251,7 @@ PackedRows::Where PackedRows::pack(const void* row)
         // Blocks double up to a limit, so a queue of a few rows stays small.
         blockSize_ = std::max({kSmallestBlock, bound, std::min(blockSize_ * 2, kLargestBlock)});
         // Room beyond the last image: unpacking reads a copied run sixteen bytes at a time.
-        blocks_.push_back(std::make_unique<unsigned char[]>(blockSize_ + kUnpackStep));
+        blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(blockSize_ + kUnpackStep));
         used_ = 0;
     }
     const Where where{std::uint32_t(blocks_.size() - 1), std::uint32_t(used_)};
