@@ -179,9 +179,12 @@ TEST_F(PartReads, NestedListsRestoreTheOuterOneAndAFieldOutsideTheRecordIsRefuse
     ASSERT_EQ(people->close(), 0);
     DataFile::readFieldsOnlyAsWhole(true);
     const int opened = people->open();
-    if (opened == 0 && people->setStart(key("BY_NO")) == 0 && people->next() == 0) EXPECT_EQ(rec.FLAG, 9);
+    const int read = opened == 0 && people->setStart(key("BY_NO")) == 0 ? people->next() : -1;
+    const int flag = rec.FLAG;
     DataFile::readFieldsOnlyAsWhole(false);
     EXPECT_EQ(opened, 0);
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ(flag, 9);
 }
 
 } // namespace
