@@ -32,6 +32,7 @@ struct StoredColumn {
     std::string name;
     std::string type;  // as declared in the table, upper case
     bool used = false; // holds a declared field
+    std::string upperName;
 };
 
 int storedColumns(Database& db, const std::string& table, std::vector<StoredColumn>& out)
@@ -42,7 +43,8 @@ int storedColumns(Database& db, const std::string& table, std::vector<StoredColu
     if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
         const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2));
-        out.push_back({reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)), upper(type ? type : ""), false});
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
+        out.push_back({name, upper(type ? type : ""), false, upper(name)});
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -73,8 +75,9 @@ Affinity declaredAffinity(const Column& c)
 
 StoredColumn* findColumn(std::vector<StoredColumn>& columns, const std::string& name)
 {
+    const std::string wanted = upper(name);
     for (StoredColumn& c : columns)
-        if (upper(c.name) == upper(name)) return &c;
+        if (c.upperName == wanted) return &c;
     return nullptr;
 }
 
