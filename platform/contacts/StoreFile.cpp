@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fs/FileWrite.h"
+
 namespace kvt::contacts {
 namespace {
 
@@ -37,20 +39,6 @@ const char* notRegular(mode_t mode)
     if (S_ISCHR(mode) || S_ISBLK(mode))
         return "it is a device";
     return "it is not a regular file";
-}
-
-bool writeAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
-    return true;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/dates/Clock.h"
+#include "platform/fs/FileWrite.h"
 #include "platform/fs/Paths.h"
 #include "platform/mail/MailComposer.h"
 
@@ -24,20 +25,6 @@ std::string timeStamp()
     std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", ymd.year, ymd.month, ymd.day,
                   hms.hour, hms.minute, hms.second);
     return text;
-}
-
-bool writeAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return ::fsync(fd) == 0;
 }
 
 } // namespace
@@ -59,7 +46,7 @@ MailResult OutboxTransport::deliver(const MailMessage& message)
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return {false, "The outbox file cannot be written in " + folder.string() + "."};
-    const bool written = writeAll(fd, mail.bytes);
+    const bool written = writeAll(fd, mail.bytes) && ::fsync(fd) == 0;
     ::close(fd);
     if (!written) {
         ::unlink(temporary.c_str());
