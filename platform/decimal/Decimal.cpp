@@ -1,10 +1,10 @@
 #include "platform/decimal/Decimal.h"
 
 #include "platform/decimal/WideUnsigned.h"
+#include "platform/text/FixedString.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -113,11 +113,7 @@ std::string digitsOf(U128 v)
 std::string_view trimBlanks(std::string_view t)
 {
     while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-    // Fixed-width text is mostly trailing blanks: eight at a time.
-    static constexpr char kEight[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    while (t.size() >= 8 && std::memcmp(t.data() + t.size() - 8, kEight, 8) == 0) t.remove_suffix(8);
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    return t;
+    return rtrimBlanks(t);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

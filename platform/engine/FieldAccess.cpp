@@ -199,15 +199,6 @@ void clearRecord(const RecordLayout& layout, void* record)
 {
     // Records are cleared before nearly every read and write: the blank image of a layout is
     // made once and copied (every layout is a record type's static one, so its address names it).
-    if (layout.structSize == 0) {
-        for (const auto& f : layout.fields)
-            for (int e = 1; e <= f.dim; ++e) {
-                unsigned char* p = fieldElement(f, record, e);
-                if (f.type == FieldType::String) std::memset(p, ' ', std::size_t(f.bytes));
-                else std::memset(p, 0, f.elementSize);
-            }
-        return;
-    }
     thread_local std::map<const RecordLayout*, std::vector<unsigned char>> blanks;
     auto [it, added] = blanks.try_emplace(&layout);
     if (added) {
