@@ -35,6 +35,7 @@
 #include "reports/PaymentSummaryYears.h"
 #include "reports/PeriodPicker.h"
 #include "reports/QdTag.h"
+#include "reports/ReportToolBar.h"
 
 namespace kvt {
 namespace {
@@ -121,39 +122,9 @@ void PaymentSummaryWindow::buildMenu()
 
 QWidget* PaymentSummaryWindow::buildToolBar()
 {
-    auto* bar = new QWidget(this);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto button = [&](const char* name, const char* caption, const char* tip) {
-        auto* b = new QToolButton(bar);
-        if (*name) b->setObjectName(QString::fromLatin1(name));
-        b->setText(QString::fromLatin1(caption));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setAutoRaise(true);
-        if (*tip) b->setToolTip(QString::fromLatin1(tip));
-        row->addWidget(b);
-        return b;
-    };
-    // The report tools of the window's design; none of them does anything here.
-    for (auto [name, caption] : {std::pair{"?PROPERTIES", "Properties"}, std::pair{"?SORT", "Sort"},
-                                 std::pair{"?EDITREPORT", "Edit Report"}, std::pair{"?FILTER", "Filter"},
-                                 std::pair{"?ADD", "Add"}, std::pair{"?DELETE", "Delete"}, std::pair{"?FONT", "Font"},
-                                 std::pair{"?PREV", "Previous"}, std::pair{"?NEXT", "Next"}})
-        button(name, caption, "")->setEnabled(false);
-    row->addSpacing(font_.x(8));
-    connect(button("?PDF", "Individual PDF's", "Click this button to print individual PDF's for each employee."),
-            &QToolButton::clicked, this, [this] { makePdfs(); });
-    connect(button("?PRINT", "Print", "Click the button to preview and then print the report to the printer."),
-            &QToolButton::clicked, this, [this] { print(); });
-    connect(button("?EMAILPDF", "Email", "Click this button to send via email"), &QToolButton::clicked, this,
-            [this] { email(); });
-    auto* help = button("?HELP", "Help", "See this window help");
-    help->setStatusTip(QStringLiteral("See this window help"));
-    connect(help, &QToolButton::clicked, this, [this] { openHelp(); });
-    auto* exit = button("?EXIT", "Close", "click this button to exit the currently open report.");
-    connect(exit, &QToolButton::clicked, this, [this] { closeWindow(); });
-    row->addStretch(1);
-    return bar;
+    return buildReportToolBar(this, font_,
+                              ReportToolActions{[this] { makePdfs(); }, [this] { print(); }, [this] { email(); },
+                                                [this] { openHelp(); }, [this] { closeWindow(); }, "Help", "See this window help"});
 }
 
 QWidget* PaymentSummaryWindow::buildSelections()
