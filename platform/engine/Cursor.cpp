@@ -137,6 +137,7 @@ void Cursor::start(int key, std::vector<Cell> values)
         start_.values = std::move(values);
         start_.edgeRowid = true;
     }
+    pastFirstValue_ = !start_.bounded;
     position_ = start_;
 }
 
@@ -160,13 +161,13 @@ int Cursor::componentCount() const
     return key_ < 0 ? 0 : int(schema_->key(key_).columns.size());
 }
 
-Statement& Cursor::levelStatement(bool forward, int level, bool wholeRows)
+Statement& Cursor::levelStatement(bool forward, int level, bool wholeRows, bool inclusive)
 {
     int n = componentCount();
     const std::size_t variant = wholeRows && projection_ ? (forward ? 4 : 5) : (forward ? 0 : 2) + (wholeRows ? 1 : 0);
     auto& perLevel = statements_[std::size_t(key_ + 1)][variant];
-    if (perLevel.empty()) perLevel.resize(std::size_t(n + 2));
-    Statement& st = perLevel[std::size_t(level)];
+    if (perLevel.empty()) perLevel.resize(std::size_t(n + 3));
+    Statement& st = perLevel[std::size_t(inclusive ? n + 2 : level)];
     if (st.ready()) return st;
 
     std::vector<std::string> conds;
@@ -176,7 +177,7 @@ Statement& Cursor::levelStatement(bool forward, int level, bool wholeRows)
     for (int i = 0; i < equal; ++i) conds.push_back(schema_->term(key_, i) + " =" + param(i + 1));
     if (level >= 1 && level <= n) {
         bool ascending = schema_->key(key_).descending[std::size_t(level - 1)] != forward;
-        conds.push_back(schema_->term(key_, level - 1) + (ascending ? " >" : " <") + param(level));
+        conds.push_back(schema_->term(key_, level - 1) + (ascending ? " >" : " <") + (inclusive ? "=" : "") + param(level));
     } else if (level == n + 1) {
         conds.push_back(std::string("rowid ") + (forward ? ">" : "<") + param(n + 1));
     }
@@ -200,11 +201,16 @@ int Cursor::fill(bool forward, const Position& from, bool wholeRows)
     rowids_.resize(batchSize_);
     batchCells_.resize(batchSize_ * std::size_t(n));
 
+    // From key values, the records equal to them and those after them along the last component
+    // come from one statement (">="). Not on a key of one component: there that statement would
+    // run on past the start's first key value.
+    const bool inclusiveStart = from.bounded && from.edgeRowid && n >= 2;
     std::vector<int> levels;
     if (!from.bounded) levels.push_back(0);
-    else for (int level = n + 1; level >= 1; --level) levels.push_back(level);
+    else for (int level = inclusiveStart ? n : n + 1; level >= 1; --level) levels.push_back(level);
 
     std::size_t fetched = 0;
+    batchPastFirstValue_ = std::numeric_limits<std::size_t>::max();
     std::int64_t lastRowid = 0;
     std::vector<Cell> cells(static_cast<std::size_t>(n));
     std::vector<std::string> memos(wholeRows ? memoCount_ : 0);
@@ -212,13 +218,22 @@ int Cursor::fill(bool forward, const Position& from, bool wholeRows)
     const std::vector<int>* keyResults = wholeRows && projection_ ? &partPlan().read.keyResults : nullptr;
     for (int level : levels) {
         if (fetched == batchSize_) break;
-        Statement& st = levelStatement(forward, level, wholeRows);
+        const bool inclusive = inclusiveStart && level == n;
+        Statement& st = levelStatement(forward, level, wholeRows, inclusive);
         if (!st.ready()) return sqlite3_errcode(db_);
         sqlite3_stmt* s = st.get();
         for (int i = 0; i < n && from.bounded; ++i) from.values[std::size_t(i)].bind(s, i + 1);
         std::int64_t edge = forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
         sqlite3_bind_int64(s, n + 1, from.edgeRowid ? edge : from.rowid);
-        sqlite3_bind_int64(s, n + 2, std::int64_t(batchSize_ - fetched));
+        // Until the sequence has gone past its start's first key value, a batch takes a single
+        // record beyond it: most sequences (one employee's records, say) end at it, however
+        // long the last one was.
+        std::size_t limit = batchSize_ - fetched;
+        if (level == 1 && !inclusive) {
+            batchPastFirstValue_ = batchCount_;
+            if (!pastFirstValue_) limit = 1;
+        }
+        sqlite3_bind_int64(s, n + 2, std::int64_t(limit));
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             ++fetched;
@@ -332,6 +347,7 @@ int Cursor::read(bool forward, Database& db, const TableState& table, void* reco
             continue;
         }
         i = batchNext_++;
+        if (i >= batchPastFirstValue_) pastFirstValue_ = true;
         if (wholeRows_) {
             std::memcpy(record, &images_[i * recordSize_], recordSize_);
             for (std::size_t m = 0; m < memoCount_; ++m) memos[m] = std::move(batchMemos_[i * memoCount_ + m]);

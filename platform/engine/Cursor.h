@@ -95,7 +95,8 @@ private:
 
     int fill(bool forward, const Position& from, bool wholeRows);
     int fetchRow(std::int64_t rowid, void* record, std::vector<std::string>& memos);
-    Statement& levelStatement(bool forward, int level, bool wholeRows);
+    // `inclusive`: the last component's level taking records equal to the start too.
+    Statement& levelStatement(bool forward, int level, bool wholeRows, bool inclusive);
     // How records are read in part along the key walked.
     struct PartPlan {
         PartRead read;
@@ -123,6 +124,9 @@ private:
     int direction_ = 0;    // +1 forward, -1 backward, 0 nothing read yet
     std::unordered_set<std::int64_t> skip_;
     std::size_t served_ = 0;  // records handed out since the sequence started
+    // Whether the sequence has handed out a record past its start's first key value (from the
+    // start on, when it has no start).
+    bool pastFirstValue_ = false;
     std::vector<std::size_t> lastLengths_;  // by key + 1: records the previous sequence handed out
 
     // The batch: rowids and key values of the records ahead, and with wholeRows_ their records
@@ -136,6 +140,7 @@ private:
     std::uint64_t batchGeneration_ = 0;
     bool batchValid_ = false;
     bool wholeRows_ = false;
+    std::size_t batchPastFirstValue_ = 0;  // the first of the batch's records past that value
     std::size_t batchSize_ = 8;
     std::size_t growth_ = 8;  // the size of the batch after this one
 
