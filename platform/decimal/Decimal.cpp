@@ -234,6 +234,17 @@ Decimal Decimal::fromText(std::string_view text)
 Decimal Decimal::fromDouble(double v, int places)
 {
     if (!std::isfinite(v)) return Decimal();
+    // Stored amounts mostly hold a few decimals. The shortest text is then m / 10^k for the
+    // least k that reads back as v; dividing two exactly held numbers rounds correctly, so the
+    // test needs no text. Below 1e9 with at most six places, that m is the only one of k digits
+    // and nothing at `places` lies between it and the text.
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    if (std::fabs(v) < 1e9 && places >= 0 && places <= 6) {
+        for (int k = 0; k <= places; ++k) {
+            const double m = std::nearbyint(v * kPowers[k]);
+            if (m / kPowers[k] == v) return fromUnits(static_cast<Units>(m), k);
+        }
+    }
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, v); // shortest text that reads back as v
     return fromText(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf))).rounded(places);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace kvt {
 void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString() << " (scale " << d.scale() << ")"; }
@@ -217,6 +219,35 @@ TEST(DecimalDouble, FromDoubleUsesShortestTextThenRounds)
     for (const auto& c : cases) EXPECT_EQ(Decimal::fromDouble(c.v, c.places).toFixed(2), c.expected) << c.v;
     EXPECT_EQ(Decimal::fromDouble(1e300, 2).toString(), kMax);
     EXPECT_EQ(Decimal::fromDouble(0.1 + 0.2, 2), D("0.3"));
+}
+
+// Units and scale both, against the shortest text read and rounded: amounts of a few decimals
+// (which take a quicker path), their neighbouring doubles, products that miss a decimal, halves
+// at each place, tiny and large values, at every number of places a field has.
+TEST(DecimalDouble, FromDoubleMatchesTheShortestTextExactly)
+{
+    auto viaText = [](double v, int places) {
+        char buf[64];
+        auto res = std::to_chars(buf, buf + sizeof buf, v);
+        return Decimal::fromText(std::string_view(buf, std::size_t(res.ptr - buf))).rounded(places);
+    };
+    std::vector<double> values{0.0, -0.0, 1e-5, -1e-7, 0.005, 0.015, 2.675, 1.005, 999999999.99, 1e9, 4503599627370497.0};
+    std::mt19937_64 random(20201);
+    for (int i = 0; i < 20000; ++i) {
+        // Amounts of up to ten digits, and now and then up to sixteen.
+        const std::uint64_t range = i % 10 ? 2000000000 : 1ull << 54;
+        const double units = double(std::int64_t(random() % range) - std::int64_t(range / 2));
+        const double v = units / std::pow(10.0, double(random() % 10));
+        values.insert(values.end(), {v, std::nextafter(v, 1e300), std::nextafter(v, -1e300), 1.1 * (v / 1e3), v / 3});
+    }
+    for (double v : values)
+        for (int places : {0, 1, 2, 4, 6, 7}) {
+            const Decimal got = Decimal::fromDouble(v, places);
+            const Decimal want = viaText(v, places);
+            ASSERT_TRUE(got.units() == want.units() && got.scale() == want.scale())
+                << v << " at " << places << ": " << got.toString() << " (scale " << got.scale() << ") against "
+                << want.toString() << " (scale " << want.scale() << ")";
+        }
 }
 
 TEST(DecimalConversion, ToLongTruncatesAndClampsToDoubleIsNearest)
