@@ -237,6 +237,8 @@ public:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // The library set up as the engine sets it up, whichever opens a connection first.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     kvt::bench::company();
     kvt::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

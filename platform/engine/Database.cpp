@@ -23,6 +23,10 @@ std::string upper(std::string s)
 // per-call locking; the process-wide memory database keeps it.
 sqlite3* openConnection(const std::string& name, int flags, int& rc)
 {
+    // SQLite's memory statistics take a process-wide lock on every allocation, and nothing here
+    // reads them. This holds only when set before the library's first use, which is this.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)configured;
     sqlite3* db = nullptr;
     rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
