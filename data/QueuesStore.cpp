@@ -127,41 +127,46 @@ std::string QueueCore::lookupKey(const Keys& keys, const void* row)
         case FieldType::Decimal:
             appendPart(key, 'N', Decimal::fromUnits(unitsOf(f, row), f.places).toString());
             break;
-        default: appendPart(key, 'I', std::to_string(fieldInteger(f, row))); break;
+        default: {
+            // Fixed width, so the bytes themselves keep the parts apart.
+            const std::int64_t v = fieldInteger(f, row);
+            key += 'I';
+            key.append(reinterpret_cast<const char*>(&v), sizeof v);
+            break;
+        }
         }
     }
     return key;
 }
 
-std::string QueueCore::signature(const Keys& keys)
-{
-    std::string s;
-    for (const Key& k : keys) s += std::to_string(k.field->offset) + (k.numeric ? "n," : ",");
-    return s;
-}
-
 long QueueCore::find(const Keys& keys, const void* buffer, std::size_t count, RowAt rowAt, const void* queue)
 {
-    auto [it, created] = indexes_.try_emplace(signature(keys));
-    Index& index = it->second;
-    if (created) {
+    // An index serves lookups by the same fields in the same order.
+    auto sameFields = [&](const Index& index) {
+        return std::equal(index.keys.begin(), index.keys.end(), keys.begin(), keys.end(),
+                          [](const Key& a, const Key& b) { return a.field == b.field && a.numeric == b.numeric; });
+    };
+    auto it = std::find_if(indexes_.begin(), indexes_.end(), sameFields);
+    if (it == indexes_.end()) {
+        Index& index = indexes_.emplace_back();
         index.keys = keys;
         index.first.reserve(count);
         for (std::size_t i = 0; i < count; ++i) index.first.try_emplace(lookupKey(keys, rowAt(queue, i)), i);
+        it = indexes_.end() - 1;
     }
-    auto hit = index.first.find(lookupKey(keys, buffer));
-    return hit == index.first.end() ? -1 : long(hit->second);
+    auto hit = it->first.find(lookupKey(keys, buffer));
+    return hit == it->first.end() ? -1 : long(hit->second);
 }
 
 void QueueCore::appended(const void* row, std::size_t at)
 {
-    for (auto& [sig, index] : indexes_) index.first.try_emplace(lookupKey(index.keys, row), at);
+    for (Index& index : indexes_) index.first.try_emplace(lookupKey(index.keys, row), at);
 }
 
 void QueueCore::rewritten(std::size_t at, const void* before, const void* after)
 {
     for (auto it = indexes_.begin(); it != indexes_.end();) {
-        Index& index = it->second;
+        Index& index = *it;
         std::string oldKey = lookupKey(index.keys, before), newKey = lookupKey(index.keys, after);
         if (oldKey != newKey) {
             auto old = index.first.find(oldKey);

@@ -87,8 +87,8 @@ private:
         Keys keys;
         std::unordered_map<std::string, std::size_t> first;
     };
-    static std::string signature(const Keys& keys);
-    std::unordered_map<std::string, Index> indexes_;
+    // One for each list of fields looked up by; a queue is looked up by few.
+    std::vector<Index> indexes_;
 };
 
 // Row images of one size, each packed on its own: a run of 1 to 64 blank (0x20) or zero bytes
