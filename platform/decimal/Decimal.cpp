@@ -34,6 +34,7 @@ U128 magnitude(Units u)
 // Units rescaled to a larger scale, or false when that leaves 128 bits.
 bool scaleUnits(Units u, int from, int to, Units& out)
 {
+    if (to == from) return out = u, u != -kMaxUnits - 1;
     if (to - from > 38) return u == 0 ? (out = 0, true) : false;
     Units r;
     if (__builtin_mul_overflow(u, static_cast<Units>(pow10u(to - from)), &r)) return false;
@@ -151,14 +152,9 @@ std::optional<Decimal> parsePlain(std::string_view t)
 
 } // namespace
 
-Decimal Decimal::fromUnits(Units units, int scale)
+Decimal Decimal::fromUnitsOutOfRange(Units units, int scale)
 {
-    if (scale >= 0 && scale <= kMaxScale && units != -kMaxUnits - 1) {
-        Decimal d;
-        d.units_ = units;
-        d.scale_ = scale;
-        return d;
-    }
+    if (scale >= 0 && scale <= kMaxScale && units != -kMaxUnits - 1) return fromUnits(units, scale);
     bool negative = units < 0;
     WideUnsigned mag(magnitude(units));
     if (scale < 0) {

@@ -30,7 +30,17 @@ public:
     constexpr Decimal(long long v) : units_(v) {}
 
     // units * 10^-scale; a scale outside 0..kMaxScale is brought into range as described above.
-    static Decimal fromUnits(Units units, int scale);
+    static Decimal fromUnits(Units units, int scale)
+    {
+        // Sums and products land here millions of times in a build: the usual case inline.
+        if (scale >= 0 && scale <= kMaxScale && units != kLowestUnits) {
+            Decimal d;
+            d.units_ = units;
+            d.scale_ = scale;
+            return d;
+        }
+        return fromUnitsOutOfRange(units, scale);
+    }
     // The runtime's plain number text: optional blanks, optional sign, digits with an optional
     // point (".5", "5.", "-0.25"); an exponent ("1e3") is accepted too. Nothing else.
     static std::optional<Decimal> parse(std::string_view text);
@@ -74,6 +84,10 @@ public:
     friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
 
 private:
+    // Never held, so that negating a value always fits.
+    static constexpr Units kLowestUnits = static_cast<Units>(static_cast<unsigned __int128>(1) << 127);
+    static Decimal fromUnitsOutOfRange(Units units, int scale);
+
     Units units_ = 0;
     int scale_ = 0;
 };
