@@ -314,7 +314,7 @@ Decimal Decimal::operator-() const
     return fromUnits(-units_, scale_);
 }
 
-Decimal operator+(const Decimal& a, const Decimal& b)
+Decimal Decimal::addRescaled(const Decimal& a, const Decimal& b)
 {
     int s = std::max(a.scale_, b.scale_);
     Decimal::Units x, y, r;

@@ -69,7 +69,14 @@ public:
     Decimal abs() const;
 
     Decimal operator-() const;
-    friend Decimal operator+(const Decimal& a, const Decimal& b);
+    friend Decimal operator+(const Decimal& a, const Decimal& b)
+    {
+        // Amounts summed are mostly of one scale: that sum inline, the rest rescaled.
+        Units r;
+        if (a.scale_ == b.scale_ && !__builtin_add_overflow(a.units_, b.units_, &r) && r != kLowestUnits)
+            return fromUnits(r, a.scale_);
+        return addRescaled(a, b);
+    }
     friend Decimal operator-(const Decimal& a, const Decimal& b);
     friend Decimal operator*(const Decimal& a, const Decimal& b);
     // Quotient rounded half away from zero to max(kDivisionScale, both scales); dividing by 0
@@ -87,6 +94,7 @@ private:
     // Never held, so that negating a value always fits.
     static constexpr Units kLowestUnits = static_cast<Units>(static_cast<unsigned __int128>(1) << 127);
     static Decimal fromUnitsOutOfRange(Units units, int scale);
+    static Decimal addRescaled(const Decimal& a, const Decimal& b);
 
     Units units_ = 0;
     int scale_ = 0;
