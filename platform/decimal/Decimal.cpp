@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace kvt {
@@ -248,15 +249,35 @@ Decimal Decimal::fromDouble(double v, int places)
 
 std::string Decimal::toString() const
 {
-    std::string digits = digitsOf(magnitude(units_));
-    if (digits.size() <= static_cast<std::size_t>(scale_))
-        digits.insert(0, static_cast<std::size_t>(scale_) + 1 - digits.size(), '0');
-    std::string whole = digits.substr(0, digits.size() - static_cast<std::size_t>(scale_));
-    std::string fraction = digits.substr(whole.size());
-    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-    std::string out = units_ < 0 ? "-" : "";
-    out += whole;
-    if (!fraction.empty()) out += "." + fraction;
+    // Laid out right to left in one buffer: queues hold amounts as text, so a build writes
+    // millions of them. At most 39 digits, or a zero and kMaxScale places.
+    char buf[48];
+    char* const end = buf + sizeof buf;
+    char* first = end;
+    const U128 mag = magnitude(units_);
+    if (mag <= std::numeric_limits<std::uint64_t>::max()) {
+        std::uint64_t v = static_cast<std::uint64_t>(mag);
+        do {
+            *--first = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+    } else {
+        const std::string digits = digitsOf(mag);
+        first -= digits.size();
+        std::memcpy(first, digits.data(), digits.size());
+    }
+    while (end - first <= scale_) *--first = '0';
+    const char* const point = end - scale_;
+    const char* last = end;
+    while (last > point && last[-1] == '0') --last;
+    std::string out;
+    out.reserve(std::size_t(last - first) + 2);
+    if (units_ < 0) out += '-';
+    out.append(first, std::size_t(point - first));
+    if (last > point) {
+        out += '.';
+        out.append(point, std::size_t(last - point));
+    }
     return out;
 }
 
