@@ -25,6 +25,10 @@ struct Store {
 Store load(const stdfs::path& path)
 {
     Store store;
+    if (const std::string problem = vcardLibraryProblem(); !problem.empty()) {
+        store.error = "the address book " + path.string() + " cannot be read: " + problem;
+        return store;
+    }
     store.file = readStoreFile(path);
     if (!store.file.error.empty()) {
         store.error = "the address book " + path.string() + " cannot be read: " + store.file.error;

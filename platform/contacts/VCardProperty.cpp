@@ -1,11 +1,66 @@
 #include "platform/contacts/VCardProperty.h"
 
+#include <dlfcn.h>
 #include <libebook-contacts/libebook-contacts.h>
 
 #include <mutex>
 
 namespace kvt::contacts {
 namespace {
+
+// The vCard library brings two dozen shared libraries with it. It is loaded when a vCard is
+// first read or written rather than at every start of the program, which mostly never touches
+// the address book; its declarations still come from its header.
+#define KVT_VCARD_FUNCTIONS(X) \
+    X(e_vcard_append_attribute) \
+    X(e_vcard_attribute_add_param_with_value) \
+    X(e_vcard_attribute_add_value) \
+    X(e_vcard_attribute_copy) \
+    X(e_vcard_attribute_free) \
+    X(e_vcard_attribute_get_group) \
+    X(e_vcard_attribute_get_name) \
+    X(e_vcard_attribute_get_params) \
+    X(e_vcard_attribute_get_values) \
+    X(e_vcard_attribute_get_values_decoded) \
+    X(e_vcard_attribute_has_type) \
+    X(e_vcard_attribute_new) \
+    X(e_vcard_attribute_param_get_name) \
+    X(e_vcard_attribute_param_get_values) \
+    X(e_vcard_attribute_param_new) \
+    X(e_vcard_attribute_remove_param) \
+    X(e_vcard_attribute_remove_values) \
+    X(e_vcard_get_attributes) \
+    X(e_vcard_new) \
+    X(e_vcard_new_from_string) \
+    X(e_vcard_to_string)
+
+struct VCardLibrary {
+#define KVT_VCARD_POINTER(name) decltype(&::name) name = nullptr;
+    KVT_VCARD_FUNCTIONS(KVT_VCARD_POINTER)
+#undef KVT_VCARD_POINTER
+    std::string problem;  // why it could not be used; empty when it can
+};
+
+const VCardLibrary& lib()
+{
+    static const VCardLibrary loaded = [] {
+        VCardLibrary library;
+        void* handle = dlopen(KVT_VCARD_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = dlerror();
+            library.problem = "the vCard library " KVT_VCARD_LIBRARY " cannot be loaded: " + std::string(why ? why : "");
+            return library;
+        }
+#define KVT_VCARD_RESOLVE(name)                                                            \
+    library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, #name));         \
+    if (!library.name && library.problem.empty())                                          \
+        library.problem = "the vCard library " KVT_VCARD_LIBRARY " has no function " #name;
+        KVT_VCARD_FUNCTIONS(KVT_VCARD_RESOLVE)
+#undef KVT_VCARD_RESOLVE
+        return library;
+    }();
+    return loaded;
+}
 
 // The library reports what it cannot read as GLib warnings on standard error. Every such case
 // reaches the program as a line without a property, which the store keeps as it is, so the
@@ -61,7 +116,7 @@ std::string withLineEnding(std::string_view text, std::string_view lineEnding)
 
 std::string written(EVCard* card)
 {
-    const OwnedText text(e_vcard_to_string(card, EVC_FORMAT_VCARD_30));
+    const OwnedText text(lib().e_vcard_to_string(card, EVC_FORMAT_VCARD_30));
     return text ? std::string(text.get()) : std::string();
 }
 
@@ -74,7 +129,7 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
 
 struct VCardProperty::Attribute {
     explicit Attribute(EVCardAttribute* a) : attr(a) {}
-    ~Attribute() { e_vcard_attribute_free(attr); }
+    ~Attribute() { lib().e_vcard_attribute_free(attr); }
     Attribute(const Attribute&) = delete;
     Attribute& operator=(const Attribute&) = delete;
     EVCardAttribute* attr;
@@ -83,23 +138,23 @@ struct VCardProperty::Attribute {
 VCardProperty::VCardProperty(std::unique_ptr<Attribute> attribute) : attribute_(std::move(attribute)) {}
 
 VCardProperty::VCardProperty(std::string_view name, std::vector<std::string> values, std::string_view type)
-    : attribute_(std::make_unique<Attribute>(e_vcard_attribute_new(nullptr, std::string(name).c_str())))
+    : attribute_(std::make_unique<Attribute>(lib().e_vcard_attribute_new(nullptr, std::string(name).c_str())))
 {
     if (!type.empty())
-        e_vcard_attribute_add_param_with_value(attribute_->attr, e_vcard_attribute_param_new(EVC_TYPE),
+        lib().e_vcard_attribute_add_param_with_value(attribute_->attr, lib().e_vcard_attribute_param_new(EVC_TYPE),
                                                std::string(type).c_str());
     setValues(values);
 }
 
 VCardProperty::VCardProperty(const VCardProperty& other)
-    : attribute_(std::make_unique<Attribute>(e_vcard_attribute_copy(other.attribute_->attr)))
+    : attribute_(std::make_unique<Attribute>(lib().e_vcard_attribute_copy(other.attribute_->attr)))
 {
 }
 
 VCardProperty& VCardProperty::operator=(const VCardProperty& other)
 {
     if (this != &other)
-        attribute_ = std::make_unique<Attribute>(e_vcard_attribute_copy(other.attribute_->attr));
+        attribute_ = std::make_unique<Attribute>(lib().e_vcard_attribute_copy(other.attribute_->attr));
     return *this;
 }
 
@@ -111,25 +166,25 @@ std::optional<VCardProperty> VCardProperty::parse(std::string_view contentLine)
 {
     quietLibraryWarnings();
     const std::string card = "BEGIN:VCARD\r\n" + std::string(withoutLineEnding(contentLine)) + "\r\nEND:VCARD\r\n";
-    const Card parsed(e_vcard_new_from_string(card.c_str()));
+    const Card parsed(lib().e_vcard_new_from_string(card.c_str()));
     if (!parsed)
         return std::nullopt;
-    GList* attributes = e_vcard_get_attributes(parsed.get());
+    GList* attributes = lib().e_vcard_get_attributes(parsed.get());
     if (g_list_length(attributes) != 1)
         return std::nullopt;
     auto* attr = static_cast<EVCardAttribute*>(attributes->data);
-    return VCardProperty(std::make_unique<Attribute>(e_vcard_attribute_copy(attr)));
+    return VCardProperty(std::make_unique<Attribute>(lib().e_vcard_attribute_copy(attr)));
 }
 
 std::string VCardProperty::group() const
 {
-    const gchar* group = e_vcard_attribute_get_group(attribute_->attr);
+    const gchar* group = lib().e_vcard_attribute_get_group(attribute_->attr);
     return group ? group : "";
 }
 
 std::string VCardProperty::name() const
 {
-    const gchar* name = e_vcard_attribute_get_name(attribute_->attr);
+    const gchar* name = lib().e_vcard_attribute_get_name(attribute_->attr);
     return name ? name : "";
 }
 
@@ -141,27 +196,27 @@ bool VCardProperty::is(std::string_view name) const
 std::vector<VCardProperty::Parameter> VCardProperty::parameters() const
 {
     std::vector<Parameter> out;
-    for (GList* p = e_vcard_attribute_get_params(attribute_->attr); p; p = p->next) {
+    for (GList* p = lib().e_vcard_attribute_get_params(attribute_->attr); p; p = p->next) {
         auto* param = static_cast<EVCardAttributeParam*>(p->data);
-        const gchar* name = e_vcard_attribute_param_get_name(param);
-        out.push_back({name ? name : "", strings(e_vcard_attribute_param_get_values(param))});
+        const gchar* name = lib().e_vcard_attribute_param_get_name(param);
+        out.push_back({name ? name : "", strings(lib().e_vcard_attribute_param_get_values(param))});
     }
     return out;
 }
 
 bool VCardProperty::hasType(std::string_view type) const
 {
-    return e_vcard_attribute_has_type(attribute_->attr, std::string(type).c_str());
+    return lib().e_vcard_attribute_has_type(attribute_->attr, std::string(type).c_str());
 }
 
 std::vector<std::string> VCardProperty::values() const
 {
-    return strings(e_vcard_attribute_get_values(attribute_->attr));
+    return strings(lib().e_vcard_attribute_get_values(attribute_->attr));
 }
 
 std::string VCardProperty::decodedValue() const
 {
-    GList* decoded = e_vcard_attribute_get_values_decoded(attribute_->attr);
+    GList* decoded = lib().e_vcard_attribute_get_values_decoded(attribute_->attr);
     if (!decoded || !decoded->data)
         return {};
     const auto* bytes = static_cast<const ::GString*>(decoded->data);
@@ -180,20 +235,20 @@ std::string VCardProperty::decodedValue() const
 
 void VCardProperty::setValues(const std::vector<std::string>& values)
 {
-    e_vcard_attribute_remove_values(attribute_->attr);
+    lib().e_vcard_attribute_remove_values(attribute_->attr);
     for (const std::string& value : values)
-        e_vcard_attribute_add_value(attribute_->attr, value.c_str());
+        lib().e_vcard_attribute_add_value(attribute_->attr, value.c_str());
 }
 
 void VCardProperty::removeParameter(std::string_view name)
 {
-    e_vcard_attribute_remove_param(attribute_->attr, std::string(name).c_str());
+    lib().e_vcard_attribute_remove_param(attribute_->attr, std::string(name).c_str());
 }
 
 std::string VCardProperty::text(std::string_view lineEnding) const
 {
-    const Card card(e_vcard_new());
-    e_vcard_append_attribute(card.get(), e_vcard_attribute_copy(attribute_->attr));
+    const Card card(lib().e_vcard_new());
+    lib().e_vcard_append_attribute(card.get(), lib().e_vcard_attribute_copy(attribute_->attr));
     // The library writes BEGIN:VCARD and VERSION:3.0 before the property and END:VCARD after it.
     std::string whole = written(card.get());
     const std::string_view head = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
@@ -207,9 +262,9 @@ std::string VCardProperty::text(std::string_view lineEnding) const
 
 std::string VCardProperty::cardText(const std::vector<VCardProperty>& properties, std::string_view lineEnding)
 {
-    const Card card(e_vcard_new());
+    const Card card(lib().e_vcard_new());
     for (const VCardProperty& property : properties)
-        e_vcard_append_attribute(card.get(), e_vcard_attribute_copy(property.attribute_->attr));
+        lib().e_vcard_append_attribute(card.get(), lib().e_vcard_attribute_copy(property.attribute_->attr));
     return withLineEnding(written(card.get()), lineEnding);
 }
 
@@ -218,5 +273,7 @@ std::string newCardId()
     const OwnedText id(g_uuid_string_random());
     return id.get();
 }
+
+std::string vcardLibraryProblem() { return lib().problem; }
 
 } // namespace kvt::contacts

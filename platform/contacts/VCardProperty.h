@@ -61,4 +61,8 @@ private:
 // A new card's identifier (UID): a random UUID.
 std::string newCardId();
 
+// Why the vCard library cannot be used (it could not be loaded); empty when it can. Nothing
+// else here may be used unless this is empty.
+std::string vcardLibraryProblem();
+
 } // namespace kvt::contacts
