@@ -21,18 +21,15 @@ constexpr std::array<std::string_view, 26> kAmountNames = {
     "taxableamount", "taxfreeamount", "totalgross", "totalpayg"};
 constexpr std::array<std::string_view, 2> kDateNames = {"payperiodstart", "payperiodend"};
 
+// Whether `name` is one of `names` (all lower case), letter case ignored.
 template <std::size_t N>
 bool listed(const std::array<std::string_view, N>& names, std::string_view name)
 {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
+    auto lowerChar = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return std::any_of(names.begin(), names.end(), [&](std::string_view listedName) {
+        return std::equal(listedName.begin(), listedName.end(), name.begin(), name.end(),
+                          [&](char a, char b) { return a == lowerChar(b); });
+    });
 }
 
 // The calendar the payload can express; anything outside is no date.
@@ -84,13 +81,17 @@ int CheckPayRunYearEnd(std::int32_t runNo)
 
 std::string FormatStpJsonValue(std::string_view value, std::string_view fieldName)
 {
-    const std::string name = lower(fieldName);
-    if (listed(kAmountNames, name)) {
-        // The sign stays: a refund must not be reported as a payment.
-        return formatPicture("@n-_14.2", numberOfText(value));
-    }
-    if (listed(kDateNames, name)) return StpDateText(numberOfText(value).toLong());
+    if (listed(kAmountNames, fieldName) || listed(kDateNames, fieldName))
+        return FormatStpJsonValue(numberOfText(value), fieldName);
     return std::string(value);
+}
+
+std::string FormatStpJsonValue(const Decimal& value, std::string_view fieldName)
+{
+    // The sign stays: a refund must not be reported as a payment.
+    if (listed(kAmountNames, fieldName)) return formatPicture("@n-_14.2", value);
+    if (listed(kDateNames, fieldName)) return StpDateText(value.toLong());
+    return value.toString();
 }
 
 std::string StpDateText(long long day)

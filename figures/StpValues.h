@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/decimal/Decimal.h"
+
 namespace kvt {
 
 // "S...": the 1 July that starts the financial year holding `day`; "E...": the 30 June that
@@ -21,6 +23,8 @@ int CheckPayRunYearEnd(std::int32_t runNo);
 // as 14 "#", which the payload never carries); pay-period dates as yyyy-mm-dd (empty for 0 or a
 // day that is no date); any other field unchanged. Field names ignore case.
 std::string FormatStpJsonValue(std::string_view value, std::string_view fieldName);
+// The same for a number: its shortest text where the member is neither an amount nor a date.
+std::string FormatStpJsonValue(const Decimal& value, std::string_view fieldName);
 // A day number as the payload writes dates: yyyy-mm-dd, empty for 0 or a day that is no date.
 std::string StpDateText(long long day);
 

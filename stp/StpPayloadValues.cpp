@@ -20,7 +20,7 @@ bool zeroStaysANumber(std::string_view member)
 // The amount's payload text; the picture fills a field too narrow for the amount with "#".
 std::string amountText(std::string_view member, const Decimal& amount)
 {
-    std::string text = FormatStpJsonValue(amount.toString(), member);
+    std::string text = FormatStpJsonValue(amount, member);
     if (text.find('#') != std::string::npos) throw StpAmountTooLarge(member, amount);
     return text;
 }

@@ -1,6 +1,8 @@
 #include "platform/text/Picture.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
 
 #include "platform/text/PictureFormatters.h"
 #include "platform/text/Text.h"
@@ -133,8 +135,16 @@ std::string formatPicture(const Picture& p, const Decimal& value)
 
 std::string formatPicture(std::string_view picture, const Decimal& value)
 {
-    auto p = parsePicture(picture);
-    return p ? formatPicture(*p, value) : value.toString();
+    // A program writes a few pictures many times over (every amount of a payload, say): each
+    // is read once per thread.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    thread_local std::unordered_map<std::string, std::optional<Picture>, Hash, std::equal_to<>> read;
+    auto it = read.find(picture);
+    if (it == read.end()) it = read.emplace(std::string(picture), parsePicture(picture)).first;
+    return it->second ? formatPicture(*it->second, value) : value.toString();
 }
 
 std::string formatText(std::string_view picture, std::string_view text)
