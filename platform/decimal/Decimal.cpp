@@ -337,6 +337,9 @@ Decimal Decimal::operator-() const
 
 Decimal Decimal::addRescaled(const Decimal& a, const Decimal& b)
 {
+    // A sum mostly starts from a plain 0.
+    if (a.units_ == 0 && a.scale_ <= b.scale_) return b;
+    if (b.units_ == 0 && b.scale_ <= a.scale_) return a;
     int s = std::max(a.scale_, b.scale_);
     Decimal::Units x, y, r;
     if (scaleUnits(a.units_, a.scale_, s, x) && scaleUnits(b.units_, b.scale_, s, y)
