@@ -18,3 +18,20 @@ function(kvt_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# kvt_loaded_later(<target> <pkg-config module> <library name> <definition>): the target uses a
+# library it opens when first needed (platform/fs/SharedLibrary.h) rather than links: its headers
+# only, and <definition> set to the file name the dynamic loader knows it by (its SONAME).
+function(kvt_loaded_later target module library definition)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(${definition}_PKG REQUIRED ${module})
+  find_library(${definition}_FILE NAMES ${library} HINTS ${${definition}_PKG_LIBRARY_DIRS} REQUIRED)
+  execute_process(COMMAND objdump -p ${${definition}_FILE} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
+  if(NOT dump MATCHES "SONAME +([^\n ]+)")
+    message(FATAL_ERROR "no SONAME in ${${definition}_FILE}")
+  endif()
+  target_include_directories(${target} SYSTEM PRIVATE ${${definition}_PKG_INCLUDE_DIRS})
+  target_compile_options(${target} PRIVATE ${${definition}_PKG_CFLAGS_OTHER})
+  target_compile_definitions(${target} PRIVATE ${definition}="${CMAKE_MATCH_1}")
+  target_link_libraries(${target} PRIVATE kvt_fs)
+endfunction()

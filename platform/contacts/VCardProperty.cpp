@@ -1,16 +1,16 @@
 #include "platform/contacts/VCardProperty.h"
 
-#include <dlfcn.h>
 #include <libebook-contacts/libebook-contacts.h>
 
 #include <mutex>
 
+#include "platform/fs/SharedLibrary.h"
+
 namespace kvt::contacts {
 namespace {
 
-// The vCard library brings two dozen shared libraries with it. It is loaded when a vCard is
-// first read or written rather than at every start of the program, which mostly never touches
-// the address book; its declarations still come from its header.
+// The vCard library brings two dozen shared libraries with it, so it is opened when a vCard is
+// first read or written; its declarations still come from its header.
 #define KVT_VCARD_FUNCTIONS(X) \
     X(e_vcard_append_attribute) \
     X(e_vcard_attribute_add_param_with_value) \
@@ -35,30 +35,13 @@ namespace {
     X(e_vcard_to_string)
 
 struct VCardLibrary {
-#define KVT_VCARD_POINTER(name) decltype(&::name) name = nullptr;
-    KVT_VCARD_FUNCTIONS(KVT_VCARD_POINTER)
-#undef KVT_VCARD_POINTER
-    std::string problem;  // why it could not be used; empty when it can
+    SharedLibrary library{KVT_VCARD_LIBRARY};
+    KVT_VCARD_FUNCTIONS(KVT_LIBRARY_FUNCTION)
 };
 
 const VCardLibrary& lib()
 {
-    static const VCardLibrary loaded = [] {
-        VCardLibrary library;
-        void* handle = dlopen(KVT_VCARD_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* why = dlerror();
-            library.problem = "the vCard library " KVT_VCARD_LIBRARY " cannot be loaded: " + std::string(why ? why : "");
-            return library;
-        }
-#define KVT_VCARD_RESOLVE(name)                                                            \
-    library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, #name));         \
-    if (!library.name && library.problem.empty())                                          \
-        library.problem = "the vCard library " KVT_VCARD_LIBRARY " has no function " #name;
-        KVT_VCARD_FUNCTIONS(KVT_VCARD_RESOLVE)
-#undef KVT_VCARD_RESOLVE
-        return library;
-    }();
+    static const VCardLibrary loaded;
     return loaded;
 }
 
@@ -274,6 +257,6 @@ std::string newCardId()
     return id.get();
 }
 
-std::string vcardLibraryProblem() { return lib().problem; }
+std::string vcardLibraryProblem() { return lib().library.problem(); }
 
 } // namespace kvt::contacts

@@ -6,18 +6,54 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <mutex>
 
 #include "platform/dates/Clock.h"
+#include "platform/fs/SharedLibrary.h"
 #include "platform/mail/MailAddress.h"
 
 namespace kvt {
 namespace {
 
-void initialiseOnce()
+// GMime is opened when a message is first built; its declarations come from its header. Its
+// type-checking cast macros call into it, so plain casts stand in for them here.
+#define KVT_GMIME_FUNCTIONS(X) \
+    X(g_mime_data_wrapper_new_with_stream) \
+    X(g_mime_format_options_clone) \
+    X(g_mime_format_options_free) \
+    X(g_mime_format_options_set_newline_format) \
+    X(g_mime_init) \
+    X(g_mime_message_add_mailbox) \
+    X(g_mime_message_new) \
+    X(g_mime_message_set_date) \
+    X(g_mime_message_set_message_id) \
+    X(g_mime_message_set_mime_part) \
+    X(g_mime_message_set_subject) \
+    X(g_mime_multipart_add) \
+    X(g_mime_multipart_new_with_subtype) \
+    X(g_mime_object_set_disposition) \
+    X(g_mime_object_to_string) \
+    X(g_mime_part_new_with_type) \
+    X(g_mime_part_set_content) \
+    X(g_mime_part_set_content_encoding) \
+    X(g_mime_part_set_filename) \
+    X(g_mime_stream_mem_new_with_buffer) \
+    X(g_mime_text_part_new_with_subtype) \
+    X(g_mime_text_part_set_charset) \
+    X(g_mime_utils_generate_message_id)
+
+struct GMimeLibrary {
+    SharedLibrary library{KVT_GMIME_LIBRARY};
+    KVT_GMIME_FUNCTIONS(KVT_LIBRARY_FUNCTION)
+    GMimeLibrary()
+    {
+        if (library.problem().empty()) g_mime_init();
+    }
+};
+
+const GMimeLibrary& gmime()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { g_mime_init(); });
+    static const GMimeLibrary loaded;
+    return loaded;
 }
 
 struct GObjectUnref {
@@ -50,15 +86,18 @@ std::string domainOf(const std::string& address)
 void addAddress(GMimeMessage* message, GMimeAddressType type, const std::string& address)
 {
     if (!address.empty())
-        g_mime_message_add_mailbox(message, type, nullptr, address.c_str());
+        gmime().g_mime_message_add_mailbox(message, type, nullptr, address.c_str());
 }
 
 } // namespace
 
 ComposedMail composeMail(const MailMessage& mail, bool withBcc)
 {
-    initialiseOnce();
     ComposedMail result;
+    if (const std::string& problem = gmime().library.problem(); !problem.empty()) {
+        result.error = "The message cannot be built: " + problem + ".";
+        return result;
+    }
     std::string attachment;
     if (!mail.attachmentPath.empty()) {
         std::ifstream in(mail.attachmentPath, std::ios::binary);
@@ -69,50 +108,50 @@ ComposedMail composeMail(const MailMessage& mail, bool withBcc)
         attachment.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    GPtr<GMimeMessage> message(g_mime_message_new(TRUE));
+    GPtr<GMimeMessage> message(gmime().g_mime_message_new(TRUE));
     addAddress(message.get(), GMIME_ADDRESS_TYPE_FROM, mail.from);
     addAddress(message.get(), GMIME_ADDRESS_TYPE_TO, mail.to);
     addAddress(message.get(), GMIME_ADDRESS_TYPE_CC, mail.cc);
     if (withBcc)
         addAddress(message.get(), GMIME_ADDRESS_TYPE_BCC, mail.bcc);
-    g_mime_message_set_subject(message.get(), subjectWithoutLineBreaks(mail.subject).c_str(), "utf-8");
+    gmime().g_mime_message_set_subject(message.get(), subjectWithoutLineBreaks(mail.subject).c_str(), "utf-8");
     GDateTime* date = messageDate();
-    g_mime_message_set_date(message.get(), date);
+    gmime().g_mime_message_set_date(message.get(), date);
     g_date_time_unref(date);
-    char* id = g_mime_utils_generate_message_id(domainOf(mail.from).c_str());
-    g_mime_message_set_message_id(message.get(), id);
+    char* id = gmime().g_mime_utils_generate_message_id(domainOf(mail.from).c_str());
+    gmime().g_mime_message_set_message_id(message.get(), id);
     g_free(id);
 
-    GPtr<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
-    GPtr<GMimeTextPart> html(g_mime_text_part_new_with_subtype("html"));
+    GPtr<GMimeMultipart> mixed(gmime().g_mime_multipart_new_with_subtype("mixed"));
+    GPtr<GMimeTextPart> html(gmime().g_mime_text_part_new_with_subtype("html"));
     // The body goes in as its UTF-8 bytes (set_text would re-encode it into the smallest
     // charset that fits), quoted-printable so no line grows too long for a mail server.
-    GPtr<GMimeStream> bodyStream(g_mime_stream_mem_new_with_buffer(mail.htmlBody.data(), mail.htmlBody.size()));
+    GPtr<GMimeStream> bodyStream(gmime().g_mime_stream_mem_new_with_buffer(mail.htmlBody.data(), mail.htmlBody.size()));
     GPtr<GMimeDataWrapper> bodyContent(
-        g_mime_data_wrapper_new_with_stream(bodyStream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
-    g_mime_part_set_content(GMIME_PART(html.get()), bodyContent.get());
-    g_mime_text_part_set_charset(html.get(), "utf-8");
-    g_mime_part_set_content_encoding(GMIME_PART(html.get()), GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
-    g_mime_multipart_add(mixed.get(), GMIME_OBJECT(html.get()));
+        gmime().g_mime_data_wrapper_new_with_stream(bodyStream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+    gmime().g_mime_part_set_content(reinterpret_cast<GMimePart*>(html.get()), bodyContent.get());
+    gmime().g_mime_text_part_set_charset(html.get(), "utf-8");
+    gmime().g_mime_part_set_content_encoding(reinterpret_cast<GMimePart*>(html.get()), GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+    gmime().g_mime_multipart_add(mixed.get(), reinterpret_cast<GMimeObject*>(html.get()));
 
     if (!mail.attachmentPath.empty()) {
-        GPtr<GMimePart> part(g_mime_part_new_with_type("application", "pdf"));
+        GPtr<GMimePart> part(gmime().g_mime_part_new_with_type("application", "pdf"));
         const std::string name = std::filesystem::path(mail.attachmentPath).filename().string();
-        g_mime_part_set_filename(part.get(), name.c_str());
-        g_mime_object_set_disposition(GMIME_OBJECT(part.get()), GMIME_DISPOSITION_ATTACHMENT);
-        GPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(attachment.data(), attachment.size()));
+        gmime().g_mime_part_set_filename(part.get(), name.c_str());
+        gmime().g_mime_object_set_disposition(reinterpret_cast<GMimeObject*>(part.get()), GMIME_DISPOSITION_ATTACHMENT);
+        GPtr<GMimeStream> stream(gmime().g_mime_stream_mem_new_with_buffer(attachment.data(), attachment.size()));
         GPtr<GMimeDataWrapper> content(
-            g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
-        g_mime_part_set_content(part.get(), content.get());
-        g_mime_part_set_content_encoding(part.get(), GMIME_CONTENT_ENCODING_BASE64);
-        g_mime_multipart_add(mixed.get(), GMIME_OBJECT(part.get()));
+            gmime().g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+        gmime().g_mime_part_set_content(part.get(), content.get());
+        gmime().g_mime_part_set_content_encoding(part.get(), GMIME_CONTENT_ENCODING_BASE64);
+        gmime().g_mime_multipart_add(mixed.get(), reinterpret_cast<GMimeObject*>(part.get()));
     }
-    g_mime_message_set_mime_part(message.get(), GMIME_OBJECT(mixed.get()));
+    gmime().g_mime_message_set_mime_part(message.get(), reinterpret_cast<GMimeObject*>(mixed.get()));
 
-    GMimeFormatOptions* options = g_mime_format_options_clone(nullptr);
-    g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_UNIX);
-    char* text = g_mime_object_to_string(GMIME_OBJECT(message.get()), options);
-    g_mime_format_options_free(options);
+    GMimeFormatOptions* options = gmime().g_mime_format_options_clone(nullptr);
+    gmime().g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_UNIX);
+    char* text = gmime().g_mime_object_to_string(reinterpret_cast<GMimeObject*>(message.get()), options);
+    gmime().g_mime_format_options_free(options);
     result.bytes = text ? text : "";
     g_free(text);
     return result;

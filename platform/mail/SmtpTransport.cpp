@@ -4,12 +4,38 @@
 
 #include <cstring>
 #include <memory>
-#include <mutex>
 
+#include "platform/fs/SharedLibrary.h"
 #include "platform/mail/MailComposer.h"
 
 namespace kvt {
 namespace {
+
+// libcurl is opened when a message is first sent; its declarations come from its header.
+#define KVT_CURL_FUNCTIONS(X) \
+    X(curl_global_init) \
+    X(curl_easy_cleanup) \
+    X(curl_easy_init) \
+    X(curl_easy_perform) \
+    X(curl_easy_setopt) \
+    X(curl_easy_strerror) \
+    X(curl_slist_append) \
+    X(curl_slist_free_all)
+
+struct CurlLibrary {
+    SharedLibrary library{KVT_CURL_LIBRARY};
+    KVT_CURL_FUNCTIONS(KVT_LIBRARY_FUNCTION)
+    CurlLibrary()
+    {
+        if (library.problem().empty()) curl_global_init(CURL_GLOBAL_DEFAULT);
+    }
+};
+
+const CurlLibrary& libcurl()
+{
+    static const CurlLibrary loaded;
+    return loaded;
+}
 
 struct Upload {
     const std::string* bytes;
@@ -28,23 +54,23 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* user)
 }
 
 struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    void operator()(CURL* curl) const { libcurl().curl_easy_cleanup(curl); }
 };
 struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { libcurl().curl_slist_free_all(list); }
 };
 
 } // namespace
 
 MailResult SmtpTransport::deliver(const MailMessage& message)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    if (const std::string& problem = libcurl().library.problem(); !problem.empty())
+        return {false, "The mail connection cannot be set up: " + problem + "."};
 
     const ComposedMail mail = composeMail(message, false);
     if (!mail.ok())
         return {false, mail.error};
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    std::unique_ptr<CURL, CurlDeleter> curl(libcurl().curl_easy_init());
     if (!curl)
         return {false, "The mail connection cannot be set up."};
 
@@ -54,37 +80,37 @@ MailResult SmtpTransport::deliver(const MailMessage& message)
     curl_slist* raw = nullptr;
     for (const std::string* address : {&message.to, &message.cc, &message.bcc})
         if (!address->empty())
-            raw = curl_slist_append(raw, ("<" + *address + ">").c_str());
+            raw = libcurl().curl_slist_append(raw, ("<" + *address + ">").c_str());
     std::unique_ptr<curl_slist, ListDeleter> recipients(raw);
     const std::string from = "<" + message.from + ">";
     Upload upload{&mail.bytes};
     char errorText[CURL_ERROR_SIZE] = "";
 
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    libcurl().curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    libcurl().curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     if (settings_.security == MailSettings::Security::StartTls)
-        curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+        libcurl().curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
     if (!settings_.user.empty()) {
-        curl_easy_setopt(c, CURLOPT_USERNAME, settings_.user.c_str());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, settings_.password.c_str());
+        libcurl().curl_easy_setopt(c, CURLOPT_USERNAME, settings_.user.c_str());
+        libcurl().curl_easy_setopt(c, CURLOPT_PASSWORD, settings_.password.c_str());
     }
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
-    curl_easy_setopt(c, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c, CURLOPT_CRLF, 1L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings_.timeoutSeconds));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(settings_.timeoutSeconds));
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    libcurl().curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
+    libcurl().curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+    libcurl().curl_easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
+    libcurl().curl_easy_setopt(c, CURLOPT_READDATA, &upload);
+    libcurl().curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    libcurl().curl_easy_setopt(c, CURLOPT_CRLF, 1L);
+    libcurl().curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    libcurl().curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings_.timeoutSeconds));
+    libcurl().curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(settings_.timeoutSeconds));
+    libcurl().curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = libcurl().curl_easy_perform(c);
     if (code == CURLE_OK)
         return {true, {}};
     std::string error = "The mail server " + settings_.host + " did not take the message: ";
-    error += errorText[0] ? errorText : curl_easy_strerror(code);
+    error += errorText[0] ? errorText : libcurl().curl_easy_strerror(code);
     return {false, error};
 }
 
