@@ -83,6 +83,13 @@ void DataFile::checkRecordSize(std::size_t size) const
 
 int DataFile::finish(int code, int sqliteResult, std::string message)
 {
+    // Nearly every read and write ends in a success after a success: when the file's state and
+    // the thread's last error already say so, writing them again would change nothing.
+    if (code == kNoError && sqliteResult == 0 && message.empty() && open_ && error_.code == kNoError &&
+        error_.fileErrorCode == 0 && error_.fileError.empty() && error_.file == name_) {
+        const EngineError& last = lastEngineError();
+        if (last.code == kNoError && last.fileErrorCode == 0 && last.fileError.empty() && last.file == name_) return code;
+    }
     if (!open_) name_ = std::string(rtrimBlanks(decl_.storageName()));
     error_.code = code;
     error_.file = name_;
