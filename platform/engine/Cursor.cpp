@@ -229,7 +229,7 @@ int Cursor::fill(bool forward, const Position& from, bool wholeRows)
         // record beyond it: most sequences (one employee's records, say) end at it, however
         // long the last one was.
         std::size_t limit = batchSize_ - fetched;
-        if (level == 1 && !inclusive) {
+        if (level == 1 && n >= 1) {
             batchPastFirstValue_ = batchCount_;
             if (!pastFirstValue_) limit = 1;
         }
