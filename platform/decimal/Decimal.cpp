@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace kvt {
@@ -95,21 +94,21 @@ Decimal withoutTrailingZeros(Decimal d)
     return Decimal::fromUnits(u, s);
 }
 
-std::string digitsOf(U128 v)
+// Writes the digits of `v` so that they end just before `end`; answers where they start.
+char* writeDigits(U128 v, char* end)
 {
+    char* first = end;
     // Nearly every amount fits 64 bits, whose division is far cheaper than 128-bit division.
-    if (v <= std::numeric_limits<std::uint64_t>::max()) {
-        char buf[24];
-        const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint64_t>(v)).ptr;
-        return std::string(buf, end);
-    }
-    std::string s;
-    do {
-        s.push_back(static_cast<char>('0' + static_cast<int>(v % 10)));
+    while (v > std::numeric_limits<std::uint64_t>::max()) {
+        *--first = static_cast<char>('0' + static_cast<int>(v % 10));
         v /= 10;
-    } while (v != 0);
-    std::reverse(s.begin(), s.end());
-    return s;
+    }
+    std::uint64_t w = static_cast<std::uint64_t>(v);
+    do {
+        *--first = static_cast<char>('0' + w % 10);
+        w /= 10;
+    } while (w != 0);
+    return first;
 }
 
 std::string_view trimBlanks(std::string_view t)
@@ -253,19 +252,7 @@ std::string Decimal::toString() const
     // millions of them. At most 39 digits, or a zero and kMaxScale places.
     char buf[48];
     char* const end = buf + sizeof buf;
-    char* first = end;
-    const U128 mag = magnitude(units_);
-    if (mag <= std::numeric_limits<std::uint64_t>::max()) {
-        std::uint64_t v = static_cast<std::uint64_t>(mag);
-        do {
-            *--first = static_cast<char>('0' + v % 10);
-            v /= 10;
-        } while (v != 0);
-    } else {
-        const std::string digits = digitsOf(mag);
-        first -= digits.size();
-        std::memcpy(first, digits.data(), digits.size());
-    }
+    char* first = writeDigits(magnitude(units_), end);
     while (end - first <= scale_) *--first = '0';
     const char* const point = end - scale_;
     const char* last = end;
@@ -284,15 +271,23 @@ std::string Decimal::toString() const
 std::string Decimal::toFixed(int places) const
 {
     places = std::clamp(places, 0, kMaxScale);
-    Decimal r = rounded(places);
-    std::string digits = digitsOf(magnitude(r.units_));
-    int pad = places - r.scale_;
-    digits.append(static_cast<std::size_t>(pad), '0');
-    if (digits.size() <= static_cast<std::size_t>(places))
-        digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
-    std::string out = r.units_ < 0 ? "-" : "";
-    out += digits.substr(0, digits.size() - static_cast<std::size_t>(places));
-    if (places > 0) out += "." + digits.substr(digits.size() - static_cast<std::size_t>(places));
+    const Decimal r = rounded(places);
+    // At most 39 digits and the zeros up to `places`, or a zero and `places` places.
+    char buf[80];
+    char* const end = buf + sizeof buf;
+    char* first = end;
+    for (int pad = places - r.scale_; pad > 0; --pad) *--first = '0';
+    first = writeDigits(magnitude(r.units_), first);
+    while (end - first <= places) *--first = '0';
+    const char* const point = end - places;
+    std::string out;
+    out.reserve(std::size_t(end - first) + 2);
+    if (r.units_ < 0) out += '-';
+    out.append(first, std::size_t(point - first));
+    if (places > 0) {
+        out += '.';
+        out.append(point, std::size_t(places));
+    }
     return out;
 }
 
