@@ -136,7 +136,8 @@ int DataFile::prepareTable(Database& db, const std::string& table, bool createTa
     int rc = tableColumns(db, table, columns);
     if (rc != SQLITE_OK) return finishSqlite(rc, db);
     schema = std::make_unique<TableSchema>(decl_, table);
-    if (columns.empty()) {
+    const bool created = columns.empty();
+    if (created) {
         if (!createTable) return finish(kFileNotFound, 0, "there is no table " + table + " in " + db.name());
         if (db.readOnly()) return finish(kAccessDenied);
         rc = db.exec(schema->createTableSql());
@@ -157,10 +158,10 @@ int DataFile::prepareTable(Database& db, const std::string& table, bool createTa
     // A database we may not write is read as it is: missing columns as blanks, missing
     // indexes by sorting.
     if (db.readOnly()) return kNoError;
-    return ensureSchema(db, *schema);
+    return ensureSchema(db, *schema, created);
 }
 
-int DataFile::ensureSchema(Database& db, TableSchema& schema)
+int DataFile::ensureSchema(Database& db, TableSchema& schema, bool created)
 {
     std::vector<int> missing = schema.missingColumns();
     std::vector<int> rebuild;
@@ -182,9 +183,12 @@ int DataFile::ensureSchema(Database& db, TableSchema& schema)
     for (const Column& c : schema.columns()) all.push_back(upper(c.name));
     schema.applyExisting(all);
     for (int k : rebuild) {
-        if ((rc = db.exec("DROP INDEX IF EXISTS " + quoteIdentifier(schema.indexName(k)))) != SQLITE_OK) return fail(rc);
-        for (const std::string& sql : schema.normaliseKeySql(k))
-            if ((rc = db.exec(sql)) != SQLITE_OK) return fail(rc);
+        // A table made a moment ago has no old index to drop and no key values to bring in line.
+        if (!created) {
+            if ((rc = db.exec("DROP INDEX IF EXISTS " + quoteIdentifier(schema.indexName(k)))) != SQLITE_OK) return fail(rc);
+            for (const std::string& sql : schema.normaliseKeySql(k))
+                if ((rc = db.exec(sql)) != SQLITE_OK) return fail(rc);
+        }
         rc = db.exec(schema.indexSql(k, schema.key(k).unique));
         // A hand-made table may already hold duplicates of a unique key: it stays readable
         // under a plain index, and add and put still refuse new duplicates.

@@ -164,7 +164,8 @@ private:
     int locate(std::shared_ptr<Database>& db, std::string& table, bool createDatabase);
     int prepareTable(Database& db, const std::string& table, bool createTable, bool adaptSchema,
                      std::unique_ptr<TableSchema>& schema);
-    int ensureSchema(Database& db, TableSchema& schema);
+    // `created`: the table was made a moment ago, so it has no rows and no index yet.
+    int ensureSchema(Database& db, TableSchema& schema, bool created);
     std::vector<Cell> storedKeyCells(int key, std::int64_t rowid);
     int checkKey(int key);
     int checkWritable();
