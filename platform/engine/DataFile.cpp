@@ -165,9 +165,11 @@ int DataFile::ensureSchema(Database& db, TableSchema& schema, bool created)
 {
     std::vector<int> missing = schema.missingColumns();
     std::vector<int> rebuild;
-    for (int k = 0; k < schema.keyCount(); ++k)
-        if (schema.key(k).usable && indexDefinition(db, schema.indexName(k)) != schema.indexSql(k, schema.key(k).unique))
-            rebuild.push_back(k);
+    for (int k = 0; k < schema.keyCount(); ++k) {
+        if (!schema.key(k).usable) continue;
+        if (indexDefinition(db, schema.indexName(k)) != schema.indexSql(k, schema.key(k).unique)) rebuild.push_back(k);
+        else schema.setIndexRefusesDuplicates(k, schema.key(k).unique);
+    }
     if (missing.empty() && rebuild.empty()) return kNoError;
 
     int rc = db.begin();
@@ -182,6 +184,7 @@ int DataFile::ensureSchema(Database& db, TableSchema& schema, bool created)
     std::vector<std::string> all;
     for (const Column& c : schema.columns()) all.push_back(upper(c.name));
     schema.applyExisting(all);
+    std::vector<int> refusing;
     for (int k : rebuild) {
         // A table made a moment ago has no old index to drop and no key values to bring in line.
         if (!created) {
@@ -190,6 +193,7 @@ int DataFile::ensureSchema(Database& db, TableSchema& schema, bool created)
                 if ((rc = db.exec(sql)) != SQLITE_OK) return fail(rc);
         }
         rc = db.exec(schema.indexSql(k, schema.key(k).unique));
+        if (rc == SQLITE_OK && schema.key(k).unique) refusing.push_back(k);
         // A hand-made table may already hold duplicates of a unique key: it stays readable
         // under a plain index, and add and put still refuse new duplicates.
         if ((rc & 0xff) == SQLITE_CONSTRAINT && schema.key(k).unique) rc = db.exec(schema.indexSql(k, false));
@@ -197,6 +201,7 @@ int DataFile::ensureSchema(Database& db, TableSchema& schema, bool created)
     }
     rc = db.commit();
     if (rc != SQLITE_OK) return fail(rc);
+    for (int k : refusing) schema.setIndexRefusesDuplicates(k, true);
     return kNoError;
 }
 

@@ -172,7 +172,11 @@ private:
     Statement& statement(Statement& st, const std::function<std::string()>& sql);
     int readOne(Statement& st, const PartRead* part = nullptr);
     std::vector<Cell> keyCellsFromBuffer(int key) const;
-    int checkDuplicates(bool excludeCurrent);
+    // Refuses a record whose unique key another record has already. `indexed`: also the keys
+    // whose index refuses duplicates by itself (to name the key after the database refused).
+    int checkDuplicates(bool excludeCurrent, bool indexed);
+    // The end of an add or put the database did not carry out.
+    int refused(int sqliteResult, bool excludeCurrent);
     void beforeRewrite(std::int64_t rowid);
     void afterWrite(std::int64_t rowid, bool ownReadRecord);
     void detach();

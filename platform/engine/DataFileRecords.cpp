@@ -209,12 +209,12 @@ int DataFile::getPosition(std::int64_t position)
     return readOne(st);
 }
 
-int DataFile::checkDuplicates(bool excludeCurrent)
+int DataFile::checkDuplicates(bool excludeCurrent, bool indexed)
 {
     duplicateKey_ = nullptr;
     for (int k = 0; k < schema_->keyCount(); ++k) {
         const KeyPlan& plan = schema_->key(k);
-        if (!plan.usable || !plan.unique) continue;
+        if (!plan.usable || !plan.unique || (plan.indexRefusesDuplicates && !indexed)) continue;
         int n = int(plan.columns.size());
         Statement& st = statement(keyStatements_[std::size_t(k)].duplicate, [&] {
             return "SELECT rowid FROM " + schema_->quotedTable() + " WHERE " + keyEquals(*schema_, k, n) + " AND (" + param(n + 1) +
@@ -277,16 +277,26 @@ void DataFile::afterWrite(std::int64_t rowid, bool ownReadRecord)
     if (ownReadRecord) cursor_.keepBatchAfterOwnWrite(rowid, after - 1, after);
 }
 
+int DataFile::refused(int sqliteResult, bool excludeCurrent)
+{
+    // Taken first: looking for the duplicate runs a statement of its own.
+    std::string message = db_->lastMessage();
+    // A unique index refused the record: name its key as the check before the write would have.
+    if ((sqliteResult & 0xff) == SQLITE_CONSTRAINT)
+        if (int rc = checkDuplicates(excludeCurrent, true)) return rc;
+    return finish(engineCodeFor(sqliteResult), sqliteResult, std::move(message));
+}
+
 int DataFile::add()
 {
     if (int rc = checkWritable()) return rc;
-    if (int rc = checkDuplicates(false)) return rc;
+    if (int rc = checkDuplicates(false, false)) return rc;
     Statement& st = statement(insert_, [&] { return schema_->insertSql(); });
     if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle()));
     bindRecord(*schema_, st.get(), record_, memos_);
     int rc = sqlite3_step(st.get());
     st.reset();
-    if (rc != SQLITE_DONE) return finishSqlite(rc);
+    if (rc != SQLITE_DONE) return refused(rc, false);
     current_ = sqlite3_last_insert_rowid(db_->handle());
     hasCurrent_ = true;
     partCurrent_ = false;
@@ -299,7 +309,7 @@ int DataFile::put()
     if (int rc = checkWritable()) return rc;
     if (!hasCurrent_) return finish(kRecordNotAvailable);
     if (partCurrent_) return finish(kRecordNotAvailable, 0, "table " + schema_->table() + ": the record was read in part");
-    if (int rc = checkDuplicates(true)) return rc;
+    if (int rc = checkDuplicates(true, false)) return rc;
     Statement& st = statement(update_, [&] { return schema_->updateSql(); });
     if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle()));
     beforeRewrite(current_);
@@ -307,7 +317,7 @@ int DataFile::put()
     sqlite3_bind_int64(st.get(), schema_->writtenColumnCount() + 1, current_);
     int rc = sqlite3_step(st.get());
     st.reset();
-    if (rc != SQLITE_DONE) return finishSqlite(rc);
+    if (rc != SQLITE_DONE) return refused(rc, true);
     if (sqlite3_changes(db_->handle()) == 0) return finish(kRecordNotAvailable);
     afterWrite(current_, cursor_.lastReadIs(current_));
     return finish(kNoError);

@@ -40,6 +40,9 @@ struct KeyPlan {
     bool usable = false;      // has components, each naming a field
     bool unique = false;
     bool optional = false;
+    // The table's own index of this key is the unique one this program makes, so the database
+    // itself refuses a duplicate (known once the table is opened for writing).
+    bool indexRefusesDuplicates = false;
     std::vector<int> columns; // per component
     std::vector<bool> descending;
 };
@@ -52,6 +55,7 @@ public:
     std::string quotedTable() const;
     const std::vector<Column>& columns() const { return columns_; }
     const KeyPlan& key(int index) const { return keys_[std::size_t(index)]; }
+    void setIndexRefusesDuplicates(int index, bool refuses) { keys_[std::size_t(index)].indexRefusesDuplicates = refuses; }
     int keyCount() const { return int(keys_.size()); }
     const std::string& keyName(int index) const;
 
