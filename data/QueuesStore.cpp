@@ -69,9 +69,10 @@ int compareField(const QueueCore::Key& k, const void* a, const void* b)
 
 void appendPart(std::string& key, char kind, std::string_view part)
 {
+    // The length in four bytes keeps the parts apart without writing it as digits.
+    const auto length = static_cast<std::uint32_t>(part.size());
     key += kind;
-    key += std::to_string(part.size());
-    key += ':';
+    key.append(reinterpret_cast<const char*>(&length), sizeof length);
     key += part;
 }
 
