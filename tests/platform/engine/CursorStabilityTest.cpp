@@ -13,29 +13,18 @@ namespace {
 // More records than one read-ahead batch holds, so batches are refilled under the changes.
 constexpr int kCount = 600;
 
-class CursorStability : public EngineTest {
+class CursorStability : public ManyPeopleTest {
 protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        decl = personDecl(&peopleName);
-        people = std::make_unique<DataFile>(decl, rec);
-        ASSERT_EQ(people->openCreating(), 0);
-        ASSERT_EQ(people->stream(), 0);
-        for (int i = 1; i <= kCount; ++i) {
-            people->clear();
+        createPeople(kCount, [&](int i) {
             rec.NO = i * 10;
             rec.SURNAME = "S" + std::to_string(1000 + i);
             rec.DEPT = i % 2 ? "odd" : "even";
             rec.AMOUNT = i;
-            ASSERT_EQ(people->add(), 0);
-        }
-        ASSERT_EQ(people->flush(), 0);
+        });
     }
-
-    PersonRecord rec;
-    FileDecl decl;
-    std::unique_ptr<DataFile> people;
 };
 
 struct RewriteCase {

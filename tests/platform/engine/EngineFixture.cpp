@@ -48,6 +48,20 @@ FileDecl EngineTest::codeDecl(std::string* nameVariable) const
     return FileDecl{"Codes", "COD", Driver::TopSpeed, false, &CodeRecord::layout(), {}, nameVariable, "", true};
 }
 
+void ManyPeopleTest::createPeople(int count, const std::function<void(int)>& fill)
+{
+    decl = personDecl(&peopleName);
+    people = std::make_unique<DataFile>(decl, rec);
+    ASSERT_EQ(people->openCreating(), 0);
+    ASSERT_EQ(people->stream(), 0);
+    for (int i = 1; i <= count; ++i) {
+        people->clear();
+        fill(i);
+        ASSERT_EQ(people->add(), 0);
+    }
+    ASSERT_EQ(people->flush(), 0);
+}
+
 void EngineTest::addPeople(DataFile& file, PersonRecord& rec, const std::vector<PersonRow>& rows)
 {
     for (const PersonRow& r : rows) {

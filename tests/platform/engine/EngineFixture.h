@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,18 @@ protected:
     static std::vector<int> readNos(DataFile& file, const PersonRecord& rec, bool forward = true);
     // Runs SQL on the company database through a connection of its own.
     void sql(const std::string& statements) const;
+};
+
+// A people file made for the test and filled with many generated records.
+class ManyPeopleTest : public EngineTest {
+protected:
+    // Creates the file and adds `count` records: record i (1 to count) as `fill(i)` leaves `rec`
+    // after a clear.
+    void createPeople(int count, const std::function<void(int)>& fill);
+
+    PersonRecord rec;
+    FileDecl decl;
+    std::unique_ptr<DataFile> people;
 };
 
 } // namespace kvt::enginetest

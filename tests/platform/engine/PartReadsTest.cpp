@@ -12,17 +12,12 @@ namespace {
 // More records than the first read-ahead batches hold, so refills read in part as well.
 constexpr int kCount = 300;
 
-class PartReads : public EngineTest {
+class PartReads : public ManyPeopleTest {
 protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        decl = personDecl(&peopleName);
-        people = std::make_unique<DataFile>(decl, rec);
-        ASSERT_EQ(people->openCreating(), 0);
-        ASSERT_EQ(people->stream(), 0);
-        for (int i = 1; i <= kCount; ++i) {
-            people->clear();
+        createPeople(kCount, [&](int i) {
             rec.NO = i;
             rec.SURNAME = "S" + std::to_string(1000 + i);
             rec.DEPT = "D" + std::to_string(i % 7);
@@ -34,9 +29,7 @@ protected:
             rec.TAGS[0] = "t" + std::to_string(i);
             rec.TAGS[2] = "end";
             rec.SPLITS[1] = Decimal::fromText("2.5");
-            ASSERT_EQ(people->add(), 0);
-        }
-        ASSERT_EQ(people->flush(), 0);
+        });
     }
 
     // Leftovers that a read in part must not let through.
@@ -48,10 +41,6 @@ protected:
         rec.TAGS[1] = "old";
         rec.SPLITS[1] = Decimal(99);
     }
-
-    PersonRecord rec;
-    FileDecl decl;
-    std::unique_ptr<DataFile> people;
 };
 
 TEST_F(PartReads, AWalkReadsTheNamedFieldsAndItsKeyTheRestReadsBlank)
