@@ -154,7 +154,6 @@ std::optional<Decimal> parsePlain(std::string_view t)
 
 Decimal Decimal::fromUnitsOutOfRange(Units units, int scale)
 {
-    if (scale >= 0 && scale <= kMaxScale && units != -kMaxUnits - 1) return fromUnits(units, scale);
     bool negative = units < 0;
     WideUnsigned mag(magnitude(units));
     if (scale < 0) {
