@@ -185,22 +185,9 @@ void QueueCore::rewritten(std::size_t at, const void* before, const void* after)
 
 namespace {
 
-constexpr unsigned char kBlankRun = 0x80;  // 0x80 + n - 1: n blanks, n 1..64
-constexpr unsigned char kZeroRun = 0xC0;   // 0xC0 + n - 1: n zero bytes, n 1..64
-constexpr std::size_t kLongestRun = 64;
-constexpr std::size_t kLongestCopy = 128;  // n - 1, then n bytes as they are
-constexpr std::size_t kUnpackStep = 16;
+constexpr std::size_t kLongestStretch = 255;
 constexpr std::size_t kSmallestBlock = 4096;
 constexpr std::size_t kLargestBlock = std::size_t(1) << 20;
-
-// The most bytes an image of `size` bytes packs into: nothing but copied runs.
-std::size_t packedBound(std::size_t size) { return size + (size + kLongestCopy - 1) / kLongestCopy; }
-
-} // namespace
-
-namespace {
-
-constexpr std::uint64_t kLowSevens = 0x7F7F7F7F7F7F7F7FULL;
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 
 std::uint64_t load8(const unsigned char* p)
@@ -210,77 +197,127 @@ std::uint64_t load8(const unsigned char* p)
     return w;
 }
 
-// The high bit of each byte of `w` that is zero, and no other bit.
-std::uint64_t zeroBytes(std::uint64_t w) { return ~(((w & kLowSevens) + kLowSevens) | w | kLowSevens); }
-
-// Where the run of the byte at `in` ends: at most kLongestRun bytes, not past `end`.
-const unsigned char* runEnd(const unsigned char* in, const unsigned char* end)
+std::uint32_t load4(const unsigned char* p)
 {
-    const unsigned char* const limit = std::min(end, in + kLongestRun);
-    const std::uint64_t pattern = kEveryByte * *in;
-    const unsigned char* q = in + 1;
-    while (q + 8 <= limit) {
-        const std::uint64_t differ = load8(q) ^ pattern;
-        if (differ) return q + __builtin_ctzll(differ) / 8;
-        q += 8;
-    }
-    while (q < limit && *q == *in) ++q;
-    return q;
+    std::uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
 }
 
-bool isFill(unsigned char b) { return b == ' ' || b == 0; }
-
-// Where the copied stretch starting at `in` ends: before the next two equal blanks or zeros,
-// at most kLongestCopy bytes, not past `end`. Eight bytes are looked at a time.
-const unsigned char* copyEnd(const unsigned char* in, const unsigned char* end)
+// The bytes of a stretch up to its trailing fill, looked at eight at a time from its end; the
+// last look at a stretch of eight or more takes its first eight bytes, whose tail is known fill.
+[[gnu::always_inline]] inline std::size_t heldLength(const unsigned char* p, std::size_t size, unsigned char fill)
 {
-    const unsigned char* const limit = std::min(end, in + kLongestCopy);
-    const unsigned char* q = in + 1;
-    // A pair may start at q + 7 only if its second byte lies before `end`.
-    while (q + 9 <= end && q + 8 <= limit) {
-        const std::uint64_t w = load8(q);
-        const std::uint64_t fill = zeroBytes(w) | zeroBytes(w ^ (kEveryByte * ' '));
-        const std::uint64_t pairs = fill & zeroBytes(w ^ load8(q + 1));
-        if (pairs) return q + __builtin_ctzll(pairs) / 8;
-        q += 8;
+    const std::uint64_t fills = kEveryByte * fill;
+    std::size_t n = size;
+    if (size >= 8) {
+        for (; n >= 8; n -= 8)
+            if (const std::uint64_t differ = load8(p + n - 8) ^ fills) return n - std::size_t(__builtin_clzll(differ)) / 8;
+        if (n == 0) return 0;
+        const std::uint64_t differ = load8(p) ^ fills;
+        return differ ? 8 - std::size_t(__builtin_clzll(differ)) / 8 : 0;
     }
-    while (q < limit && !(isFill(*q) && q + 1 < end && q[1] == *q)) ++q;
-    return q;
+    if (size >= 4) {
+        if (const std::uint32_t differ = load4(p + n - 4) ^ std::uint32_t(fills))
+            return n - std::size_t(__builtin_clz(differ)) / 8;
+        n -= 4;
+    }
+    while (n > 0 && p[n - 1] == fill) --n;
+    return n;
+}
+
+// Copies of a few bytes, most of a field's text, in two overlapping moves instead of a call.
+[[gnu::always_inline]] inline void copyBytes(unsigned char* to, const unsigned char* from, std::size_t n)
+{
+    if (n >= 8) {
+        if (n > 16) {
+            std::memcpy(to, from, n);
+            return;
+        }
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
+void cutInto(std::vector<PackedRows::Stretch>& out, std::size_t offset, std::size_t size, unsigned char fill)
+{
+    for (; size > 0;) {
+        const std::size_t n = std::min(size, kLongestStretch);
+        out.push_back(PackedRows::Stretch{std::uint32_t(offset), std::uint8_t(n), fill});
+        offset += n;
+        size -= n;
+    }
 }
 
 } // namespace
 
+PackedRows::Plan PackedRows::Plan::of(const RecordLayout& layout, std::size_t rowSize)
+{
+    struct Piece {
+        std::size_t offset, size;
+        unsigned char fill;
+    };
+    std::vector<Piece> pieces;
+    for (const FieldDecl& f : layout.fields)
+        for (int e = 0; e < f.dim; ++e)
+            pieces.push_back({f.offset + std::size_t(e) * f.elementSize, f.elementSize,
+                              static_cast<unsigned char>(f.type == FieldType::String ? ' ' : 0)});
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.offset < b.offset; });
+    Plan plan;
+    plan.rowSize = rowSize;
+    std::size_t at = 0;
+    for (const Piece& p : pieces) {
+        if (p.offset < at || p.offset + p.size > rowSize) {
+            plan.stretches.clear();
+            at = 0;
+            break;
+        }
+        // A gap (padding) joins a stretch of zero fill before it.
+        if (p.offset > at) {
+            if (!plan.stretches.empty() && plan.stretches.back().fill == 0 &&
+                plan.stretches.back().size + (p.offset - at) <= kLongestStretch)
+                plan.stretches.back().size = std::uint8_t(plan.stretches.back().size + (p.offset - at));
+            else
+                cutInto(plan.stretches, at, p.offset - at, 0);
+        }
+        cutInto(plan.stretches, p.offset, p.size, p.fill);
+        at = p.offset + p.size;
+    }
+    if (at < rowSize) cutInto(plan.stretches, at, rowSize - at, 0);
+    plan.empty.resize(rowSize);
+    for (const Stretch& s : plan.stretches) std::memset(plan.empty.data() + s.offset, s.fill, s.size);
+    return plan;
+}
+
 PackedRows::Where PackedRows::pack(const void* row)
 {
-    const std::size_t bound = packedBound(rowSize_);
+    const Plan& plan = *plan_;
+    // The most an image takes: a count and every byte of each stretch.
+    const std::size_t bound = plan.rowSize + plan.stretches.size();
     if (blocks_.empty() || used_ + bound > blockSize_) {
         // Blocks double up to a limit, so a queue of a few rows stays small.
         blockSize_ = std::max({kSmallestBlock, bound, std::min(blockSize_ * 2, kLargestBlock)});
-        // Room beyond the last image: unpacking reads a copied run sixteen bytes at a time.
-        blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(blockSize_ + kUnpackStep));
+        blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(blockSize_));
         used_ = 0;
     }
     const Where where{std::uint32_t(blocks_.size() - 1), std::uint32_t(used_)};
     unsigned char* const start = blocks_.back().get() + used_;
     unsigned char* out = start;
     const auto* in = static_cast<const unsigned char*>(row);
-    const unsigned char* const end = in + rowSize_;
-    while (in < end) {
-        if (isFill(*in)) {
-            const unsigned char* q = runEnd(in, end);
-            *out++ = static_cast<unsigned char>((*in == ' ' ? kBlankRun : kZeroRun) + (q - in) - 1);
-            in = q;
-            continue;
-        }
-        // Copied up to the next two blanks or zeros in a row: a single one costs no more copied.
-        const unsigned char* q = copyEnd(in, end);
-        *out++ = static_cast<unsigned char>(q - in - 1);
-        std::memcpy(out, in, std::size_t(q - in));
-        out += q - in;
-        in = q;
+    for (const Stretch& s : plan.stretches) {
+        const std::size_t n = heldLength(in + s.offset, s.size, s.fill);
+        *out++ = static_cast<unsigned char>(n);
+        copyBytes(out, in + s.offset, n);
+        out += n;
     }
-    const std::size_t o = std::size_t(out - start);
-    used_ += o;
+    used_ += std::size_t(out - start);
     return where;
 }
 
@@ -288,53 +325,43 @@ void PackedRows::append(const void* row) { at_.push_back(pack(row)); }
 
 void PackedRows::replace(std::size_t index, const void* row) { at_.at(index) = pack(row); }
 
-void PackedRows::unpack(std::size_t index, void* row) const
+const unsigned char* PackedRows::image(std::size_t index) const
 {
     const Where where = at_.at(index);
-    const unsigned char* in = blocks_[where.block].get() + where.offset;
-    // Tokens are written sixteen bytes at a time into a buffer with room beyond the row; what a
-    // token writes past its end is overwritten by the next one.
-    thread_local std::vector<unsigned char> image;
-    if (image.size() < rowSize_ + kUnpackStep) image.resize(rowSize_ + kUnpackStep);
-    unsigned char* const out = image.data();
-    static constexpr unsigned char kBlanks[kUnpackStep] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                                           ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    static constexpr unsigned char kZeros[kUnpackStep] = {};
-    for (std::size_t o = 0; o < rowSize_;) {
-        const unsigned char c = *in++;
-        if (c < kBlankRun) {
-            const std::size_t n = std::size_t(c) + 1;
-            for (std::size_t i = 0; i < n; i += kUnpackStep) std::memcpy(out + o + i, in + i, kUnpackStep);
-            in += n;
-            o += n;
-        } else {
-            const std::size_t n = std::size_t(c & 0x3F) + 1;
-            const unsigned char* fill = c < kZeroRun ? kBlanks : kZeros;
-            for (std::size_t i = 0; i < n; i += kUnpackStep) std::memcpy(out + o + i, fill, kUnpackStep);
-            o += n;
-        }
+    return blocks_[where.block].get() + where.offset;
+}
+
+void PackedRows::unpack(std::size_t index, void* row) const
+{
+    const Plan& plan = *plan_;
+    const unsigned char* in = image(index);
+    // The row with every stretch all fill, then the bytes each stretch holds.
+    auto* out = static_cast<unsigned char*>(row);
+    std::memcpy(out, plan.empty.data(), plan.rowSize);
+    for (const Stretch& s : plan.stretches) {
+        const std::size_t n = *in++;
+        copyBytes(out + s.offset, in, n);
+        in += n;
     }
-    std::memcpy(row, out, rowSize_);
 }
 
 void PackedRows::unpackRange(std::size_t index, void* row, std::size_t from, std::size_t to) const
 {
-    const Where where = at_.at(index);
-    const unsigned char* in = blocks_[where.block].get() + where.offset;
+    const Plan& plan = *plan_;
+    const unsigned char* in = image(index);
     auto* out = static_cast<unsigned char*>(row);
-    to = std::min(to, rowSize_);
-    // Tokens before the range are stepped over, one byte each (and the bytes a copy holds).
-    for (std::size_t o = 0; o < to;) {
-        const unsigned char c = *in++;
-        const bool copied = c < kBlankRun;
-        const std::size_t n = copied ? std::size_t(c) + 1 : std::size_t(c & 0x3F) + 1;
-        if (o + n > from) {
-            const std::size_t first = std::max(o, from), last = std::min(o + n, to);
-            if (copied) std::memcpy(out + first, in + (first - o), last - first);
-            else std::memset(out + first, c < kZeroRun ? ' ' : 0, last - first);
+    to = std::min(to, plan.rowSize);
+    // Stretches before the range are stepped over by their counts.
+    for (const Stretch& s : plan.stretches) {
+        if (s.offset >= to) break;
+        const std::size_t n = *in++;
+        if (s.offset + s.size > from) {
+            const std::size_t first = std::max<std::size_t>(s.offset, from), last = std::min<std::size_t>(s.offset + s.size, to);
+            const std::size_t held = std::clamp<std::size_t>(s.offset + n, first, last);
+            copyBytes(out + first, in + (first - s.offset), held - first);
+            if (last > held) std::memset(out + held, s.fill, last - held);
         }
-        if (copied) in += n;
-        o += n;
+        in += n;
     }
 }
 

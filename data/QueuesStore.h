@@ -91,13 +91,31 @@ private:
     std::vector<Index> indexes_;
 };
 
-// Row images of one size, each packed on its own: a run of 1 to 64 blank (0x20) or zero bytes
-// is one byte, other bytes are copied in runs of up to 128 behind a count byte. Images are laid
-// end to end in blocks that never move, so the store grows without copying what it holds and
-// keeps no spare room beyond its last block. A rewritten row is packed anew at the end.
+// Row images of one layout, each packed on its own. An image is cut into stretches: one for each
+// field (each element of an array, and every 255 bytes of a longer text) and one for each gap
+// between fields. A stretch is held as the count of its bytes up to its trailing fill (blanks in
+// text, zero bytes elsewhere), then those bytes: a pay-run build holds mostly short texts in wide
+// fields. Images are laid end to end in blocks that never move, so the store grows without
+// copying what it holds and keeps no spare room beyond its last block. A rewritten row is packed
+// anew at the end.
 class PackedRows {
 public:
-    explicit PackedRows(std::size_t rowSize = 0) : rowSize_(rowSize) {}
+    struct Stretch {
+        std::uint32_t offset;
+        std::uint8_t size;   // 1 to 255 bytes
+        unsigned char fill;  // ' ' or 0
+    };
+    // How the images of one row type are cut: stretches in order, end to end over the row.
+    struct Plan {
+        std::size_t rowSize = 0;
+        std::vector<Stretch> stretches;
+        std::vector<unsigned char> empty;  // the image of a row that is all fill
+        // The fields of `layout` in rows of `rowSize` bytes; fields that overlap leave the row
+        // cut into stretches of zero fill.
+        static Plan of(const RecordLayout& layout, std::size_t rowSize);
+    };
+
+    explicit PackedRows(const Plan& plan) : plan_(&plan) {}
     std::size_t size() const { return at_.size(); }
     void append(const void* row);
     void replace(std::size_t index, const void* row);
@@ -112,8 +130,9 @@ private:
         std::uint32_t offset;
     };
     Where pack(const void* row);
+    const unsigned char* image(std::size_t index) const;
 
-    std::size_t rowSize_;
+    const Plan* plan_;
     std::vector<std::unique_ptr<unsigned char[]>> blocks_;
     std::size_t blockSize_ = 0;  // of the last block
     std::size_t used_ = 0;       // bytes used of the last block
@@ -125,7 +144,12 @@ private:
 template <typename Row>
 struct QueueRows {
     static_assert(std::is_trivially_copyable_v<Row>, "queue rows are kept as packed images");
-    PackedRows rows_{sizeof(Row)};
+    static const PackedRows::Plan& plan()
+    {
+        static const PackedRows::Plan cut = PackedRows::Plan::of(Row::layout(), sizeof(Row));
+        return cut;
+    }
+    PackedRows rows_{plan()};
     mutable Row scratch_;  // a row unpacked while an index is built, or a field of one
     std::size_t pointer_ = 0; // 1-based position of the row read or written last; 0 for none
     std::uint64_t changes_ = 0;  // counts every change of the rows
@@ -145,7 +169,7 @@ public:
     // Empties the queue; the buffer keeps its contents.
     void free()
     {
-        this->rows_ = PackedRows(sizeof(Row));
+        this->rows_ = PackedRows(this->plan());
         this->pointer_ = 0;
         ++this->changes_;
         this->core_.reordered();
@@ -213,7 +237,7 @@ public:
     template <typename Drop>
     std::size_t removeWhere(Drop drop)
     {
-        PackedRows kept(sizeof(Row));
+        PackedRows kept(this->plan());
         for (std::size_t i = 1; i <= this->rows_.size(); ++i) {
             const Row r = row(i);
             if (!drop(r)) kept.append(&r);
@@ -236,7 +260,7 @@ public:
         std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
             return QueueCore::compare(keys, &a, &b) < 0;
         });
-        PackedRows sorted(sizeof(Row));
+        PackedRows sorted(this->plan());
         for (const Row& r : rows) sorted.append(&r);
         this->rows_ = std::move(sorted);
         ++this->changes_;

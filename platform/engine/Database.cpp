@@ -167,6 +167,7 @@ void Database::readingStarts()
     // The process-wide memory database is shared by threads, each with its own transactions.
     if (snapshotDepth == 0 || reading_ || depth_ > 0 || (name_ == ":memory:" && !threadsOwn_)) return;
     if (exec("BEGIN DEFERRED") != SQLITE_OK) return;
+    versionSeenInTransaction_ = false;
     reading_ = true;
     readingConnections.push_back(this);
 }
@@ -192,6 +193,7 @@ int Database::begin()
 {
     if (depth_ == 0) endReading();
     int rc = depth_ == 0 ? exec("BEGIN IMMEDIATE") : exec("SAVEPOINT kvt_" + std::to_string(depth_));
+    if (rc == SQLITE_OK && depth_ == 0) versionSeenInTransaction_ = false;
     if (rc == SQLITE_OK) ++depth_;
     return rc;
 }
@@ -250,12 +252,18 @@ void Database::touchAll()
 
 void Database::noticeOtherWriters()
 {
+    // A memory database has no other connection. Inside a transaction nothing another connection
+    // commits shows, so one look at its start is enough.
+    if (name_ == ":memory:") return;
+    const bool inTransaction = !sqlite3_get_autocommit(db_);
+    if (inTransaction && versionSeenInTransaction_) return;
     if (!dataVersionQuery_.ready() && dataVersionQuery_.prepare(db_, "PRAGMA data_version") != SQLITE_OK) return;
     sqlite3_stmt* stmt = dataVersionQuery_.get();
     if (sqlite3_step(stmt) == SQLITE_ROW) {
         std::int64_t v = sqlite3_column_int64(stmt, 0);
         if (dataVersion_ >= 0 && v != dataVersion_) touchAll();
         dataVersion_ = v;
+        versionSeenInTransaction_ = inTransaction;
     }
     dataVersionQuery_.reset();
 }

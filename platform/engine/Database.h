@@ -87,6 +87,7 @@ private:
     bool reading_ = false;  // in a read transaction of a ReadSnapshot
     bool threadsOwn_ = false;  // one thread's memory database
     std::int64_t dataVersion_ = -1;
+    bool versionSeenInTransaction_ = false;  // data_version read since the transaction began
     Statement dataVersionQuery_;
     std::mutex mutex_;
     std::map<std::string, std::unique_ptr<TableState>> tables_;

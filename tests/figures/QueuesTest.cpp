@@ -80,9 +80,37 @@ TEST_F(QueuesTest, IndexFollowsAppendsRewritesDeletesAndSorts)
     EXPECT_EQ(firstDateOf("0"), "5");
 }
 
-// Rows are kept packed; every image must come back byte for byte, whatever its bytes: runs of
-// blanks and zeros longer and shorter than one token, bytes that look like tokens, long stretches
-// without a run, and rows rewritten after others were added.
+// Fields laid out one after another over `size` bytes, with gaps between some of them: texts
+// short and long (one over 255 bytes), an array of texts, numbers of several widths. What does not
+// fit at the end is a gap.
+RecordLayout fieldsOver(std::size_t size)
+{
+    struct Kind {
+        FieldType type;
+        std::size_t bytes;
+        int dim;
+        std::size_t gapAfter;
+    };
+    static const Kind kinds[] = {{FieldType::String, 30, 1, 2},  {FieldType::Long, 4, 1, 0},
+                                 {FieldType::String, 7, 3, 3},   {FieldType::Real, 8, 1, 0},
+                                 {FieldType::String, 300, 1, 0}, {FieldType::Decimal, 16, 2, 0},
+                                 {FieldType::String, 1, 1, 1},   {FieldType::Byte, 1, 1, 0}};
+    RecordLayout layout;
+    std::size_t at = 0;
+    for (std::size_t k = 0;; k = (k + 1) % std::size(kinds)) {
+        const Kind& kind = kinds[k];
+        if (at + kind.bytes * std::size_t(kind.dim) > size) break;
+        layout.fields.push_back(FieldDecl{"F" + std::to_string(layout.fields.size()), kind.type, int(kind.bytes), 0,
+                                          kind.dim, "", at, kind.bytes});
+        at += kind.bytes * std::size_t(kind.dim) + kind.gapAfter;
+    }
+    layout.structSize = size;
+    return layout;
+}
+
+// Rows are kept packed; every image must come back byte for byte, whatever its bytes and however
+// the row is cut: texts full to the end and blank, numbers with zero bytes inside and at the end,
+// gaps between fields, a text longer than one stretch, rows rewritten after others were added.
 TEST(PackedRowsTest, EveryImageComesBackByteForByte)
 {
     // Runs about as long as the eight bytes looked at a time, on either side of them.
@@ -103,7 +131,7 @@ TEST(PackedRowsTest, EveryImageComesBackByteForByte)
     const Case cases[] = {
         {"all blanks", 300, [](std::size_t n, std::mt19937&) { return std::vector<unsigned char>(n, ' '); }},
         {"all zeros", 300, [](std::size_t n, std::mt19937&) { return std::vector<unsigned char>(n, 0); }},
-        {"token-like bytes, no runs", 700,
+        {"no blank or zero byte", 700,
          [](std::size_t n, std::mt19937&) {
              std::vector<unsigned char> v(n);
              for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<unsigned char>(0x7F + i % 0x81);
@@ -131,33 +159,57 @@ TEST(PackedRowsTest, EveryImageComesBackByteForByte)
     };
     std::mt19937 random(20200630);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        PackedRows rows(c.size);
-        std::vector<std::vector<unsigned char>> images;
-        for (int i = 0; i < 3000; ++i) {
-            images.push_back(c.make(c.size, random));
-            rows.append(images.back().data());
-        }
-        for (std::size_t i = 0; i < images.size(); i += 7) {
-            images[i] = c.make(c.size, random);
-            rows.replace(i, images[i].data());
-        }
-        rows.erase(5);
-        images.erase(images.begin() + 5);
-        ASSERT_EQ(rows.size(), images.size());
-        std::vector<unsigned char> back(c.size);
-        for (std::size_t i = 0; i < images.size(); ++i) {
-            rows.unpack(i, back.data());
-            ASSERT_EQ(back, images[i]) << "row " << i;
-            // A range alone: its bytes come back, and nothing outside it is written.
-            const std::size_t from = random() % c.size, to = from + random() % (c.size - from + 1);
-            std::vector<unsigned char> part(c.size, 0xA5), expected(c.size, 0xA5);
-            std::copy(images[i].begin() + std::ptrdiff_t(from), images[i].begin() + std::ptrdiff_t(to),
-                      expected.begin() + std::ptrdiff_t(from));
-            rows.unpackRange(i, part.data(), from, to);
-            ASSERT_EQ(part, expected) << "row " << i << ", bytes " << from << " to " << to;
+        for (const bool byFields : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (byFields ? ", cut by fields" : ", no fields"));
+            const PackedRows::Plan plan = PackedRows::Plan::of(byFields ? fieldsOver(c.size) : RecordLayout{}, c.size);
+            PackedRows rows(plan);
+            std::vector<std::vector<unsigned char>> images;
+            for (int i = 0; i < 3000; ++i) {
+                images.push_back(c.make(c.size, random));
+                rows.append(images.back().data());
+            }
+            for (std::size_t i = 0; i < images.size(); i += 7) {
+                images[i] = c.make(c.size, random);
+                rows.replace(i, images[i].data());
+            }
+            rows.erase(5);
+            images.erase(images.begin() + 5);
+            ASSERT_EQ(rows.size(), images.size());
+            std::vector<unsigned char> back(c.size);
+            for (std::size_t i = 0; i < images.size(); ++i) {
+                rows.unpack(i, back.data());
+                ASSERT_EQ(back, images[i]) << "row " << i;
+                // A range alone: its bytes come back, and nothing outside it is written.
+                const std::size_t from = random() % c.size, to = from + random() % (c.size - from + 1);
+                std::vector<unsigned char> part(c.size, 0xA5), expected(c.size, 0xA5);
+                std::copy(images[i].begin() + std::ptrdiff_t(from), images[i].begin() + std::ptrdiff_t(to),
+                          expected.begin() + std::ptrdiff_t(from));
+                rows.unpackRange(i, part.data(), from, to);
+                ASSERT_EQ(part, expected) << "row " << i << ", bytes " << from << " to " << to;
+            }
         }
     }
+}
+
+// Overlapping fields cannot be cut apart: such a row is still kept whole.
+TEST(PackedRowsTest, OverlappingFieldsLeaveTheRowWhole)
+{
+    RecordLayout layout;
+    layout.fields.push_back(FieldDecl{"A", FieldType::String, 10, 0, 1, "", 0, 10});
+    layout.fields.push_back(FieldDecl{"B", FieldType::Long, 4, 0, 1, "", 8, 4});
+    const PackedRows::Plan plan = PackedRows::Plan::of(layout, 12);
+    std::size_t covered = 0;
+    for (const PackedRows::Stretch& s : plan.stretches) {
+        EXPECT_EQ(s.offset, covered);
+        covered += s.size;
+    }
+    EXPECT_EQ(covered, 12u);
+    PackedRows rows(plan);
+    const unsigned char image[12] = {'a', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 7, 0, 0, 0};
+    rows.append(image);
+    unsigned char back[12] = {};
+    rows.unpack(0, back);
+    EXPECT_EQ(std::vector<unsigned char>(back, back + 12), std::vector<unsigned char>(image, image + 12));
 }
 
 TEST_F(QueuesTest, TextsCompareAsTextNamesThatSpellNumbersIncluded)

@@ -138,6 +138,30 @@ TEST_F(UserData, ReadsOfPartOfEachRecordNameWhatTheyCannotReadAndPassOverWhatThe
     EXPECT_THAT(people.lastError().fileError, ::testing::HasSubstr("record 2, column CODE (SHORT): 70000 is beyond the field"));
 }
 
+// A job reads in one read transaction and asks once in it whether another connection changed the
+// file. A record deleted between two such jobs is not handed out in the second from what was read
+// ahead in the first.
+TEST_F(UserData, ARecordAnotherConnectionDeletesBetweenTwoSnapshotsIsNotReadFromTheBatch)
+{
+    ASSERT_EQ(runCompanySql(companyFile, kPeopleTable), "");
+    DataFile people(decl, rec);
+    ASSERT_EQ(people.open(), kNoError);
+    PersonRecord otherRec;
+    DataFile other(decl, otherRec);
+    ASSERT_EQ(other.open(), kNoError);
+    {
+        const ReadSnapshot snapshot;
+        ASSERT_EQ(people.setStart(key("BY_NO")), kNoError);
+        ASSERT_EQ(people.next(), kNoError);
+        ASSERT_EQ(rec.NO, 1);
+    }
+    ASSERT_EQ(runCompanySql(companyFile, "DELETE FROM People WHERE NO = 2"), "");
+    const ReadSnapshot snapshot;
+    ASSERT_EQ(other.setStart(key("BY_NO")), kNoError);
+    ASSERT_EQ(other.next(), kNoError);
+    EXPECT_EQ(people.next(), kRecordNotAvailable) << "read " << rec.NO;
+}
+
 TEST_F(UserData, AMissingTableMayBeAskedForWithoutAFault)
 {
     DataFile people(decl, rec);
