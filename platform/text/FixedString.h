@@ -5,6 +5,7 @@
 // trivially copyable and standard-layout.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -23,10 +24,21 @@ inline std::size_t utf8FitLength(std::string_view s, std::size_t width)
 
 inline std::string_view rtrimBlanks(std::string_view s)
 {
+    // Fixed-width text is mostly trailing blanks: eight at a time from the end. When eight or
+    // more bytes remain unread, the last look takes the first eight, whose tail is known blank.
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
     std::size_t n = s.size();
-    // Fixed-width text is mostly trailing blanks: eight at a time.
-    static constexpr char kEight[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    while (n >= 8 && std::memcmp(s.data() + n - 8, kEight, 8) == 0) n -= 8;
+    if (n >= 8) {
+        std::uint64_t differ;
+        for (; n >= 8; n -= 8) {
+            std::memcpy(&differ, s.data() + n - 8, 8);
+            if ((differ ^= kBlanks) != 0) return s.substr(0, n - std::size_t(__builtin_clzll(differ)) / 8);
+        }
+        if (n == 0) return s.substr(0, 0);
+        std::memcpy(&differ, s.data(), 8);
+        differ ^= kBlanks;
+        return s.substr(0, differ ? 8 - std::size_t(__builtin_clzll(differ)) / 8 : 0);
+    }
     while (n > 0 && s[n - 1] == ' ') --n;
     return s.substr(0, n);
 }

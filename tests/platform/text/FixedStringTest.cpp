@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <type_traits>
 
 namespace {
 
 using kvt::FixedString;
+
+// The last byte kept: never a blank, sometimes a byte that differs from one only in high bits.
+char lastKept(std::size_t n) { return n % 2 ? '\xA0' : 'z'; }
 
 static_assert(std::is_trivially_copyable_v<FixedString<7>>);
 static_assert(std::is_standard_layout_v<FixedString<7>>);
@@ -51,6 +55,20 @@ TEST(FixedString, ComparesWithoutTrailingBlanks)
     EXPECT_FALSE(ab.blank());
     ab.clear();
     EXPECT_TRUE(ab.blank());
+}
+
+// Trailing blanks go eight at a time: every length, with the last other byte at every place,
+// blanks inside kept.
+TEST(FixedString, ClipsEveryTrailingBlankAndNothingElse)
+{
+    for (std::size_t size = 0; size <= 40; ++size) {
+        for (std::size_t kept = 0; kept <= size; ++kept) {
+            std::string text(size, ' ');
+            for (std::size_t i = 0; i < kept; ++i) text[i] = i % 3 == 1 ? ' ' : char('a' + i % 26);
+            if (kept > 0) text[kept - 1] = lastKept(kept);
+            EXPECT_EQ(kvt::rtrimBlanks(text), text.substr(0, kept)) << size << " bytes, " << kept << " kept";
+        }
+    }
 }
 
 } // namespace
