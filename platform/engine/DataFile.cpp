@@ -140,7 +140,7 @@ int DataFile::prepareTable(Database& db, const std::string& table, bool createTa
     if (created) {
         if (!createTable) return finish(kFileNotFound, 0, "there is no table " + table + " in " + db.name());
         if (db.readOnly()) return finish(kAccessDenied);
-        rc = db.exec(schema->createTableSql());
+        rc = db.exec(schema->createTableSql(decl_.driver == Driver::Memory));
         if (rc != SQLITE_OK) return finishSqlite(rc, db);
         rc = tableColumns(db, table, columns);
         if (rc != SQLITE_OK) return finishSqlite(rc, db);
@@ -378,7 +378,7 @@ void DataFile::detach()
     }
     cursor_.detach();
     keyStatements_.clear();
-    for (Statement* st : {&insert_, &update_, &delete_, &byRowid_, &count_, &empty_}) st->finalize();
+    for (Statement* st : {&insert_, &update_, &delete_, &byRowid_, &count_, &empty_, &renumber_}) st->finalize();
     schema_.reset();
     table_ = nullptr;
     db_.reset();

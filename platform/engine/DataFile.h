@@ -177,6 +177,9 @@ private:
     int checkDuplicates(bool excludeCurrent, bool indexed);
     // The end of an add or put the database did not carry out.
     int refused(int sqliteResult, bool excludeCurrent);
+    // After an add to a memory table: the record takes a number above every one given out
+    // before, should SQLite have given it the number of a deleted last record.
+    int keepRecordNumberNew();
     void beforeRewrite(std::int64_t rowid);
     void afterWrite(std::int64_t rowid, bool ownReadRecord);
     void detach();
@@ -202,7 +205,7 @@ private:
     std::unique_ptr<Projection> projection_;  // made for projectionRanges_
     std::vector<std::pair<std::size_t, std::size_t>> projectionRanges_;
 
-    Statement insert_, update_, delete_, byRowid_, count_, empty_;
+    Statement insert_, update_, delete_, byRowid_, count_, empty_, renumber_;
     std::vector<KeyStatements> keyStatements_;
 
     EngineError error_;

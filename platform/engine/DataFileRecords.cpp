@@ -298,10 +298,31 @@ int DataFile::add()
     st.reset();
     if (rc != SQLITE_DONE) return refused(rc, false);
     current_ = sqlite3_last_insert_rowid(db_->handle());
+    if (decl_.driver == Driver::Memory)
+        if (int code = keepRecordNumberNew()) return code;
     hasCurrent_ = true;
     partCurrent_ = false;
     afterWrite(current_, false);
     return finish(kNoError);
+}
+
+int DataFile::keepRecordNumberNew()
+{
+    std::lock_guard lock(db_->tablesMutex());
+    std::int64_t& highest = table_->highestRecordNo;
+    if (current_ > highest) {
+        highest = current_;
+        return kNoError;
+    }
+    Statement& st = statement(renumber_, [&] { return "UPDATE " + schema_->quotedTable() + " SET rowid = ?1 WHERE rowid = ?2"; });
+    if (!st.ready()) return finishSqlite(sqlite3_errcode(db_->handle()));
+    sqlite3_bind_int64(st.get(), 1, highest + 1);
+    sqlite3_bind_int64(st.get(), 2, current_);
+    const int rc = sqlite3_step(st.get());
+    st.reset();
+    if (rc != SQLITE_DONE) return finishSqlite(rc);
+    current_ = ++highest;
+    return kNoError;
 }
 
 int DataFile::put()

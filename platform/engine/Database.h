@@ -31,6 +31,9 @@ struct TableState {
     // The key columns were found to hold only values their fields can hold. The program writes
     // no other kind, so only a change by another connection (or a rollback) asks again.
     bool keyValuesChecked = false;
+    // The highest record number given out in a memory table, which keeps its own (a record
+    // added after the last one was deleted must not take that one's number).
+    std::int64_t highestRecordNo = 0;
 };
 
 class Database {

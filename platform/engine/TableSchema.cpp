@@ -127,9 +127,10 @@ std::string columnDefinition(const Column& c)
 
 } // namespace
 
-std::string TableSchema::createTableSql() const
+std::string TableSchema::createTableSql(bool numbersKeptByEngine) const
 {
-    std::string sql = "CREATE TABLE " + quotedTable() + " (\n  \"RecordNo\" INTEGER PRIMARY KEY AUTOINCREMENT";
+    std::string sql = "CREATE TABLE " + quotedTable() + " (\n  \"RecordNo\" INTEGER PRIMARY KEY" +
+                      (numbersKeptByEngine ? "" : " AUTOINCREMENT");
     for (const Column& c : columns_) sql += ",\n  " + columnDefinition(c);
     return sql + "\n)";
 }

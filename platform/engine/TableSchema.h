@@ -63,7 +63,10 @@ public:
     void applyExisting(const std::vector<std::string>& upperNames);
     std::vector<int> missingColumns() const;
 
-    std::string createTableSql() const;
+    // Record numbers are never given out twice: in a stored file SQLite's AUTOINCREMENT keeps
+    // them, in a memory table (`numbersKeptByEngine`) the engine does, as AUTOINCREMENT there would
+    // cost every insert a look through the numbers of all the memory tables.
+    std::string createTableSql(bool numbersKeptByEngine = false) const;
     std::string addColumnSql(int column) const;
     std::string indexName(int key) const;
     std::string indexSql(int key, bool unique) const;

@@ -60,6 +60,37 @@ TEST(MemoryTable, SharedTablesAreOneCopyForAllThreads)
     EXPECT_EQ(file.add(), kCreatesDuplicateKey);
 }
 
+// A record added after the last record was deleted takes a number of its own, not the deleted
+// one's: a walk that had read the deleted record goes on to it.
+TEST(MemoryTable, ARecordAddedAfterTheLastWasDeletedIsReadByTheWalkPastIt)
+{
+    for (bool perThread : {false, true}) {
+        SCOPED_TRACE(perThread ? "per thread" : "shared");
+        FileDecl decl = memoryDecl(perThread);
+        decl.constantName = perThread ? "m_RenumberPerThread" : "m_RenumberShared";
+        PersonRecord rec;
+        DataFile file(decl, rec);
+        ASSERT_EQ(file.open(), 0);
+        auto add = [&](int no) {
+            file.clear();
+            rec.NO = no;
+            rec.DEPT = "Sales";
+            return file.add();
+        };
+        ASSERT_EQ(add(1), 0);
+        ASSERT_EQ(add(2), 0);
+        ASSERT_EQ(file.setStart(key("BY_DEPT")), 0);
+        ASSERT_EQ(file.next(), 0);
+        ASSERT_EQ(file.next(), 0);
+        ASSERT_EQ(rec.NO, 2);
+        ASSERT_EQ(file.remove(), 0);
+        ASSERT_EQ(add(3), 0);
+        ASSERT_EQ(file.next(), 0);
+        EXPECT_EQ(rec.NO, 3);
+        EXPECT_EQ(file.next(), kRecordNotAvailable);
+    }
+}
+
 std::vector<std::string> fieldTexts(const void* record)
 {
     std::vector<std::string> out;
