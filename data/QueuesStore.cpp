@@ -107,6 +107,12 @@ int QueueCore::compare(const Keys& keys, const void* a, const void* b)
 std::string QueueCore::lookupKey(const Keys& keys, const void* row)
 {
     std::string key;
+    appendLookupKey(keys, row, key);
+    return key;
+}
+
+void QueueCore::appendLookupKey(const Keys& keys, const void* row, std::string& key)
+{
     for (const Key& k : keys) {
         const FieldDecl& f = *k.field;
         switch (f.type) {
@@ -137,8 +143,21 @@ std::string QueueCore::lookupKey(const Keys& keys, const void* row)
         }
         }
     }
+}
+
+namespace {
+
+// The key of a lookup or of an added row, in a buffer of the thread's own: most are not kept, and
+// the texts of names are too long to go without an allocation.
+const std::string& probeKey(const QueueCore::Keys& keys, const void* row)
+{
+    thread_local std::string key;
+    key.clear();
+    QueueCore::appendLookupKey(keys, row, key);
     return key;
 }
+
+} // namespace
 
 long QueueCore::find(const Keys& keys, const void* buffer, std::size_t count, RowAt rowAt, const void* queue)
 {
@@ -155,13 +174,13 @@ long QueueCore::find(const Keys& keys, const void* buffer, std::size_t count, Ro
         for (std::size_t i = 0; i < count; ++i) index.first.try_emplace(lookupKey(keys, rowAt(queue, i)), i);
         it = indexes_.end() - 1;
     }
-    auto hit = it->first.find(lookupKey(keys, buffer));
+    auto hit = it->first.find(probeKey(keys, buffer));
     return hit == it->first.end() ? -1 : long(hit->second);
 }
 
 void QueueCore::appended(const void* row, std::size_t at)
 {
-    for (Index& index : indexes_) index.first.try_emplace(lookupKey(index.keys, row), at);
+    for (Index& index : indexes_) index.first.try_emplace(probeKey(index.keys, row), at);
 }
 
 void QueueCore::rewritten(std::size_t at, const void* before, const void* after)

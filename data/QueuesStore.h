@@ -71,6 +71,7 @@ public:
     static int compare(const Keys& keys, const void* a, const void* b);
     // A text equal for exactly the rows that compare equal on the keys.
     static std::string lookupKey(const Keys& keys, const void* row);
+    static void appendLookupKey(const Keys& keys, const void* row, std::string& key);
 
     // Hands out the row at a 0-based index, for building an index.
     using RowAt = const void* (*)(const void* queue, std::size_t index);

@@ -237,7 +237,7 @@ Decimal Decimal::fromDouble(double v, int places)
     if (std::fabs(v) < 1e9 && places >= 0 && places <= 6) {
         for (int k = 0; k <= places; ++k) {
             const double m = std::nearbyint(v * kPowers[k]);
-            if (m / kPowers[k] == v) return fromUnits(static_cast<Units>(m), k);
+            if (m / kPowers[k] == v) return fromUnits(static_cast<std::int64_t>(m), k);
         }
     }
     char buf[64];
