@@ -155,6 +155,7 @@ public:
 
     JsonNode& root() { return root_; }
     JsonNode& employees() { return *employees_; }
+    std::size_t payeeCount() const { return included_.rows.size(); }
 
     // The next included payee's element; false after the last.
     bool next(JsonNode& element)
@@ -211,7 +212,8 @@ StpExportResult ExportStpJsonV5(const StpExportArguments& a)
         // never stands in memory as a tree. The company file is read in one read transaction.
         const ReadSnapshot snapshot;
         PayloadBuild build(a);
-        text = formatJson(build.root(), JsonStreamedArray{&build.employees(), [&](JsonNode& e) { return build.next(e); }});
+        text = formatJson(build.root(), JsonStreamedArray{&build.employees(), [&](JsonNode& e) { return build.next(e); },
+                                                          build.payeeCount()});
     } catch (const StpAmountTooLarge& tooLarge) {
         result.tooLarge = tooLarge;
     }

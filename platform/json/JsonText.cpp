@@ -98,7 +98,12 @@ private:
         for (const JsonNode& c : node.children()) child(c);
         if (streamed_ && &node == streamed_->array) {
             JsonNode element = JsonNode::object();
-            while (streamed_->next(element)) child(element);
+            for (std::size_t made = 0; streamed_->next(element); ++made) {
+                const std::size_t before = out_.size();
+                child(element);
+                if (made == 0 && streamed_->expected > 1)
+                    out_.reserve(out_.size() + (out_.size() - before) * (streamed_->expected - 1) * 9 / 8);
+            }
         }
         out_ += kLineBreak;
         appendIndent(out_, depth);

@@ -15,6 +15,7 @@
 // - Numbers are written as their text, with ".e" made ".0e" (and ".E" ".0E"); leading blanks
 //   stay. Booleans are true and false.
 // - No byte-order mark, and nothing after the root's closing character.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ std::string formatJson(const JsonNode& root);
 struct JsonStreamedArray {
     const JsonNode* array = nullptr;
     std::function<bool(JsonNode& element)> next;
+    // About how many elements `next` gives, when known: the text is sized for them after the
+    // first, instead of growing step by step through copies of itself.
+    std::size_t expected = 0;
 };
 std::string formatJson(const JsonNode& root, const JsonStreamedArray& streamed);
 
