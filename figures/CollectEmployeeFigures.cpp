@@ -103,14 +103,14 @@ bool isEmployee(std::int32_t number) { return number == EMP.NO; }
 bool isEmployee(const DecimalField<4, 0>& number) { return number.value() == Decimal(EMP.NO); }
 
 // Reads the employee's records of `file` in (employee number, date) order and hands each one
-// dated in the scope's period to `take`.
+// dated in the scope's period to `take`. The walk ends with the employee's last record.
 template <typename File, typename Field, typename Record, typename Take>
 void walkEmployeeRecords(File& file, int key, Field Record::*number, const CollectionScope& scope, Take take)
 {
     file.clear();
     file.*number = EMP.NO;
     file.DATE = walkStart(scope);
-    if (file.set(key) != kNoError) return;
+    if (file.setWithin(key, 1) != kNoError) return;
     while (file.next() == kNoError && isEmployee(file.*number)) {
         const int inside = inPeriod(scope, file.DATE);
         if (inside < 0) break;
@@ -293,7 +293,7 @@ void collectFringeBenefits(const CollectionScope& scope)
     FBT.clear();
     FBT.NO = EMP.NO;
     FBT.YEAR = std::numeric_limits<std::int32_t>::min();
-    if (FBT.set(FBT.LOCATE) != kNoError) return;
+    if (FBT.setWithin(FBT.LOCATE, 1) != kNoError) return;
     while (FBT.next() == kNoError && FBT.NO == EMP.NO) {
         // A year outside the calendar still sorts before or after every period.
         const int year = std::clamp(FBT.YEAR, 0, 10000);

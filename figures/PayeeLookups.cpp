@@ -55,7 +55,7 @@ void forPayeeRecords(File& file, std::int32_t employeeNo, Visit visit)
 {
     file.clear();
     file.PAYEEID = employeeNo;
-    if (file.set(file.EMPNO_K) != kNoError) return;
+    if (file.setWithin(file.EMPNO_K, 1) != kNoError) return;
     while (file.next() == kNoError && file.PAYEEID == employeeNo) visit();
 }
 

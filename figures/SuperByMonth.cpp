@@ -57,7 +57,7 @@ void sumPays(std::int32_t employeeNo, std::int32_t start, std::int32_t lastDay, 
     Pays.clear();
     PAY.EMPLOYEE_NO = employeeNo;
     PAY.DATE = start;
-    if (Pays.set(Pays.BY_EMPLOYEE_NO) != kNoError) return;
+    if (Pays.setWithin(Pays.BY_EMPLOYEE_NO, 1) != kNoError) return;
     while (Pays.next() == kNoError) {
         if (PAY.EMPLOYEE_NO != employeeNo || PAY.DATE > lastDay) break;
         Month& m = months[monthIndex(PAY.DATE)];
@@ -74,7 +74,7 @@ void sumSuperLines(std::int32_t employeeNo, std::int32_t start, std::int32_t las
     PaySuper.clear();
     PSU.NO = employeeNo;
     PSU.DATE = start;
-    if (PaySuper.set(PaySuper.BY_NO) != kNoError) return;
+    if (PaySuper.setWithin(PaySuper.BY_NO, 1) != kNoError) return;
     while (PaySuper.next() == kNoError) {
         if (PSU.NO != employeeNo || PSU.DATE > lastDay) break;
         const Decimal amount = figures::cents(PSU.AMOUNT_PAID);

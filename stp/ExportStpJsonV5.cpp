@@ -74,7 +74,7 @@ std::vector<Record> payeeRows(File& file, std::int32_t payee)
     Record& buffer = file;
     file.clear();
     buffer.PAYEEID = payee;
-    if (file.set(file.EMPNO_K) != kNoError) return rows;
+    if (file.setWithin(file.EMPNO_K, 1) != kNoError) return rows;
     while (file.next() == kNoError && buffer.PAYEEID == payee) rows.push_back(buffer);
     return rows;
 }

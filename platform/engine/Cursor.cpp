@@ -126,13 +126,15 @@ void Cursor::detach()
     db_ = nullptr;
 }
 
-void Cursor::start(int key, std::vector<Cell> values)
+void Cursor::start(int key, std::vector<Cell> values, int within)
 {
     stop();
     active_ = true;
     key_ = key;
     start_ = Position{};
+    within_ = 0;
     if (!values.empty()) {
+        within_ = std::clamp(within, 0, int(values.size()));
         start_.bounded = true;
         start_.values = std::move(values);
         start_.edgeRowid = true;
@@ -204,10 +206,12 @@ int Cursor::fill(bool forward, const Position& from, bool wholeRows)
     // From key values, the records equal to them and those after them along the last component
     // come from one statement (">="). Not on a key of one component: there that statement would
     // run on past the start's first key value.
-    const bool inclusiveStart = from.bounded && from.edgeRowid && n >= 2;
+    const bool inclusiveStart = from.bounded && from.edgeRowid && n >= 2 && within_ < n;
+    // Level L keeps the first L - 1 components equal: a sequence kept within its start's first
+    // components goes no lower than one past them.
     std::vector<int> levels;
     if (!from.bounded) levels.push_back(0);
-    else for (int level = inclusiveStart ? n : n + 1; level >= 1; --level) levels.push_back(level);
+    else for (int level = inclusiveStart ? n : n + 1; level >= std::max(1, within_ + 1); --level) levels.push_back(level);
 
     std::size_t fetched = 0;
     batchPastFirstValue_ = std::numeric_limits<std::size_t>::max();
@@ -261,6 +265,7 @@ int Cursor::fill(bool forward, const Position& from, bool wholeRows)
         st.reset();
         if (rc != SQLITE_DONE) return rc;
     }
+    batchAtEnd_ = within_ > 0 && fetched < batchSize_;
     if (fetched == 0) {
         batchEnd_ = from;
         return SQLITE_DONE;
@@ -307,6 +312,12 @@ int Cursor::read(bool forward, Database& db, const TableState& table, void* reco
     std::size_t i = 0;
     for (;;) {
         bool current = batchValid_ && batchGeneration_ == table.generation.load();
+        if (current && batchNext_ == batchCount_ && batchAtEnd_) {
+            // Another connection may have added to the value since the batch was read.
+            db.noticeOtherWriters();
+            if (batchGeneration_ == table.generation.load()) return SQLITE_DONE;
+            current = false;
+        }
         if (!current || batchNext_ == batchCount_) {
             // Batches going on from the last one grow. A new sequence most likely reads about as
             // many records as the last one along the same key (the records of the next employee,
@@ -322,7 +333,10 @@ int Cursor::read(bool forward, Database& db, const TableState& table, void* reco
                 growth_ = std::min(growth_ * 2, kLargestBatch);
             } else if (served_ == 0) {
                 from = position_;
-                batchSize_ = std::clamp(lastLengths_[std::size_t(key_ + 1)], std::size_t(1), kLargestFirst);
+                // One more than the last sequence within a value handed out: a batch that comes
+                // back short shows the end, and as long a sequence needs no second look.
+                batchSize_ = std::clamp(lastLengths_[std::size_t(key_ + 1)] + (within_ > 0 ? 1 : 0), std::size_t(1),
+                                        kLargestFirst);
                 growth_ = kFirstBatch;
             } else {
                 from = position_;

@@ -58,7 +58,9 @@ public:
     // A new sequence along `key` (-1: record order). With `values`, it starts at those key
     // values: next() reads the first record at or after them, previous() the last at or before.
     // Without, it starts at the edge: next() reads the first record, previous() the last.
-    void start(int key, std::vector<Cell> values);
+    // `within` (with values): the sequence ends after the records whose first `within` key
+    // values equal the start's, without reading the record beyond them.
+    void start(int key, std::vector<Cell> values, int within = 0);
     // Reads from now on fetch only the projection's columns (nullptr: whole records). The
     // projection must live as long as it is in use.
     void project(const Projection* projection);
@@ -127,6 +129,7 @@ private:
     // Whether the sequence has handed out a record past its start's first key value (from the
     // start on, when it has no start).
     bool pastFirstValue_ = false;
+    int within_ = 0;  // leading key components every record of the sequence shares with the start
     std::vector<std::size_t> lastLengths_;  // by key + 1: records the previous sequence handed out
 
     // The batch: rowids and key values of the records ahead, and with wholeRows_ their records
@@ -139,6 +142,9 @@ private:
     std::size_t batchCount_ = 0;
     std::uint64_t batchGeneration_ = 0;
     bool batchValid_ = false;
+    // The batch reaches the end of a sequence kept within its start's value: when it is read out,
+    // the sequence is over unless the table changed.
+    bool batchAtEnd_ = false;
     bool wholeRows_ = false;
     std::size_t batchPastFirstValue_ = 0;  // the first of the batch's records past that value
     std::size_t batchSize_ = 8;

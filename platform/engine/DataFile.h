@@ -89,6 +89,11 @@ public:
     int keyIndex(const KeyDecl& key) const;
     int set(int key);
     int set(const KeyDecl& key) { return set(keyIndex(key)); }
+    // As set(key), for a walk that ends after the records whose first `components` key values
+    // equal the buffer's: next() then answers kRecordNotAvailable, and the record beyond them
+    // (the next employee's, say) is not read.
+    int setWithin(int key, int components);
+    int setWithin(const KeyDecl& key, int components) { return setWithin(keyIndex(key), components); }
     int setStart(int key);
     int setStart(const KeyDecl& key) { return setStart(keyIndex(key)); }
     int setRecordOrder();

@@ -104,6 +104,13 @@ int DataFile::set(int key)
     return finish(kNoError);
 }
 
+int DataFile::setWithin(int key, int components)
+{
+    if (int rc = checkKey(key)) return rc;
+    cursor_.start(key, keyCellsFromBuffer(key), components);
+    return finish(kNoError);
+}
+
 int DataFile::setStart(int key)
 {
     if (int rc = checkKey(key)) return rc;

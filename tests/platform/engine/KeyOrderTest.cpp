@@ -1,6 +1,8 @@
 // The order in which keys hand records out, and where set() positions a sequence.
 #include "EngineFixture.h"
 
+#include <algorithm>
+
 #include "platform/decimal/Decimal.h"
 
 namespace kvt::enginetest {
@@ -87,6 +89,7 @@ struct SetCase {
     const char* amount;
     bool forward;
     std::vector<int> expected;  // the records read from there to the end
+    int within = 0;             // setWithin(key, within) instead of set(key)
 };
 
 void PrintTo(const SetCase& c, std::ostream* os) { *os << c.what; }
@@ -107,7 +110,7 @@ TEST_P(SetAtValue, StartsAtTheFirstRecordAtOrAfterTheValue)
     rec.NO = c.no;
     rec.DEPT = c.dept;
     rec.AMOUNT = Decimal::fromText(c.amount);
-    ASSERT_EQ(people.set(key(c.key)), 0);
+    ASSERT_EQ(c.within ? people.setWithin(key(c.key), c.within) : people.set(key(c.key)), 0);
     EXPECT_EQ(readNos(people, rec, c.forward), c.expected) << c.what;
 }
 
@@ -122,8 +125,53 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCase{"equal keys: previous reads the last of them", "BY_DEPT_AMOUNT", 0, "B", "7", false, {30, 20, 10, 60}},
                       SetCase{"descending component: the next lower amount", "BY_DEPT_AMOUNT", 0, "B", "6", true, {40, 50}},
                       SetCase{"leading component alone (the rest blank)", "BY_DEPT_AMOUNT", 0, "C", "0", true, {}},
-                      SetCase{"optional key from blank reads every record it holds", "BY_DEPT", 0, "", "0", true, {10, 20, 30, 40, 50}}),
+                      SetCase{"optional key from blank reads every record it holds", "BY_DEPT", 0, "", "0", true, {10, 20, 30, 40, 50}},
+                      SetCase{"within the first component: its records only", "BY_DEPT_AMOUNT", 0, "b", "7", true, {20, 30, 40}, 1},
+                      SetCase{"within the first component, from inside it", "BY_DEPT_AMOUNT", 0, "B", "6", true, {40}, 1},
+                      SetCase{"within the first component, previous", "BY_DEPT_AMOUNT", 0, "B", "7", false, {30, 20}, 1},
+                      SetCase{"within both components", "BY_DEPT_AMOUNT", 0, "B", "7", true, {20, 30}, 2},
+                      SetCase{"within a key of one component", "BY_DEPT", 0, "B", "0", true, {20, 30, 40}, 1},
+                      SetCase{"within a value no record has", "BY_DEPT_AMOUNT", 0, "BB", "9", true, {}, 1}),
     [](const auto& info) { return caseName(info.param.what); });
+
+// A walk kept within a value reads it whole however many batches that takes, in key order, and
+// nothing of the values around it.
+TEST_F(EngineTest, AWalkWithinAValueReadsAllOfItAndNothingBeyond)
+{
+    PersonRecord rec;
+    FileDecl decl = personDecl(&peopleName);
+    DataFile people(decl, rec);
+    ASSERT_EQ(people.openCreating(), 0);
+    static const char* const depts[] = {"A", "B", "C"};
+    std::vector<PersonRow> rows;
+    std::vector<int> inB;
+    for (int no = 1; no <= 600; ++no) {
+        rows.push_back({no, "", depts[no % 3], "1", 0});
+        if (no % 3 == 1) inB.push_back(no);
+    }
+    addPeople(people, rec, rows);
+    for (const bool forward : {true, false}) {
+        people.clear();
+        rec.DEPT = "B";
+        rec.NO = forward ? 0 : 9999;
+        ASSERT_EQ(people.setWithin(key("BY_DEPT_NO"), 1), 0);
+        std::vector<int> expected = inB;
+        if (!forward) std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(readNos(people, rec, forward), expected) << (forward ? "next" : "previous");
+    }
+
+    // Read to the end of the value, then another connection adds to it: the walk goes on to that.
+    people.clear();
+    rec.DEPT = "C";
+    ASSERT_EQ(people.setWithin(key("BY_DEPT_NO"), 1), 0);
+    int last = 0;
+    while (people.next() == kNoError) last = rec.NO;
+    ASSERT_EQ(last, 599);
+    sql("INSERT INTO People (NO, DEPT) VALUES (700, 'C'), (701, 'D')");
+    ASSERT_EQ(people.next(), kNoError);
+    EXPECT_EQ(rec.NO, 700);
+    EXPECT_EQ(people.next(), kRecordNotAvailable);
+}
 
 TEST_F(EngineTest, HighestValuesThenPreviousReadsTheLastRecordAndEmptiesBackwards)
 {
