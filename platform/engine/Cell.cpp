@@ -25,6 +25,24 @@ Cell Cell::fromColumn(sqlite3_stmt* stmt, int col)
     }
 }
 
+Cell Cell::fromValue(sqlite3_value* value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER: return integer(sqlite3_value_int64(value));
+    case SQLITE_FLOAT: return real(sqlite3_value_double(value));
+    case SQLITE_TEXT: {
+        auto p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return text(p ? std::string(p, std::size_t(sqlite3_value_bytes(value))) : std::string());
+    }
+    case SQLITE_BLOB: {
+        auto p = static_cast<const char*>(sqlite3_value_blob(value));
+        int n = sqlite3_value_bytes(value);
+        return blob(n > 0 ? std::string(p, std::size_t(n)) : std::string());
+    }
+    default: return Cell();
+    }
+}
+
 int Cell::bind(sqlite3_stmt* stmt, int index) const
 {
     switch (type_) {
