@@ -121,31 +121,26 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A plain amount ("1234.56", "-7", "0012", ".5"): what nearly every caller reads, millions of
 // times in a pay-run build, read with 64-bit arithmetic. Nothing for any other text (an
-// exponent, more than 18 significant digits, anything else), which the general reading takes.
+// exponent, more than 18 digits, anything else), which the general reading takes.
 std::optional<Decimal> parsePlain(std::string_view t)
 {
-    std::size_t i = 0;
+    const char* p = t.data();
+    const char* const end = p + t.size();
     bool negative = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    // Digits go into 64 bits as they come; a text of more than 18 is read the general way.
     std::uint64_t mag = 0;
-    int significant = 0, fractionDigits = 0;
-    bool anyDigit = false, point = false;
-    for (; i < t.size(); ++i) {
-        const char c = t[i];
-        if (isDigit(c)) {
-            anyDigit = true;
-            if (mag != 0 || c != '0') {
-                if (++significant > 18) return std::nullopt;
-                mag = mag * 10 + std::uint64_t(c - '0');
-            }
-            if (point && ++fractionDigits > Decimal::kMaxScale) return std::nullopt;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
+    const char* const whole = p;
+    for (; p != end && static_cast<unsigned char>(*p - '0') <= 9; ++p) mag = mag * 10 + std::uint64_t(*p - '0');
+    std::size_t count = std::size_t(p - whole);
+    int fractionDigits = 0;
+    if (p != end && *p == '.') {
+        const char* const fraction = ++p;
+        for (; p != end && static_cast<unsigned char>(*p - '0') <= 9; ++p) mag = mag * 10 + std::uint64_t(*p - '0');
+        fractionDigits = int(p - fraction);
+        count += std::size_t(fractionDigits);
     }
-    if (!anyDigit) return std::nullopt;
+    if (p != end || count == 0 || count > 18 || fractionDigits > Decimal::kMaxScale) return std::nullopt;
     if (mag == 0) return Decimal();
     return signedUnits(mag, negative, fractionDigits);
 }
