@@ -81,7 +81,14 @@ void appendPart(std::string& key, char kind, std::string_view part)
 QueueCore::Keys QueueCore::resolve(const RecordLayout& layout, const void* buffer, std::initializer_list<QueueField> fields)
 {
     Keys keys;
-    keys.reserve(fields.size());
+    resolveInto(keys, layout, buffer, fields);
+    return keys;
+}
+
+void QueueCore::resolveInto(Keys& keys, const RecordLayout& layout, const void* buffer,
+                            std::initializer_list<QueueField> fields)
+{
+    keys.clear();
     auto base = static_cast<const unsigned char*>(buffer);
     for (const QueueField& q : fields) {
         auto offset = std::size_t(static_cast<const unsigned char*>(q.address) - base);
@@ -92,7 +99,6 @@ QueueCore::Keys QueueCore::resolve(const RecordLayout& layout, const void* buffe
         if (!found) throw std::logic_error("queue field is not a field of this queue's buffer");
         keys.push_back(Key{found, q.descending, q.numeric});
     }
-    return keys;
 }
 
 int QueueCore::compare(const Keys& keys, const void* a, const void* b)

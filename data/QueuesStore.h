@@ -67,6 +67,9 @@ public:
 
     // The declarations of the named fields of the buffer at `buffer`.
     static Keys resolve(const RecordLayout& layout, const void* buffer, std::initializer_list<QueueField> fields);
+    // The same into `keys`, whose room is kept: a lookup resolves its fields on every call.
+    static void resolveInto(Keys& keys, const RecordLayout& layout, const void* buffer,
+                            std::initializer_list<QueueField> fields);
     // <0, 0, >0 as `a` sorts before, with or after `b` on the keys.
     static int compare(const Keys& keys, const void* a, const void* b);
     // A text equal for exactly the rows that compare equal on the keys.
@@ -202,7 +205,8 @@ public:
     // there is none.
     bool find(std::initializer_list<QueueField> fields)
     {
-        auto keys = QueueCore::resolve(layout(), &buffer(), fields);
+        thread_local QueueCore::Keys keys;
+        QueueCore::resolveInto(keys, layout(), &buffer(), fields);
         long at = this->core_.find(keys, &buffer(), this->rows_.size(), &rowAt, this);
         if (at < 0) return false;
         return get(std::size_t(at) + 1);

@@ -236,8 +236,6 @@ void collectPay(const CollectionScope& scope, EtpSums& etp)
         etp.both += QTerminated.TAXEDCOMP.value() + QTerminated.UNTAXEDCOMP.value();
         etp.taxable += QTerminated.TAXEDCOMP.value();
     }
-    QPayees.ETPBOTH = amountText(etp.both);
-    QPayees.ETPTAXABLE = amountText(etp.taxable);
 
     // Lump sums A and B are paid once, with the termination pay; later pays carry none.
     QLumpSum.clear();
@@ -279,8 +277,17 @@ void collectPays(const CollectionScope& scope)
                           PAY.TERMAMOUNT[6], PAY.TERMAMOUNT[7], PAY.TERMAMOUNT[9], PAY.EXTRAITEM[0], PAY.EXTRAITEM[2],
                           PAY.EXTRAITEM[4], PAY.ADJUSTMENTREASON);
     EtpSums etp;
+    bool anyPay = false;
     QPayees.OTHER = "0";
-    walkEmployeeRecords(Pays, Pays.BY_EMPLOYEE_NO, &PaysRecord::EMPLOYEE_NO, scope, [&] { collectPay(scope, etp); });
+    walkEmployeeRecords(Pays, Pays.BY_EMPLOYEE_NO, &PaysRecord::EMPLOYEE_NO, scope, [&] {
+        collectPay(scope, etp);
+        anyPay = true;
+    });
+    // Written once after the pays: only the sums after the last one are kept.
+    if (anyPay) {
+        QPayees.ETPBOTH = amountText(etp.both);
+        QPayees.ETPTAXABLE = amountText(etp.taxable);
+    }
 }
 
 // Fringe benefits of the financial years that end inside the period, read in year order.

@@ -57,7 +57,11 @@ void addSummary(bool &finalEvent)
 
     m_STPScreen.clear();
     MSTPS.PAYEEID = EMP.NO;
-    if (m_STPScreen.get(m_STPScreen.PRIMARY_K) != kNoError) m_STPScreen.clear();
+    {
+        // The screen row has some sixty fields; the detail takes these.
+        const FieldsOnly only(m_STPScreen, MSTPS.FINALEVENT, MSTPS.PAYDATE);
+        if (m_STPScreen.get(m_STPScreen.PRIMARY_K) != kNoError) m_STPScreen.clear();
+    }
     const std::string flag = upper(MSTPS.FINALEVENT.clipped());
     MEMPSUM.FINALEVENT = flag == "YES" ? "True" : (flag == "NO" ? "False" : "");
     finalEvent = MEMPSUM.FINALEVENT == "True";
