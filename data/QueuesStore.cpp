@@ -213,43 +213,6 @@ namespace {
 constexpr std::size_t kLongestStretch = 255;
 constexpr std::size_t kSmallestBlock = 4096;
 constexpr std::size_t kLargestBlock = std::size_t(1) << 20;
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
-
-std::uint64_t load8(const unsigned char* p)
-{
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
-std::uint32_t load4(const unsigned char* p)
-{
-    std::uint32_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
-// The bytes of a stretch up to its trailing fill, looked at eight at a time from its end; the
-// last look at a stretch of eight or more takes its first eight bytes, whose tail is known fill.
-[[gnu::always_inline]] inline std::size_t heldLength(const unsigned char* p, std::size_t size, unsigned char fill)
-{
-    const std::uint64_t fills = kEveryByte * fill;
-    std::size_t n = size;
-    if (size >= 8) {
-        for (; n >= 8; n -= 8)
-            if (const std::uint64_t differ = load8(p + n - 8) ^ fills) return n - std::size_t(__builtin_clzll(differ)) / 8;
-        if (n == 0) return 0;
-        const std::uint64_t differ = load8(p) ^ fills;
-        return differ ? 8 - std::size_t(__builtin_clzll(differ)) / 8 : 0;
-    }
-    if (size >= 4) {
-        if (const std::uint32_t differ = load4(p + n - 4) ^ std::uint32_t(fills))
-            return n - std::size_t(__builtin_clz(differ)) / 8;
-        n -= 4;
-    }
-    while (n > 0 && p[n - 1] == fill) --n;
-    return n;
-}
 
 // Copies of a few bytes, most of a field's text, in two overlapping moves instead of a call.
 [[gnu::always_inline]] inline void copyBytes(unsigned char* to, const unsigned char* from, std::size_t n)
@@ -337,7 +300,7 @@ PackedRows::Where PackedRows::pack(const void* row)
     unsigned char* out = start;
     const auto* in = static_cast<const unsigned char*>(row);
     for (const Stretch& s : plan.stretches) {
-        const std::size_t n = heldLength(in + s.offset, s.size, s.fill);
+        const std::size_t n = lengthBeforeFill(in + s.offset, s.size, s.fill);
         *out++ = static_cast<unsigned char>(n);
         copyBytes(out, in + s.offset, n);
         out += n;

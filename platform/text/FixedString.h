@@ -22,26 +22,36 @@ inline std::size_t utf8FitLength(std::string_view s, std::size_t width)
     return n;
 }
 
-inline std::string_view rtrimBlanks(std::string_view s)
+// How many of the `size` bytes at `p` come before the `fill` bytes they end with. Fixed-width
+// fields are mostly fill: eight bytes at a time from the end, and once eight or more have been
+// passed, the last look takes the first eight, whose tail is known fill.
+[[gnu::always_inline]] inline std::size_t lengthBeforeFill(const void* p, std::size_t size, unsigned char fill)
 {
-    // Fixed-width text is mostly trailing blanks: eight at a time from the end. When eight or
-    // more bytes remain unread, the last look takes the first eight, whose tail is known blank.
-    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
-    std::size_t n = s.size();
-    if (n >= 8) {
-        std::uint64_t differ;
+    const auto* bytes = static_cast<const unsigned char*>(p);
+    const std::uint64_t fills = 0x0101010101010101ULL * fill;
+    std::size_t n = size;
+    std::uint64_t differ;
+    if (size >= 8) {
         for (; n >= 8; n -= 8) {
-            std::memcpy(&differ, s.data() + n - 8, 8);
-            if ((differ ^= kBlanks) != 0) return s.substr(0, n - std::size_t(__builtin_clzll(differ)) / 8);
+            std::memcpy(&differ, bytes + n - 8, 8);
+            if ((differ ^= fills) != 0) return n - std::size_t(__builtin_clzll(differ)) / 8;
         }
-        if (n == 0) return s.substr(0, 0);
-        std::memcpy(&differ, s.data(), 8);
-        differ ^= kBlanks;
-        return s.substr(0, differ ? 8 - std::size_t(__builtin_clzll(differ)) / 8 : 0);
+        if (n == 0) return 0;
+        std::memcpy(&differ, bytes, 8);
+        differ ^= fills;
+        return differ ? 8 - std::size_t(__builtin_clzll(differ)) / 8 : 0;
     }
-    while (n > 0 && s[n - 1] == ' ') --n;
-    return s.substr(0, n);
+    if (size >= 4) {
+        std::uint32_t word;
+        std::memcpy(&word, bytes + n - 4, 4);
+        if (const std::uint32_t d = word ^ std::uint32_t(fills)) return n - std::size_t(__builtin_clz(d)) / 8;
+        n -= 4;
+    }
+    while (n > 0 && bytes[n - 1] == fill) --n;
+    return n;
 }
+
+inline std::string_view rtrimBlanks(std::string_view s) { return s.substr(0, lengthBeforeFill(s.data(), s.size(), ' ')); }
 
 template <std::size_t N>
 struct FixedString {
