@@ -4,44 +4,31 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "platform/engine/ColumnValues.h"
 
 namespace kvt {
 
-Cell Cell::fromColumn(sqlite3_stmt* stmt, int col)
+namespace {
+
+template <typename Value>
+Cell cellOf(const Value& v)
 {
-    switch (sqlite3_column_type(stmt, col)) {
-    case SQLITE_INTEGER: return integer(sqlite3_column_int64(stmt, col));
-    case SQLITE_FLOAT: return real(sqlite3_column_double(stmt, col));
-    case SQLITE_TEXT: {
-        auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-        return text(p ? std::string(p, std::size_t(sqlite3_column_bytes(stmt, col))) : std::string());
-    }
-    case SQLITE_BLOB: {
-        auto p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
-        int n = sqlite3_column_bytes(stmt, col);
-        return blob(n > 0 ? std::string(p, std::size_t(n)) : std::string());
-    }
+    switch (v.type()) {
+    case SQLITE_INTEGER: return Cell::integer(v.integer());
+    case SQLITE_FLOAT: return Cell::real(v.real());
+    case SQLITE_TEXT: return Cell::text(std::string(v.text()));
+    case SQLITE_BLOB: return Cell::blob(std::string(v.blob()));
     default: return Cell();
     }
 }
 
-Cell Cell::fromValue(sqlite3_value* value)
-{
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER: return integer(sqlite3_value_int64(value));
-    case SQLITE_FLOAT: return real(sqlite3_value_double(value));
-    case SQLITE_TEXT: {
-        auto p = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        return text(p ? std::string(p, std::size_t(sqlite3_value_bytes(value))) : std::string());
-    }
-    case SQLITE_BLOB: {
-        auto p = static_cast<const char*>(sqlite3_value_blob(value));
-        int n = sqlite3_value_bytes(value);
-        return blob(n > 0 ? std::string(p, std::size_t(n)) : std::string());
-    }
-    default: return Cell();
-    }
-}
+} // namespace
+
+Cell Cell::fromColumn(sqlite3_stmt* stmt, int col) { return cellOf(LockedColumn(stmt, col)); }
+
+Cell Cell::fromValue(sqlite3_stmt* stmt, int col) { return cellOf(ValueColumn(stmt, col)); }
 
 int Cell::bind(sqlite3_stmt* stmt, int index) const
 {

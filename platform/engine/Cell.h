@@ -6,7 +6,6 @@
 #include <string>
 
 struct sqlite3_stmt;
-struct sqlite3_value;
 
 namespace kvt {
 
@@ -21,9 +20,8 @@ public:
     static Cell blob(std::string v) { Cell c; c.type_ = Type::Blob; c.s_ = std::move(v); return c; }
     // The value in column `col` of the row the statement stands on.
     static Cell fromColumn(sqlite3_stmt* stmt, int col);
-    // The same from the column's value, read without the connection's lock: only for a
-    // connection no other thread uses.
-    static Cell fromValue(sqlite3_value* value);
+    // The same read without the connection's lock: only for a connection no other thread uses.
+    static Cell fromValue(sqlite3_stmt* stmt, int col);
 
     Type type() const { return type_; }
     std::int64_t asInteger() const { return i_; }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/engine/ColumnValues.h"
 #include "platform/engine/RecordCodec.h"
 
 namespace kvt {
@@ -220,8 +221,7 @@ int Cursor::fill(bool forward, const Position& from, bool wholeRows)
     std::vector<std::string> memos(wholeRows ? memoCount_ : 0);
     const KeyPlan* plan = key_ >= 0 ? &schema_->key(key_) : nullptr;
     const std::vector<int>* keyResults = wholeRows && projection_ ? &partPlan().read.keyResults : nullptr;
-    // A connection without a lock of its own belongs to one thread: its values are read directly.
-    const bool ownThread = sqlite3_db_mutex(db_) == nullptr;
+    const bool ownThread = ownedByOneThread(db_);
     for (int level : levels) {
         if (fetched == batchSize_) break;
         const bool inclusive = inclusiveStart && level == n;
@@ -248,8 +248,7 @@ int Cursor::fill(bool forward, const Position& from, bool wholeRows)
                 const Column& c = schema_->columns()[std::size_t(plan->columns[std::size_t(i)])];
                 int col = keyResults ? (*keyResults)[std::size_t(i)] : wholeRows ? plan->columns[std::size_t(i)] + 1 : i + 1;
                 cells[std::size_t(i)] = !c.exists ? (c.isText() ? Cell::text("") : Cell::integer(0))
-                                        : ownThread ? Cell::fromValue(sqlite3_column_value(s, col))
-                                                    : Cell::fromColumn(s, col);
+                                        : ownThread ? Cell::fromValue(s, col) : Cell::fromColumn(s, col);
             }
             lastRowid = rowid;
             if (!skip_.empty() && skip_.count(rowid)) continue;

@@ -97,12 +97,7 @@ int DataFile::empty()
     return rc == SQLITE_DONE ? finish(kNoError) : finishSqlite(rc);
 }
 
-int DataFile::set(int key)
-{
-    if (int rc = checkKey(key)) return rc;
-    cursor_.start(key, keyCellsFromBuffer(key));
-    return finish(kNoError);
-}
+int DataFile::set(int key) { return setWithin(key, 0); }
 
 int DataFile::setWithin(int key, int components)
 {

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/decimal/Decimal.h"
+#include "platform/engine/ColumnValues.h"
 #include "platform/engine/FieldAccess.h"
 #include "platform/text/FixedString.h"
 
@@ -32,55 +33,6 @@ std::int64_t loadWhole(FieldType t, const unsigned char* p)
     default: { std::int32_t v; std::memcpy(&v, p, sizeof v); return v; }
     }
 }
-
-std::string_view textOf(sqlite3_stmt* row, int col)
-{
-    auto p = reinterpret_cast<const char*>(sqlite3_column_text(row, col));
-    int n = sqlite3_column_bytes(row, col);
-    return p ? std::string_view(p, std::size_t(n)) : std::string_view();
-}
-
-// One result column through the per-column calls, each of which takes the connection's lock.
-class LockedColumn {
-public:
-    LockedColumn(sqlite3_stmt* row, int col) : row_(row), col_(col) {}
-    int type() const { return sqlite3_column_type(row_, col_); }
-    std::int64_t integer() const { return sqlite3_column_int64(row_, col_); }
-    double real() const { return sqlite3_column_double(row_, col_); }
-    std::string_view text() const { return textOf(row_, col_); }
-    std::string_view blob() const
-    {
-        auto p = static_cast<const char*>(sqlite3_column_blob(row_, col_));
-        return p ? std::string_view(p, std::size_t(sqlite3_column_bytes(row_, col_))) : std::string_view();
-    }
-
-private:
-    sqlite3_stmt* row_;
-    int col_;
-};
-
-// One result column read from its value: one call into the statement, then plain reads. Only
-// for a connection no other thread uses, since a conversion may allocate from the connection.
-class ValueColumn {
-public:
-    ValueColumn(sqlite3_stmt* row, int col) : v_(sqlite3_column_value(row, col)) {}
-    int type() const { return sqlite3_value_type(v_); }
-    std::int64_t integer() const { return sqlite3_value_int64(v_); }
-    double real() const { return sqlite3_value_double(v_); }
-    std::string_view text() const
-    {
-        auto p = reinterpret_cast<const char*>(sqlite3_value_text(v_));
-        return p ? std::string_view(p, std::size_t(sqlite3_value_bytes(v_))) : std::string_view();
-    }
-    std::string_view blob() const
-    {
-        auto p = static_cast<const char*>(sqlite3_value_blob(v_));
-        return p ? std::string_view(p, std::size_t(sqlite3_value_bytes(v_))) : std::string_view();
-    }
-
-private:
-    sqlite3_value* v_;
-};
 
 // The range of a whole-number field.
 bool wholeFits(FieldType t, std::int64_t v)
@@ -346,8 +298,7 @@ int decodeRow(const TableSchema& schema, sqlite3_stmt* row, void* record, std::v
               const ColumnReads* only)
 {
     auto* base = static_cast<unsigned char*>(record);
-    // A connection without a lock of its own belongs to one thread.
-    const bool ownThread = sqlite3_db_mutex(sqlite3_db_handle(row)) == nullptr;
+    const bool ownThread = ownedByOneThread(sqlite3_db_handle(row));
     if (userData)
         return ownThread ? decodeColumns<ValueColumn>(schema, row, base, memos, only)
                          : decodeColumns<LockedColumn>(schema, row, base, memos, only);
