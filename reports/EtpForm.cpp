@@ -96,8 +96,7 @@ private:
 
 std::string etpHeading(std::int32_t day)
 {
-    const dates::Ymd ymd = dates::ymdFromDay(day);
-    return "Payment summary for year ending 30 June " + std::to_string(ymd.year + (ymd.month > 6 ? 1 : 0));
+    return "Payment summary for year ending 30 June " + std::to_string(dates::financialYearOf(day) + 1);
 }
 
 RunResult R_ETP_2012(int oneEmployee, int)

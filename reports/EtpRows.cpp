@@ -129,8 +129,7 @@ void Emp_ETP_Init(std::int32_t onlyEmployee)
 
 bool etpAmended(std::int32_t no, std::int32_t payDate)
 {
-    const dates::Ymd ymd = dates::ymdFromDay(payDate);
-    const int year = ymd.year + (ymd.month >= 7 ? 1 : 0);
+    const int year = dates::financialYearOf(payDate) + 1;
     AmendPaySum.clear();
     APS.ID_EMP = no;
     APS.YEAR = year;

@@ -102,9 +102,8 @@ PeriodDates periodDates(std::string_view name, std::int32_t today, std::int32_t 
     }
     if (kind == "Quarter") return quarter(step, now);
     if (kind == "Financial Year") {
-        const int y = now.year + step;
-        if (now.month >= 7) return {dates::dayFromMdy(7, 1, y), dates::dayFromMdy(6, 30, y + 1)};
-        return {dates::dayFromMdy(7, 1, y - 1), dates::dayFromMdy(6, 30, y)};
+        const int y = dates::financialYearOf(today) + step;
+        return {dates::dayFromMdy(7, 1, y), dates::dayFromMdy(6, 30, y + 1)};
     }
     return defaultRange;
 }

@@ -86,6 +86,28 @@ TEST_F(EtpRows, ListsTheTerminationPaysOfTerminatedEmployeesInThePeriod)
     EXPECT_TRUE(records().empty());
 }
 
+TEST_F(EtpRows, APaymentOnTheFirstOrLastDayOfThePeriodIsListed)
+{
+    // Ann's termination pays fall on 13 SEP and 4 OCT 2024.
+    struct Case {
+        std::int32_t from, to;
+        std::vector<std::string> dates;
+    };
+    const Case cases[] = {
+        {day(2024, 9, 13), day(2024, 10, 4), {" 4 OCT 2024", "13 SEP 2024"}},
+        {day(2024, 9, 14), day(2024, 10, 4), {" 4 OCT 2024"}},
+        {day(2024, 9, 13), day(2024, 10, 3), {"13 SEP 2024"}},
+        {day(2024, 10, 4), day(2024, 10, 4), {" 4 OCT 2024"}},
+    };
+    for (const Case& c : cases) {
+        Emp_ETP_BuildList(c.from, c.to);
+        std::vector<std::string> dates;
+        for (std::size_t p = 1; p <= QD.records(); ++p)
+            dates.push_back(QD.row(p).TERMINATIONDATE.clip());
+        EXPECT_EQ(dates, c.dates) << c.from << ".." << c.to;
+    }
+}
+
 TEST_F(EtpRows, OneEmployeeGetsAllItsRecordsWhateverTheirDates)
 {
     Emp_ETP_Init(1);

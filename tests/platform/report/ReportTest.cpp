@@ -132,6 +132,23 @@ TEST(ReportBands, BandsThatDoNotFitStartANewPageWithItsHeaderAndFooter)
     EXPECT_DOUBLE_EQ(second.items.back().y, list.layout.pageHeight() - 500 + 100);
 }
 
+TEST(ReportBands, ABandThatEndsExactlyAtTheFooterStaysOnItsPage)
+{
+    // 10 mm header, 10 mm footer, 20 mm details on a 100 mm page: four details fill the body to
+    // the millimetre, the fifth starts a new page.
+    for (const auto& [details, pages] : {std::pair{4, 1}, std::pair{5, 2}}) {
+        Layout layout(Unit::Millimetre, Orientation::Portrait, 100, 100);
+        layout.addBand("header", BandKind::PageHeader, 10);
+        layout.addBand("detail", BandKind::Detail, 20);
+        layout.addBand("footer", BandKind::PageFooter, 10);
+        Report report(layout);
+        for (int i = 0; i < details; ++i)
+            report.printBand("detail");
+        report.finish();
+        EXPECT_EQ(report.pageCount(), pages) << details << " details";
+    }
+}
+
 TEST(ReportBands, ABreakGroupPrintsItsFooterAndHeaderWhenItsValueChanges)
 {
     std::string department;
