@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #include "platform/dates/Clock.h"
 #include "platform/fs/SharedLibrary.h"
@@ -89,15 +90,32 @@ void addAddress(GMimeMessage* message, GMimeAddressType type, const std::string&
         gmime().g_mime_message_add_mailbox(message, type, nullptr, address.c_str());
 }
 
+bool isUtf8(const std::string& text) { return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr); }
+
 } // namespace
+
+std::string mailComposerProblem()
+{
+    const std::string& problem = gmime().library.problem();
+    return problem.empty() ? std::string() : "The message cannot be built: " + problem + ".";
+}
 
 ComposedMail composeMail(const MailMessage& mail, bool withBcc)
 {
     ComposedMail result;
-    if (const std::string& problem = gmime().library.problem(); !problem.empty()) {
-        result.error = "The message cannot be built: " + problem + ".";
+    if (std::string problem = mailComposerProblem(); !problem.empty()) {
+        result.error = std::move(problem);
         return result;
     }
+    // Headers carry text in RFC 2047 words and the body says it is UTF-8: bytes that are not
+    // UTF-8 would go out as something else than what is stored, so such a message is not built.
+    const std::string fileName = std::filesystem::path(mail.attachmentPath).filename().string();
+    for (const auto& [text, what] : {std::pair{&mail.subject, "subject"}, std::pair{&mail.htmlBody, "text"},
+                                     std::pair{&fileName, "attachment's name"}})
+        if (!isUtf8(*text)) {
+            result.error = std::string("The message cannot be built: its ") + what + " is not UTF-8 text.";
+            return result;
+        }
     std::string attachment;
     if (!mail.attachmentPath.empty()) {
         std::ifstream in(mail.attachmentPath, std::ios::binary);
@@ -136,8 +154,7 @@ ComposedMail composeMail(const MailMessage& mail, bool withBcc)
 
     if (!mail.attachmentPath.empty()) {
         GPtr<GMimePart> part(gmime().g_mime_part_new_with_type("application", "pdf"));
-        const std::string name = std::filesystem::path(mail.attachmentPath).filename().string();
-        gmime().g_mime_part_set_filename(part.get(), name.c_str());
+        gmime().g_mime_part_set_filename(part.get(), fileName.c_str());
         gmime().g_mime_object_set_disposition(reinterpret_cast<GMimeObject*>(part.get()), GMIME_DISPOSITION_ATTACHMENT);
         GPtr<GMimeStream> stream(gmime().g_mime_stream_mem_new_with_buffer(attachment.data(), attachment.size()));
         GPtr<GMimeDataWrapper> content(

@@ -15,6 +15,9 @@ struct ComposedMail {
     bool ok() const { return error.empty(); }
 };
 
+// Why no message can be built on this machine (the mail library cannot be loaded), or empty.
+std::string mailComposerProblem();
+
 // With `withBcc` false the Bcc header is left out (the recipients go in the envelope only).
 ComposedMail composeMail(const MailMessage& message, bool withBcc);
 

@@ -1,7 +1,12 @@
 #include "platform/mail/MailSettings.h"
 
+#include <arpa/inet.h>
+#include <sys/stat.h>
+
 #include <cctype>
 #include <charconv>
+
+#include "platform/fs/Paths.h"
 
 namespace kvt {
 namespace {
@@ -23,12 +28,53 @@ bool readNumber(const std::string& text, int low, int high, int& out)
     return true;
 }
 
+// As ssh and .netrc readers do: a secret in a file that others may read is no secret, and one
+// that others may change can be pointed at their server.
+std::string passwordFileProblem(const std::string& file)
+{
+    struct stat info {};
+    if (file.empty() || ::stat(file.c_str(), &info) != 0 || (info.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+        return {};
+    return "[Mail] Password is not used: other users can read or change the settings file. "
+           "Make it private with: chmod 600 '" + file + "'.";
+}
+
 } // namespace
+
+bool isLoopbackHost(std::string_view host)
+{
+    std::string name = lowered(std::string(host));
+    if (name.size() > 2 && name.front() == '[' && name.back() == ']')
+        name = name.substr(1, name.size() - 2);
+    if (name == "localhost")
+        return true;
+    unsigned char address[16];
+    if (::inet_pton(AF_INET, name.c_str(), address) == 1)
+        return address[0] == 127;
+    if (::inet_pton(AF_INET6, name.c_str(), address) == 1) {
+        for (int i = 0; i < 15; ++i)
+            if (address[i] != 0) return false;
+        return address[15] == 1;
+    }
+    return false;
+}
+
+std::string plainLoginProblem(const MailSettings& s)
+{
+    if (s.transport != MailSettings::Transport::Smtp || s.security != MailSettings::Security::None ||
+        s.user.empty() || isLoopbackHost(s.host))
+        return {};
+    return "[Mail] Security=none would send the login and password to \"" + s.host +
+           "\" unencrypted; it is allowed only for a server on this machine (localhost, 127.0.0.1 or ::1). "
+           "Set Security to starttls or tls.";
+}
 
 MailSettings readMailSettings(const SettingsFile& ini)
 {
     MailSettings s;
     auto note = [&s](const std::string& text) { if (s.problem.empty()) s.problem = text; };
+    if (ini.isOpen())
+        s.settingsFile = mapPath(ini.fileName()).string();
 
     const std::string transport = lowered(ini.get("Mail", "Transport", "outbox"));
     if (transport == "outbox") s.transport = MailSettings::Transport::Outbox;
@@ -55,8 +101,17 @@ MailSettings readMailSettings(const SettingsFile& ini)
     const std::string timeout = ini.get("Mail", "Timeout");
     if (!timeout.empty() && !readNumber(timeout, 1, 3600, s.timeoutSeconds))
         note("[Mail] Timeout \"" + timeout + "\" is not a number of seconds from 1 to 3600.");
-    if (s.transport == MailSettings::Transport::Smtp && s.host.empty())
-        note("[Mail] Host is empty, so no SMTP server is named.");
+    if (s.transport == MailSettings::Transport::Smtp) {
+        if (s.host.empty())
+            note("[Mail] Host is empty, so no SMTP server is named.");
+        if (const std::string login = plainLoginProblem(s); !login.empty())
+            note(login);
+        if (!s.password.empty())
+            if (const std::string file = passwordFileProblem(s.settingsFile); !file.empty()) {
+                note(file);
+                s.password.clear();
+            }
+    }
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/mail/MailTransport.h"
 
 #include "platform/mail/MailAddress.h"
+#include "platform/mail/MailComposer.h"
 #include "platform/mail/OutboxTransport.h"
 #include "platform/mail/SendmailTransport.h"
 #include "platform/mail/SmtpTransport.h"
@@ -11,6 +12,7 @@ namespace {
 class UnusableTransport final : public MailTransport {
 public:
     explicit UnusableTransport(std::string problem) : problem_(std::move(problem)) {}
+    std::string setUpProblem() const override { return problem_; }
 
 protected:
     MailResult deliver(const MailMessage&) override { return {false, problem_}; }
@@ -20,6 +22,11 @@ private:
 };
 
 } // namespace
+
+std::string MailTransport::setUpProblem() const
+{
+    return mailComposerProblem();
+}
 
 MailResult MailTransport::send(const MailMessage& message)
 {
@@ -39,7 +46,7 @@ std::unique_ptr<MailTransport> makeMailTransport(const MailSettings& settings)
         return std::make_unique<UnusableTransport>(settings.problem);
     switch (settings.transport) {
     case MailSettings::Transport::Smtp: return std::make_unique<SmtpTransport>(settings);
-    case MailSettings::Transport::Sendmail: return std::make_unique<SendmailTransport>(settings.sendmailProgram);
+    case MailSettings::Transport::Sendmail: return std::make_unique<SendmailTransport>(settings.sendmailProgram, settings.timeoutSeconds);
     case MailSettings::Transport::Outbox: break;
     }
     return std::make_unique<OutboxTransport>(settings.outboxFolder);

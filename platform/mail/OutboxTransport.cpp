@@ -29,6 +29,17 @@ std::string timeStamp()
 
 } // namespace
 
+std::string OutboxTransport::setUpProblem() const
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = mapPath(folder_);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec) || ::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "[Mail] Folder names the outbox " + folder.string() + ", which cannot be made or written.";
+    return MailTransport::setUpProblem();
+}
+
 MailResult OutboxTransport::deliver(const MailMessage& message)
 {
     namespace fs = std::filesystem;

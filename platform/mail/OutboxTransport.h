@@ -12,6 +12,9 @@ class OutboxTransport final : public MailTransport {
 public:
     explicit OutboxTransport(std::string windowsFolder) : folder_(std::move(windowsFolder)) {}
 
+    // Makes the folder when it is missing; a folder that cannot be made or written is a problem.
+    std::string setUpProblem() const override;
+
 protected:
     MailResult deliver(const MailMessage& message) override;
 

@@ -2,8 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/fs/SharedLibrary.h"
 #include "platform/mail/MailComposer.h"
@@ -53,6 +56,30 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* user)
     return n;
 }
 
+// The server's first refusal (a 4xx or 5xx answer) and whether it answered a recipient
+// ("RCPT TO"): enough to tell the user what the server said and whether it refused only this
+// recipient. Of the commands only that one is looked at; the login's lines are never kept.
+struct Conversation {
+    bool lastWasRecipient = false;
+    bool refusedRecipient = false;
+    std::string refusal;
+};
+
+int watchConversation(CURL*, curl_infotype type, char* data, size_t size, void* user)
+{
+    auto* talk = static_cast<Conversation*>(user);
+    const std::string_view text(data, size);
+    if (type == CURLINFO_HEADER_OUT) {
+        talk->lastWasRecipient = text.substr(0, 8) == "RCPT TO:";
+    } else if (type == CURLINFO_HEADER_IN && talk->refusal.empty() && !text.empty() && (text[0] == '4' || text[0] == '5')) {
+        talk->refusal.assign(text.substr(0, text.find_first_of("\r\n")));
+        for (char& c : talk->refusal)
+            if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+        talk->refusedRecipient = talk->lastWasRecipient;
+    }
+    return 0;
+}
+
 struct CurlDeleter {
     void operator()(CURL* curl) const { libcurl().curl_easy_cleanup(curl); }
 };
@@ -62,17 +89,28 @@ struct ListDeleter {
 
 } // namespace
 
+std::string SmtpTransport::setUpProblem() const
+{
+    if (const std::string& problem = libcurl().library.problem(); !problem.empty())
+        return "The mail connection cannot be set up: " + problem + ".";
+    if (std::string login = plainLoginProblem(settings_); !login.empty())
+        return login;
+    return MailTransport::setUpProblem();
+}
+
 MailResult SmtpTransport::deliver(const MailMessage& message)
 {
     if (const std::string& problem = libcurl().library.problem(); !problem.empty())
-        return {false, "The mail connection cannot be set up: " + problem + "."};
+        return {false, "The mail connection cannot be set up: " + problem + ".", "no mail library"};
+    if (std::string login = plainLoginProblem(settings_); !login.empty())
+        return {false, login, "login refused here"};
 
     const ComposedMail mail = composeMail(message, false);
     if (!mail.ok())
-        return {false, mail.error};
+        return {false, mail.error, {}};
     std::unique_ptr<CURL, CurlDeleter> curl(libcurl().curl_easy_init());
     if (!curl)
-        return {false, "The mail connection cannot be set up."};
+        return {false, "The mail connection cannot be set up.", "no connection"};
 
     const bool tls = settings_.security == MailSettings::Security::Tls;
     const std::string url = std::string(tls ? "smtps://" : "smtp://") + settings_.host + ":" +
@@ -105,13 +143,22 @@ MailResult SmtpTransport::deliver(const MailMessage& message)
     libcurl().curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings_.timeoutSeconds));
     libcurl().curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(settings_.timeoutSeconds));
     libcurl().curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    Conversation talk;
+    libcurl().curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, watchConversation);
+    libcurl().curl_easy_setopt(c, CURLOPT_DEBUGDATA, &talk);
+    libcurl().curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
 
     const CURLcode code = libcurl().curl_easy_perform(c);
     if (code == CURLE_OK)
-        return {true, {}};
+        return {true, {}, {}};
     std::string error = "The mail server " + settings_.host + " did not take the message: ";
     error += errorText[0] ? errorText : libcurl().curl_easy_strerror(code);
-    return {false, error};
+    if (!talk.refusal.empty())
+        error += " (the server said: " + talk.refusal + ")";
+    // A recipient the server will not take says nothing about the next message.
+    if (talk.refusedRecipient)
+        return {false, error, {}};
+    return {false, error, libcurl().curl_easy_strerror(code)};
 }
 
 } // namespace kvt

@@ -2,6 +2,13 @@
 // transport delivering (or refusing) the same message.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +19,7 @@
 #include "tests/fixtures/LocalSmtpServer.h"
 #include "tests/fixtures/ProgramRunner.h"
 #include "tests/fixtures/TempDir.h"
+#include "tests/fixtures/TimeZone.h"
 
 namespace kvt {
 namespace {
@@ -86,9 +94,10 @@ protected:
     }
     void TearDown() override { Clock::instance().useSystemClock(); }
 
-    MailSettings settingsFrom(const std::string& mailSection)
+    MailSettings settingsFrom(const std::string& mailSection, fs::perms mode = fs::perms::owner_read | fs::perms::owner_write)
     {
         std::ofstream(dir_ / "KVTAPP.INI") << "[Mail]\r\n" << mailSection;
+        fs::permissions(dir_ / "KVTAPP.INI", mode);
         SettingsFile ini;
         ini.open((dir_ / "KVTAPP.INI").string());
         return readMailSettings(ini);
@@ -110,6 +119,7 @@ protected:
                "Dear Jane<BR>Grüße &amp; thanks";
     }
 
+    ScopedTimeZone zone_{"Australia/Sydney"};
     TempDir dir_;
     std::string pdf_;
     MailMessage message_;
@@ -125,12 +135,68 @@ TEST_F(MailTransports, SettingsReadTheirDefaultsAndRefuseUnknownValues)
     EXPECT_EQ(tls.transport, MailSettings::Transport::Smtp);
     EXPECT_EQ(tls.port, 465);
     EXPECT_TRUE(tls.problem.empty());
-    for (const char* bad : {"Transport=pigeon\r\n", "Transport=smtp\r\n", "Transport=smtp\r\nHost=h\r\nPort=99999\r\n",
-                            "Security=maybe\r\n", "Timeout=0\r\n"}) {
-        const MailSettings s = settingsFrom(bad);
-        EXPECT_FALSE(s.problem.empty()) << bad;
-        const MailResult r = makeMailTransport(s)->send(message_);
-        EXPECT_FALSE(r.sent) << bad;
+    const fs::perms privateFile = fs::perms::owner_read | fs::perms::owner_write;
+    const fs::perms shared = privateFile | fs::perms::group_read | fs::perms::others_read;
+    const std::string login = "Transport=smtp\r\nSecurity=none\r\nUser=payroll\r\nHost=";
+    const struct {
+        std::string section;
+        fs::perms mode;
+        const char* problem;  // a part of the problem's text; nullptr for none
+    } cases[] = {
+        {"Transport=pigeon\r\n", privateFile, "[Mail] Transport \"pigeon\""},
+        {"Transport=smtp\r\n", privateFile, "[Mail] Host is empty"},
+        {"Transport=smtp\r\nHost=h\r\nPort=99999\r\n", privateFile, "[Mail] Port \"99999\""},
+        {"Security=maybe\r\n", privateFile, "[Mail] Security \"maybe\""},
+        {"Timeout=0\r\n", privateFile, "[Mail] Timeout \"0\""},
+        // A login in clear goes to this machine only.
+        {login + "mail.example.com\r\n", privateFile, "Security=none would send the login and password to \"mail.example.com\""},
+        {login + "10.1.2.3\r\n", privateFile, "Security=none"},
+        {login + "127.0.0.2\r\n", privateFile, nullptr},
+        {login + "LocalHost\r\n", privateFile, nullptr},
+        {login + "::1\r\n", privateFile, nullptr},
+        {"Transport=smtp\r\nSecurity=none\r\nHost=mail.example.com\r\n", privateFile, nullptr},
+        // A password in a file that others can read is not used.
+        {"Transport=smtp\r\nHost=mail.example.com\r\nUser=u\r\nPassword=pw\r\n", shared, "chmod 600"},
+        {"Transport=smtp\r\nHost=mail.example.com\r\nUser=u\r\nPassword=pw\r\n",
+         privateFile | fs::perms::group_write, "chmod 600"},
+        {"Transport=smtp\r\nHost=mail.example.com\r\nUser=u\r\nPassword=pw\r\n", privateFile, nullptr},
+        {"Transport=smtp\r\nHost=mail.example.com\r\nUser=u\r\n", shared, nullptr},
+    };
+    for (const auto& c : cases) {
+        const MailSettings s = settingsFrom(c.section, c.mode);
+        const auto transport = makeMailTransport(s);
+        if (!c.problem) {
+            EXPECT_EQ(s.problem, "") << c.section;
+            continue;
+        }
+        EXPECT_NE(s.problem.find(c.problem), std::string::npos) << s.problem;
+        EXPECT_EQ(transport->setUpProblem(), s.problem) << c.section;
+        EXPECT_EQ(s.password, "") << c.section;
+        const MailResult r = transport->send(message_);
+        EXPECT_FALSE(r.sent) << c.section;
+        EXPECT_EQ(r.error, s.problem) << c.section;
+    }
+}
+
+TEST_F(MailTransports, ATransportThatCannotWorkSaysSoBeforeTheFirstMessage)
+{
+    std::ofstream(dir_ / "a-file") << "x";
+    const struct {
+        std::string section;
+        const char* problem;
+    } cases[] = {
+        {"Folder=" + (dir_ / "a-file").string() + "\r\n", "[Mail] Folder names the outbox"},
+        {"Transport=sendmail\r\nSendmail=" + (dir_ / "no-such-sendmail").string() + "\r\n", "[Mail] Sendmail names"},
+        {"Transport=sendmail\r\nSendmail=" + (dir_ / "a-file").string() + "\r\n", "[Mail] Sendmail names"},
+        {"Folder=" + (dir_ / "new" / "outbox").string() + "\r\n", nullptr},
+        {"Transport=sendmail\r\nSendmail=/bin/true\r\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string problem = makeMailTransport(settingsFrom(c.section))->setUpProblem();
+        if (c.problem)
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        else
+            EXPECT_EQ(problem, "") << c.section;
     }
 }
 
@@ -163,6 +229,9 @@ TEST_F(MailTransports, AMessageWithABadAddressOrNoAttachmentIsNotSent)
         {&MailMessage::bcc, "not an address"},
         {&MailMessage::from, ""},
         {&MailMessage::attachmentPath, "/no/such/Pslip.PDF"},
+        // Bytes that are not UTF-8 would reach a header or the body as something else.
+        {&MailMessage::subject, "Payslip for M\xe4rz"},
+        {&MailMessage::htmlBody, "Gr\xfc\xdf"},
     };
     for (const auto& c : cases) {
         MailMessage m = message_;
@@ -170,6 +239,25 @@ TEST_F(MailTransports, AMessageWithABadAddressOrNoAttachmentIsNotSent)
         EXPECT_FALSE(transport->send(m).sent) << c.value;
     }
     EXPECT_TRUE(filesIn(dir_ / "out", ".eml").empty());
+}
+
+TEST_F(MailTransports, HeadersCarryNoRawBytes)
+{
+    const fs::path named = dir_ / "Pslip_7_Müller.PDF";
+    fs::copy_file(message_.attachmentPath, named);
+    message_.attachmentPath = named.string();
+    ASSERT_TRUE(makeMailTransport(settingsFrom("Folder=" + (dir_ / "out").string() + "\r\n"))->send(message_).sent);
+    const std::string mail = readFile(filesIn(dir_ / "out", ".eml").at(0));
+    // Every header line (up to the body's blank line) and each part's own headers are ASCII; the
+    // texts other than ASCII are there in encoded words or encoded parameters.
+    for (char c : mail.substr(0, mail.find("\n\n")))
+        EXPECT_LT(static_cast<unsigned char>(c), 0x80u) << mail.substr(0, mail.find("\n\n"));
+    EXPECT_NE(mail.find("\nSubject: Payslip =?UTF-8?B?"), std::string::npos);
+    const auto partHeaders = mail.find("Content-Disposition: attachment");
+    ASSERT_NE(partHeaders, std::string::npos);
+    for (char c : mail.substr(partHeaders, mail.find("\n\n", partHeaders) - partHeaders))
+        EXPECT_LT(static_cast<unsigned char>(c), 0x80u);
+    EXPECT_NE(readMail(filesIn(dir_ / "out", ".eml").at(0)).find("Attachment: Pslip_7_Müller.PDF base64"), std::string::npos);
 }
 
 TEST_F(MailTransports, SmtpDeliversWithALoginAndKeepsThePasswordOutOfEveryError)
@@ -185,10 +273,14 @@ TEST_F(MailTransports, SmtpDeliversWithALoginAndKeepsThePasswordOutOfEveryError)
     const MailResult r = transport->send(refused);
     EXPECT_FALSE(r.sent);
     EXPECT_EQ(r.error.find("s3cret"), std::string::npos) << r.error;
+    // What the server said; a refused recipient is no fault of the connection.
+    EXPECT_NE(r.error.find("550 5.1.1 No such user here"), std::string::npos) << r.error;
+    EXPECT_EQ(r.transportFault, "");
 
     const MailResult wrong = makeMailTransport(settingsFrom(base + "Password=wrong-s3cret\r\n"))->send(message_);
     EXPECT_FALSE(wrong.sent);
     EXPECT_EQ(wrong.error.find("s3cret"), std::string::npos) << wrong.error;
+    EXPECT_NE(wrong.transportFault, "");
     server.stop();
 
     const auto taken = filesIn(dir_ / "server", ".eml");
@@ -215,10 +307,55 @@ TEST_F(MailTransports, SendmailGetsTheMessageOnItsInputWithoutAShell)
     EXPECT_EQ(readMail(bin / "message.eml"), expected("Bcc: files@example.com\n"));
     EXPECT_FALSE(fs::exists(dir_ / "pwned"));
 
-    std::ofstream(program) << "#!/bin/sh\ncat > /dev/null\nexit 75\n";
-    EXPECT_FALSE(transport->send(message_).sent);
+    // What sendmail said comes back with its exit status.
+    std::ofstream(program) << "#!/bin/sh\ncat > /dev/null\necho 'sendmail: queue directory is full' >&2\nexit 75\n";
+    const MailResult full = transport->send(message_);
+    EXPECT_FALSE(full.sent);
+    EXPECT_NE(full.error.find("(exit status 75): sendmail: queue directory is full."), std::string::npos) << full.error;
+    EXPECT_EQ(full.transportFault, "exit status 75");
     fs::remove(program);
     EXPECT_FALSE(transport->send(message_).sent);
+}
+
+// A sendmail that neither reads nor ends, with a message larger than a pipe holds: the time
+// limit bounds the write and the wait, and the program is stopped and reaped.
+TEST_F(MailTransports, ASendmailThatNeverAnswersIsStoppedAtTheTimeLimit)
+{
+    const fs::path program = dir_ / "sendmail";
+    std::ofstream(program) << "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 600\n";
+    fs::permissions(program, fs::perms::owner_all);
+    std::ofstream(message_.attachmentPath, std::ios::binary) << std::string(512 * 1024, 'x');
+    const auto transport = makeMailTransport(settingsFrom("Transport=sendmail\r\nTimeout=1\r\nSendmail=" + program.string() + "\r\n"));
+    const MailResult r = transport->send(message_);
+    EXPECT_FALSE(r.sent);
+    EXPECT_NE(r.error.find("did not finish within 1 seconds and was stopped"), std::string::npos) << r.error;
+    EXPECT_EQ(r.transportFault, "no answer in time");
+    std::ifstream pidFile(dir_ / "pid");
+    pid_t pid = 0;
+    ASSERT_TRUE(pidFile >> pid);
+    EXPECT_EQ(::kill(pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+}
+
+// A server that takes the connection and never says a word: the time limit ends the message.
+TEST_F(MailTransports, ASilentSmtpServerEndsTheMessageAtTheTimeLimit)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const MailResult r = makeMailTransport(settingsFrom("Transport=smtp\r\nHost=127.0.0.1\r\nSecurity=none\r\nTimeout=1\r\nPort=" +
+                                                        std::to_string(ntohs(address.sin_port)) + "\r\n"))
+                             ->send(message_);
+    ::close(listener);
+    EXPECT_FALSE(r.sent);
+    EXPECT_NE(r.error.find("The mail server 127.0.0.1 did not take the message"), std::string::npos) << r.error;
+    EXPECT_NE(r.transportFault, "");
 }
 
 } // namespace
