@@ -6,10 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace kvt {
+#include "platform/text/Picture.h"  // dayFromD8Text
 
-// The day number of a date text in the "@d8" picture; nothing when it is not one.
-std::optional<std::int32_t> dayFromD8Text(std::string_view text);
+namespace kvt {
 
 // The calendar year of the 30 June that ends the financial year holding the day.
 int financialYearEndYear(std::int32_t day);

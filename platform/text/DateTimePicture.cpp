@@ -3,8 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include <sstream>
+
 #include "platform/dates/Dates.h"
+#include "platform/text/Picture.h"
 #include "platform/text/PictureFormatters.h"
+#include "platform/text/Text.h"
 
 namespace kvt::picture {
 
@@ -125,3 +129,30 @@ std::string formatTime(const Picture& p, long long time)
 }
 
 } // namespace kvt::picture
+
+namespace kvt {
+
+std::optional<std::int32_t> dayFromD8Text(std::string_view text)
+{
+    static constexpr std::array<const char*, 12> months = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    std::istringstream in{std::string(text)};
+    int day = 0;
+    std::string month;
+    int year = 0;
+    if (!(in >> day >> month >> year))
+        return std::nullopt;
+    month = upper(month);
+    for (std::size_t m = 0; m < months.size(); ++m) {
+        if (month != months[m])
+            continue;
+        const std::int32_t number = dates::dayFromMdy(static_cast<int>(m) + 1, day, year);
+        const dates::Ymd ymd = dates::ymdFromDay(number);
+        if (ymd.day != day || ymd.month != static_cast<int>(m) + 1)
+            return std::nullopt;  // 31 JUN is no date
+        return number;
+    }
+    return std::nullopt;
+}
+
+} // namespace kvt

@@ -17,6 +17,7 @@
 //              and shows blanks in every other position.
 //   trailing B  blank (the picture's full width) when the value is 0.
 // Letters may be in either case, and the leading "@" may be left out.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,5 +59,9 @@ std::string formatPicture(std::string_view picture, const Decimal& value);
 // Text through a picture: @s pictures fit the text to their width; number, date and time
 // pictures format the number of the text. An unknown picture leaves the text as it is.
 std::string formatText(std::string_view picture, std::string_view text);
+
+// The day number of a date shown in the "@d8" picture (" 1 JUL 2024"); nothing when the text is
+// not one.
+std::optional<std::int32_t> dayFromD8Text(std::string_view text);
 
 } // namespace kvt
