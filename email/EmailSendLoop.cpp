@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "data/Files.h"
@@ -10,6 +12,7 @@
 #include "data/ProgramSettings.h"
 #include "email/EmailForms.h"
 #include "email/PayslipLines.h"
+#include "platform/dates/Dates.h"
 #include "platform/decimal/Decimal.h"
 #include "platform/fs/Paths.h"
 #include "platform/ini/IniFile.h"
@@ -72,77 +75,125 @@ std::string pdfFolder()
     return folder + "PDF\\";
 }
 
-void reportFailure(std::string detail)
+// Text from data on one line of a message box or the error output: control characters (a line
+// break would start a false line) and "|" (a new line on screen) are shown as "?".
+std::string oneLine(std::string text)
 {
-    // The detail names the address and the reason; it never holds the SMTP password. Line breaks
-    // from data would start a false log line, so control characters are shown as "?".
-    for (char& c : detail)
-        if (static_cast<unsigned char>(c) < 0x20) c = '?';
-    std::cerr << "kvtapp: e-mail not sent: " << detail << "\n";
-    ui().message("Sending email failed.", "Payroll Email", Icon::Information, Button::Ok);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '|') c = '?';
+    return text;
 }
 
-// Makes the PDF with `form` (after removing any file of that name, so a file that this run did
-// not write is never attached) and sends its message. A form may read m_Employee itself and
-// leave another payee in the buffer, so the row is read again before its message is made: the
-// message always goes to the payee whose PDF it carries.
-bool makeAndSend(MailTransport& transport, const std::function<report::RunResult()>& form, const std::string& from,
-                 std::int64_t row)
-{
-    const fs::path pdf = mapPath(GLO.PdfFileName.clipped());
-    std::error_code ec;
-    fs::remove(pdf, ec);
-    const bool written = form && form() == report::RunResult::Completed && fs::is_regular_file(pdf, ec);
-    if (m_Employee.getPosition(row) != kNoError) {
-        reportFailure("the row of " + std::string(GLO.EmpNoForReport.clipped()) + " could not be read again");
-        return false;
+constexpr int kSameFailuresToStop = 3;
+
+// One press of OK: every message made, sent or not, is counted here.
+class SendRun {
+public:
+    SendRun(MailTransport& transport, std::string from, const std::function<bool()>& cancelled)
+        : transport_(transport), from_(std::move(from)), cancelled_(cancelled) {}
+
+    // The run ends once the user cancels or the transport keeps failing the same way.
+    bool over()
+    {
+        if (!outcome_.cancelled && outcome_.stoppedBy.empty() && cancelled_ && cancelled_())
+            outcome_.cancelled = true;
+        return outcome_.cancelled || !outcome_.stoppedBy.empty();
     }
-    if (!written) {
-        reportFailure("no PDF was written for " + std::string(GLO.PdfFileName.clipped()));
-        return false;
+
+    // Makes the PDF with `form` (after removing any file of that name, so a file that this run
+    // did not write is never attached) and sends its message. A form may read m_Employee itself
+    // and leave another payee in the buffer, so the row is read again before its message is
+    // made: the message always goes to the payee whose PDF it carries.
+    void makeAndSend(const std::function<report::RunResult()>& form, std::int64_t row)
+    {
+        const fs::path pdf = mapPath(GLO.PdfFileName.clipped());
+        std::error_code ec;
+        fs::remove(pdf, ec);
+        const bool written = form && form() == report::RunResult::Completed && fs::is_regular_file(pdf, ec);
+        if (m_Employee.getPosition(row) != kNoError) {
+            failed(GLO.EmpNoForReport.clip(), "its row could not be read again", {});
+            return;
+        }
+        if (!written) {
+            failed(recipient(), "no PDF was written for it", {});
+            return;
+        }
+        const MailResult result = transport_.send(Outlook_SendEmail_PrepareMessage(from_));
+        if (result.sent) {
+            ++outcome_.sent;
+            sameFailures_ = 0;
+            lastFault_.clear();
+            return;
+        }
+        failed(recipient(), result.error, result.transportFault);
     }
-    const MailResult result = transport.send(Outlook_SendEmail_PrepareMessage(from));
-    if (!result.sent) reportFailure(result.error);
-    return result.sent;
-}
+
+    SendOutcome outcome() const { return outcome_; }
+
+private:
+    static std::string recipient()
+    {
+        return oneLine(MEMP.NEXTOFKINADDR.clip() + " <" + MEMP.EMAILADDRESS.clip() + "> (" +
+                       fs::path(mapPath(GLO.PdfFileName.clipped())).filename().string() + ")");
+    }
+
+    // A fault of the one message leaves the count of transport failures as it is: it never
+    // reached the transport.
+    void failed(const std::string& who, const std::string& why, const std::string& transportFault)
+    {
+        std::cerr << "kvtapp: e-mail not sent: " << who << ": " << oneLine(why) << "\n";
+        outcome_.failed.push_back({who, oneLine(why)});
+        if (transportFault.empty()) return;
+        sameFailures_ = transportFault == lastFault_ ? sameFailures_ + 1 : 1;
+        lastFault_ = transportFault;
+        if (sameFailures_ >= kSameFailuresToStop) outcome_.stoppedBy = oneLine(why);
+    }
+
+    MailTransport& transport_;
+    std::string from_;
+    const std::function<bool()>& cancelled_;
+    SendOutcome outcome_;
+    int sameFailures_ = 0;
+    std::string lastFault_;
+};
 
 std::string dateText(const char* picture, std::int32_t day) { return formatPicture(picture, Decimal(day)); }
 
-int sendPayslips(MailTransport& transport, const EmailWindowSetup& setup, const std::string& from, std::int64_t row)
+void sendPayslips(SendRun& run, const EmailWindowSetup& setup, std::int64_t row)
 {
-    int sent = 0;
     const std::string number = std::string(MEMP.NO.clipped());
     const std::int32_t employee = static_cast<std::int32_t>(Decimal::fromText(number).toLong());
     m_Pays.clear();
     MPAY.EMPLOYEE_NO = employee;
     MPAY.DATE = 0;
-    if (m_Pays.set(m_Pays.BY_EMPLOYEE_NO) != kNoError) return 0;
+    if (m_Pays.set(m_Pays.BY_EMPLOYEE_NO) != kNoError) return;
     std::vector<std::int64_t> pays;
     while (m_Pays.next() == kNoError && MPAY.EMPLOYEE_NO == employee) pays.push_back(m_Pays.position());
     for (std::int64_t pay : pays) {
+        if (run.over()) return;
         if (m_Pays.getPosition(pay) != kNoError) continue;
         Outlook_SendEmail_BuildPayslipLines();
         GLO.PdfFileName = setup.pdfFolder + "Pslip_" + safeFileNamePart(number) + "_" + dateText("@d12", MPAY.DATE) +
                           "_" + std::to_string(MPAY.TRANSACTION.value().toLong()) + ".PDF";
-        if (makeAndSend(transport, emailForms().payslip, from, row)) ++sent;
+        run.makeAndSend(emailForms().payslip, row);
     }
-    return sent;
 }
 
-// The termination date as the ETP window shows it (picture d8, "30 JUN 2025"): month by name,
-// year as the last number.
-std::string etpTaxYear()
+// The tax year of each ETP payee's message, from the termination date of the payee's own row
+// (the last one when a payee has several): "2024 / 2025". Payees terminated in different
+// financial years each get theirs. The QD buffer is left on the last row, as the ETP window
+// left it.
+std::map<std::int32_t, std::string> etpTaxYears()
 {
-    static constexpr const char* kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                              "jul", "aug", "sep", "oct", "nov", "dec"};
-    const std::string text = lowered(std::string(QD.TERMINATIONDATE.clipped()));
-    int month = 0;
-    for (int m = 0; m < 12 && month == 0; ++m)
-        if (text.find(kMonths[m]) != std::string::npos) month = m + 1;
-    const auto lastBlank = text.find_last_of(' ');
-    const int year = std::atoi(text.c_str() + (lastBlank == std::string::npos ? 0 : lastBlank + 1));
-    return month < 7 ? std::to_string(year - 1) + " / " + std::to_string(year)
-                     : std::to_string(year) + " / " + std::to_string(year + 1);
+    std::map<std::int32_t, std::string> years;
+    for (std::size_t p = 1; p <= QD.records(); ++p) {
+        QD.get(p);
+        const std::optional<std::int32_t> day = dayFromD8Text(QD.TERMINATIONDATE.view());
+        if (!day) continue;
+        const int year = dates::financialYearOf(*day);
+        years[QD.NO] = std::to_string(year) + " / " + std::to_string(year + 1);
+    }
+    return years;
 }
 
 } // namespace
@@ -217,20 +268,58 @@ MailMessage Outlook_SendEmail_PrepareMessage(const std::string& from)
     return m;
 }
 
-std::string emailSender()
+MailSender emailSender()
 {
-    const std::string configured = ProgramSettings.get("Mail", "From");
-    if (!configured.empty()) return configured;
-    if (VerIniFileName.blank()) return {};
-    return iniGet(VerIniFileName.clipped(), "General", "EmailAddress");
+    const std::string settingsFile = ProgramSettings.isOpen() ? mapPath(ProgramSettings.fileName()).string() : ".\\KVTAPP.INI";
+    MailSender sender{ProgramSettings.get("Mail", "From"), "From= in section [Mail] of " + settingsFile};
+    if (!sender.address.empty() || VerIniFileName.blank()) return sender;
+    const std::string book(VerIniFileName.clipped());
+    std::string address = iniGet(book, "General", "EmailAddress");
+    if (address.empty()) return sender;
+    return {std::move(address), "EmailAddress= in section [General] of " + mapPath(book).string() +
+                                    ", the address chosen in the address book"};
 }
 
-int Outlook_SendEmail_SendTicked(MailTransport& transport, const EmailWindowSetup& setup,
-                                 const std::function<void(int)>& progress)
+std::string emailSetUpProblem(const MailSettings& settings, const MailSender& sender, const MailTransport& transport)
 {
-    const std::string from = emailSender();
+    const std::string file = settings.settingsFile.empty() ? std::string(".\\KVTAPP.INI") : settings.settingsFile;
+    if (!settings.problem.empty()) return settings.problem + "|Settings file: " + file;
+    if (sender.address.find_first_not_of(' ') == std::string::npos)
+        return "No sender is set. Enter the address the e-mails come from as From= in section [Mail] of " + file + ".";
+    if (!isSingleMailAddress(sender.address))
+        return "The sender \"" + oneLine(sender.address) + "\" is not one e-mail address. It is " + sender.setting + ".";
+    if (const std::string problem = transport.setUpProblem(); !problem.empty())
+        return problem + "|Settings file: " + file;
+    return {};
+}
+
+std::string sendSummary(const SendOutcome& o)
+{
+    if (o.failed.empty() && o.stoppedBy.empty() && !o.cancelled) return {};
+    auto count = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " e-mail" : " e-mails"); };
+    std::string text = !o.stoppedBy.empty() ? "Sending email stopped: the same failure came " +
+                                                  std::to_string(kSameFailuresToStop) + " times in a row.|" + o.stoppedBy + "|"
+                       : o.cancelled        ? std::string("Sending email was cancelled.|")
+                                            : std::string("Sending email failed.|");
+    text += count(static_cast<std::size_t>(o.sent)) + " sent, " + std::to_string(o.failed.size()) + " not sent";
+    if (o.failed.empty()) return text + ".";
+    text += ":";
+    // A box taller than the screen would hide its own OK button; the error output has them all.
+    constexpr std::size_t kListed = 15;
+    for (std::size_t i = 0; i < o.failed.size() && i < kListed; ++i)
+        text += "|" + o.failed[i].recipient + ": " + o.failed[i].reason;
+    if (o.failed.size() > kListed)
+        text += "|... and " + std::to_string(o.failed.size() - kListed) + " more, each listed on the error output.";
+    return text;
+}
+
+SendOutcome Outlook_SendEmail_SendTicked(MailTransport& transport, const EmailWindowSetup& setup, const std::string& from,
+                                         const std::function<void(int)>& progress,
+                                         const std::function<bool()>& cancelled)
+{
+    SendRun run(transport, from, cancelled);
+    const std::map<std::int32_t, std::string> taxYears = isEtpRun() ? etpTaxYears() : std::map<std::int32_t, std::string>{};
     int counter = 0;
-    int sent = 0;
     // The rows are listed first: the forms read m_Employee too and would move a running read.
     std::vector<std::int64_t> rows;
     m_Employee.clear();
@@ -239,6 +328,7 @@ int Outlook_SendEmail_SendTicked(MailTransport& transport, const EmailWindowSetu
     for (std::int64_t row : rows) {
         if (progress) progress(++counter);
         if (m_Employee.getPosition(row) != kNoError || MEMP.TAG == 0) continue;
+        if (run.over()) break;
         GLO.EmpNoForReport = MEMP.NO.clipped();
         const std::string number = safeFileNamePart(MEMP.NO.clipped());
         const std::string& folder = setup.pdfFolder;
@@ -249,21 +339,22 @@ int Outlook_SendEmail_SendTicked(MailTransport& transport, const EmailWindowSetu
                 EPREF.TOO = keep[0]; EPREF.SALUTATION = keep[1]; EPREF.SUBJECT = keep[2]; EPREF.BODY = keep[3];
             }
             GLO.PdfFileName = folder + "PSumLHVA_" + number + "_" + ".PDF";
-            if (makeAndSend(transport, emailForms().labourHire, from, row)) ++sent;
+            run.makeAndSend(emailForms().labourHire, row);
         } else if (isEtpRun()) {
             GLO.PdfFileName = folder + "ETP_" + number + "_" + safeFileNamePart(MEMP.SURNAME.clipped()) + ".PDF";
-            GLO.TaxYearText = etpTaxYear();
-            if (makeAndSend(transport, emailForms().etp, from, row)) ++sent;
+            const auto year = taxYears.find(static_cast<std::int32_t>(Decimal::fromText(MEMP.NO.clipped()).toLong()));
+            GLO.TaxYearText = year == taxYears.end() ? std::string() : year->second;
+            run.makeAndSend(emailForms().etp, row);
         } else if (isInbRun()) {
             GLO.EmpNoForReport = MEMP.FBTNO.clipped();
             GLO.PdfFileName = folder + "PSumINB_" + safeFileNamePart(MEMP.FBTNO.clipped()) + "_" + ".PDF";
             const bool security = GLO.REPORTNAME == "Payment Summary -INB: Security";
-            if (makeAndSend(transport, security ? emailForms().inbSecurity : emailForms().inbWindow, from, row)) ++sent;
+            run.makeAndSend(security ? emailForms().inbSecurity : emailForms().inbWindow, row);
         } else if (isPayslipRun()) {
-            sent += sendPayslips(transport, setup, from, row);
+            sendPayslips(run, setup, row);
         }
     }
-    return sent;
+    return run.outcome();
 }
 
 } // namespace kvt

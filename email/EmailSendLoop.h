@@ -4,6 +4,7 @@
 // message text. Nothing here needs the window, so tests call it directly.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "email/MailMerge.h"
 #include "platform/mail/MailTransport.h"
@@ -33,13 +34,42 @@ MergeValues currentMergeValues();
 // The message of the row in the buffers: template merged, the PDF `Glo:PdfFileName` attached.
 MailMessage Outlook_SendEmail_PrepareMessage(const std::string& from);
 
-// The sender: [Mail] From of the program's settings, else the address chosen in the address book.
-std::string emailSender();
+// The sender: [Mail] From of the program's settings, else the address chosen in the address book;
+// `setting` says where it was read, for a message that asks the user to mend it.
+struct MailSender {
+    std::string address;
+    std::string setting;
+};
+MailSender emailSender();
+
+// What keeps a run from sending anything: settings the program refuses, no usable sender, a
+// transport that cannot work. The text names the setting and its file, for the one message the
+// run then shows; empty when the run can go ahead.
+std::string emailSetUpProblem(const MailSettings& settings, const MailSender& sender, const MailTransport& transport);
+
+// What a send run did: the messages sent, each one not sent with its recipient and the reason,
+// and why it ended early, if it did.
+struct SendOutcome {
+    struct Failure {
+        std::string recipient;  // "Surname, First name <address> (file.PDF)"
+        std::string reason;
+    };
+    int sent = 0;
+    std::vector<Failure> failed;
+    std::string stoppedBy;  // the failure met three times in a row, when that ended the run
+    bool cancelled = false;
+};
+
+// The one message at the end of a run: which recipients failed and why, and how many were
+// sent; empty when every message went.
+std::string sendSummary(const SendOutcome& outcome);
 
 // The send loop over m_Employee. `progress` is told each row read (1, 2, ...). A row's message
-// goes only when its PDF was written by this run; each message not sent shows "Sending email
-// failed." and the loop goes on. Answers the number of messages sent.
-int Outlook_SendEmail_SendTicked(MailTransport& transport, const EmailWindowSetup& setup,
-                                 const std::function<void(int)>& progress = {});
+// goes only when its PDF was written by this run. A message not sent is noted and the loop goes
+// on, unless the transport has failed the same way three times in a row. `cancelled` is asked
+// before each message; when it answers true the run ends there.
+SendOutcome Outlook_SendEmail_SendTicked(MailTransport& transport, const EmailWindowSetup& setup, const std::string& from,
+                                         const std::function<void(int)>& progress = {},
+                                         const std::function<bool()>& cancelled = {});
 
 } // namespace kvt

@@ -93,12 +93,9 @@ std::string replaceOnce(std::string_view text, const TokenTable& table, bool htm
                 if (token.empty() || text.compare(i, token.size(), token) != 0)
                     continue;
                 const std::string_view value = rtrimmed(raw);
-                // The greeting belongs to the template: only its line breaks change. The
-                // salutation arrives already merged for this pass.
-                if (!htmlPass || token == "<Salutation>")
+                // The greeting and the salutation arrive already merged for this pass.
+                if (!htmlPass || token == "<To>" || token == "<Salutation>")
                     out += value;
-                else if (token == "<To>")
-                    out += replaceOnce(value, {}, true);
                 else
                     out += htmlEscaped(value);
                 i += token.size();
@@ -142,7 +139,13 @@ std::string mergeText(std::string_view text, const MergeValues& values, bool htm
     MergeValues inner = values;
     inner.salutation.clear();
     const std::string salutation = replaceOnce(salutationTokens(values.salutation), tokens(inner, {}), htmlPass);
-    std::string merged = replaceOnce(text, tokens(values, salutation), htmlPass);
+    // The greeting ("Hi <First Name>") is template text: its tokens are merged once, a "<To>"
+    // in it stays as written.
+    TokenTable forGreeting = tokens(values, salutation);
+    forGreeting[0] = {};
+    MergeValues outer = values;
+    outer.greeting = replaceOnce(values.greeting, forGreeting, htmlPass);
+    std::string merged = replaceOnce(text, tokens(outer, salutation), htmlPass);
     merged.resize(rtrimmed(merged).size());
     return cut(std::move(merged), kMergedTextWidth);
 }

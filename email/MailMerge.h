@@ -4,8 +4,9 @@
 //
 // Each token of the template is replaced once, left to right, and a value put in is never
 // searched for tokens again, so a value that holds a token (a name typed as "<Surname>") is
-// printed as typed and cannot make the merge run on. The salutation style is the one text that
-// expands into further tokens: it is merged on its own first, then put in as a value.
+// printed as typed and cannot make the merge run on. The greeting and the salutation style are
+// the texts that expand into further tokens ("Hi <First Name>"): each is merged on its own
+// first, once, then put in as a value.
 // In the body (the HTML pass) every value is HTML-escaped and every CR LF, in the template and in
 // the values, becomes "<BR>"; the template's own HTML is kept as written.
 #include <cstdint>

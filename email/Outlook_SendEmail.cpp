@@ -1,5 +1,9 @@
 #include "email/Outlook_SendEmail.h"
 
+#include <iostream>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +18,7 @@
 #include "data/Globals.h"
 #include "data/ProgramSettings.h"
 #include "platform/mail/MailSettings.h"
+#include "platform/ui/UiService.h"
 
 namespace kvt {
 namespace {
@@ -42,12 +47,12 @@ EmailWindow::EmailWindow() : WindowBase("Outlook_SendEmail")
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
     onOff_ = makeButton(this, "?BONOFF", "Select None", nullptr);
-    auto* ok = makeButton(this, "?B_OK", "&OK", "This will send an email to each of the employees listed (and ticked) below.");
-    auto* close = makeButton(this, "?CLOSE", "&Close", "This cancels without sending any emails\n");
+    ok_ = makeButton(this, "?B_OK", "&OK", "This will send an email to each of the employees listed (and ticked) below.");
+    close_ = makeButton(this, "?CLOSE", "&Close", "This cancels without sending any emails\n");
     buttons->addWidget(onOff_);
     buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(close);
+    buttons->addWidget(ok_);
+    buttons->addWidget(close_);
     layout->addLayout(buttons);
     auto* progressRow = new QHBoxLayout;
     auto* prompt = new QLabel("Progress :", this);
@@ -73,8 +78,13 @@ EmailWindow::EmailWindow() : WindowBase("Outlook_SendEmail")
     resize(560, 360);
 
     connect(onOff_, &QToolButton::clicked, this, [this] { toggleAll(); });
-    connect(ok, &QToolButton::clicked, this, [this] { sendTicked(); });
-    connect(close, &QToolButton::clicked, this, [this] { closeWindow(Result::Cancelled); });
+    connect(ok_, &QToolButton::clicked, this, [this] { sendTicked(); });
+    connect(close_, &QToolButton::clicked, this, [this] {
+        if (sending_)
+            cancelRequested_ = true;
+        else
+            closeWindow(Result::Cancelled);
+    });
     fillList();
 }
 
@@ -130,13 +140,60 @@ void EmailWindow::toggleAll()
     fillList();
 }
 
+void EmailWindow::done(int code)
+{
+    // Closing the window while messages go out stops the run after the message being sent.
+    if (sending_) {
+        cancelRequested_ = true;
+        return;
+    }
+    WindowBase::done(code);
+}
+
+void EmailWindow::closeEvent(QCloseEvent* event)
+{
+    if (sending_) {
+        cancelRequested_ = true;
+        event->ignore();
+        return;
+    }
+    WindowBase::closeEvent(event);
+}
+
 void EmailWindow::sendTicked()
 {
-    showMinimized();
-    progress_->setRange(0, static_cast<int>(m_Employee.records()));
+    if (sending_) return;
     const MailSettings settings = readMailSettings(ProgramSettings);
+    const MailSender sender = emailSender();
     const auto transport = makeMailTransport(settings);
-    Outlook_SendEmail_SendTicked(*transport, setup_, [this](int n) { progress_->setValue(n); });
+    if (const std::string problem = emailSetUpProblem(settings, sender, *transport); !problem.empty()) {
+        std::cerr << "kvtapp: no e-mail sent: " << problem << "\n";
+        ui().message("No e-mail was sent.|" + problem, "Payroll Email", Icon::Hand, Button::Ok);
+        closeWindow();
+        return;
+    }
+    // The window stays in view with its progress bar; Close becomes Cancel, which takes effect
+    // between messages (each message's wait is bounded by the mail settings' time limit).
+    sending_ = true;
+    ok_->setEnabled(false);
+    onOff_->setEnabled(false);
+    list_->setEnabled(false);
+    close_->setText("&Cancel");
+    close_->setToolTip("Stops sending after the message being sent");
+    progress_->setRange(0, static_cast<int>(m_Employee.records()));
+    const SendOutcome outcome = Outlook_SendEmail_SendTicked(
+        *transport, setup_, sender.address,
+        [this](int n) {
+            progress_->setValue(n);
+            QCoreApplication::processEvents();
+        },
+        [this] {
+            QCoreApplication::processEvents();
+            return cancelRequested_;
+        });
+    sending_ = false;
+    if (const std::string summary = sendSummary(outcome); !summary.empty())
+        ui().message(summary, "Payroll Email", Icon::Exclamation, Button::Ok);
     closeWindow();
 }
 

@@ -23,16 +23,25 @@ public:
     // The right mouse button on the list: ticks or unticks the current row.
     void toggleCurrentRow();
     void toggleAll();
+    // The send loop: the set-up is checked first (a fault is one message and nothing is sent);
+    // then one message per document, Cancel taking effect between messages, and at the end
+    // one message listing what was not sent. The window then closes.
     void sendTicked();
+    void done(int code) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void fillList();
 
     EmailWindowSetup setup_;
     QToolButton* onOff_ = nullptr;
+    QToolButton* ok_ = nullptr;
+    QToolButton* close_ = nullptr;
+    bool sending_ = false;
+    bool cancelRequested_ = false;
     QTreeWidget* list_ = nullptr;
     QProgressBar* progress_ = nullptr;
 };

@@ -1,13 +1,16 @@
-// The e-mail window's payslip run through the outbox: which rows it offers, one message per pay
-// whose PDF was written, failures reported per message while the run goes on, and the message
-// text and attachment name as a mail program shows them.
+// The e-mail window's runs through the outbox: which rows it offers, one message per pay whose
+// PDF was written, the set-up checked before the first message, failures gathered into one
+// message at the end, the run stopped by a failing transport or by Cancel, the ETP tax year of
+// each payee, and the message text and attachment name as a mail program shows them.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "data/Dictionary.h"
@@ -21,6 +24,7 @@
 #include "platform/fs/Paths.h"
 #include "tests/figures/CollectionFixture.h"
 #include "tests/fixtures/ProgramRunner.h"
+#include "tests/fixtures/TimeZone.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace kvt {
@@ -33,6 +37,7 @@ const char* kCompany = R"(
 COMPANYNAME=Acme & Sons <Pty> Ltd | CONTACT_NAME=Mary Jones
 [EmailPrefs]
 EMAILTYPE=Pay Slips | TOO=Dear | SALUTATION=First Name | SUBJECT=Payslip <Payment Date> <First Name> | BODY=Your payslip is attached.<BR>From <Company Name>
+EMAILTYPE=Payment Summaries ETP | TOO=Hi <First Name>, | SUBJECT=ETP summary <Tax Year> | BODY=Attached.
 [PayRates]
 NO=7 | TRANSACTION=1234567 | PAYRATE=Ordinary | PAYRATETYPE=Salary | AMOUNT=1000
 NO=9 | TRANSACTION=1234569 | PAYRATE=Ordinary | PAYRATETYPE=Salary | AMOUNT=900
@@ -47,14 +52,13 @@ protected:
     void SetUp() override
     {
         CollectionFixture::SetUp();
+        zone_.emplace("Australia/Sydney");
         Clock::instance().fixLocal(*Clock::parseFixedTime("2026-04-20T09:30:00"));
         fs::create_directories(folder_ / "work");
         fs::create_directories(folder_ / "PDF");
         ASSERT_EQ(::chdir((folder_ / "work").c_str()), 0);
         useCompany(kCompany);
-        std::ofstream(folder_ / "KVTAPP.INI") << "[Mail]\r\nFolder=" << (folder_ / "outbox").string()
-                                              << "\r\nFrom=payroll@acme.example.com\r\n";
-        ProgramSettings.open((folder_ / "KVTAPP.INI").string());
+        useSettings("From=payroll@acme.example.com\r\n");
         // An old payslip PDF, and files the run must leave alone.
         std::ofstream(folder_ / "PDF" / "PSLIP_old.pdf") << "old";
         std::ofstream(folder_ / "PDF" / "PSum_1_.PDF") << "keep";
@@ -87,7 +91,23 @@ protected:
         setEmailForms({});
         ProgramSettings.close();
         Clock::instance().useSystemClock();
+        zone_.reset();
         CollectionFixture::TearDown();
+    }
+    // The program's settings: the outbox of the test's folder and `more`.
+    void useSettings(const std::string& more)
+    {
+        ProgramSettings.close();
+        std::ofstream(folder_ / "KVTAPP.INI") << "[Mail]\r\nFolder=" << (folder_ / "outbox").string() << "\r\n" << more;
+        ProgramSettings.open((folder_ / "KVTAPP.INI").string());
+    }
+    // Every message box the run showed.
+    static std::vector<std::string> messages(const test::ScriptedSession& session)
+    {
+        std::vector<std::string> shown;
+        for (const std::string& line : session.ui.log())
+            if (line.rfind("MESSAGE ", 0) == 0) shown.push_back(line);
+        return shown;
     }
     void addEmployee(const char* no, const char* surname, const char* first, const char* address, const char* choice)
     {
@@ -117,6 +137,7 @@ protected:
         std::sort(files.begin(), files.end());
         return files;
     }
+    std::optional<ScopedTimeZone> zone_;
 };
 
 std::string readMail(const fs::path& eml)
@@ -126,20 +147,22 @@ std::string readMail(const fs::path& eml)
         .output;
 }
 
-TEST_F(EmailWindowRun, PayslipsGoOneMessagePerWrittenPdfAndFailuresAreReportedOneByOne)
+TEST_F(EmailWindowRun, PayslipsGoOneMessagePerWrittenPdfAndFailuresAreGatheredIntoOneMessage)
 {
     test::ScriptedSession session(
         "rightclick ?LEMP 1\n"          // Lou (10) unticked; the list is in text order: 10, 7, 9
         "press ?B_OK\n"
-        "answer \"Payroll Email\" Ok\n"  // Jane's second pay: no PDF
-        "answer \"Payroll Email\" Ok\n"  // Bob: an address with a header in it
+        "answer \"Payroll Email\" Ok\n"  // Jane's second pay made no PDF; Bob's address holds a header
     );
-    session.ui.setFailureHandler([&](const std::string& what) { session.failures.push_back(what); });
     Outlook_SendEmail();
     EXPECT_TRUE(session.failures.empty()) << session.failures.front();
-    EXPECT_EQ(std::count_if(session.ui.log().begin(), session.ui.log().end(),
-                            [](const std::string& line) { return line.find("Sending email failed.") != std::string::npos; }),
-              2);
+    EXPECT_EQ(messages(session),
+              std::vector<std::string>{
+                  std::string("MESSAGE caption=\"Payroll Email\" icon=Exclamation buttons=Ok text=\"Sending email failed.|"
+                              "1 e-mail sent, 2 not sent:|Citizen, Jane <") + kLongAddress +
+                  "> (Pslip_7_20260414_1234568.PDF): no PDF was written for it|"
+                  "Broken, Bob <bob@example.com??Bcc: thief@example.net> (Pslip_9_20260331_1234569.PDF): "
+                  "The recipient \\\"bob@example.com??Bcc: thief@example.net\\\" is not one e-mail address.\""});
 
     EXPECT_FALSE(fs::exists(folder_ / "PDF" / "PSLIP_old.pdf"));
     EXPECT_TRUE(fs::exists(folder_ / "PDF" / "PSum_1_.PDF"));
@@ -248,10 +271,13 @@ TEST_F(EmailWindowRun, NamesFromDataStayInsideThePdfFolder)
         MEMP.TAG = 1;
         ASSERT_EQ(m_Employee.add(), kNoError);
     }
-    test::ScriptedSession session("answer \"Payroll Email\" Ok\nanswer \"Payroll Email\" Ok\nanswer \"Payroll Email\" Ok\n");
+    test::ScriptedSession session("");
     const EmailWindowSetup setup = Outlook_SendEmail_SetUp();
     const auto transport = makeMailTransport(readMailSettings(ProgramSettings));
-    EXPECT_EQ(Outlook_SendEmail_SendTicked(*transport, setup), 0);
+    const SendOutcome outcome = Outlook_SendEmail_SendTicked(*transport, setup, "payroll@acme.example.com");
+    EXPECT_EQ(outcome.sent, 0);
+    EXPECT_EQ(outcome.failed.size(), 3u);
+    EXPECT_TRUE(session.failures.empty());
     for (auto* f : {Relate.m_Employee, Relate.EmailPrefs, Relate.Preferences}) f->Close();
     ASSERT_EQ(names.size(), 3u);
     const std::string folder = setup.pdfFolder;
@@ -260,6 +286,184 @@ TEST_F(EmailWindowRun, NamesFromDataStayInsideThePdfFolder)
     EXPECT_EQ(names[2], folder + "ETP_3_TabName.PDF");
     for (const std::string& name : names)
         EXPECT_EQ(mapPath(name).parent_path(), fs::weakly_canonical(folder_ / "PDF")) << name;
+}
+
+// A set-up that cannot work is found before the first message: one message names the setting and
+// its file, no PDF is made and nothing is sent.
+TEST_F(EmailWindowRun, TheSetUpIsCheckedOnceBeforeTheFirstMessage)
+{
+    const std::string file = fs::weakly_canonical(folder_ / "KVTAPP.INI").string();
+    const struct {
+        std::string settings;
+        std::string text;
+    } cases[] = {
+        {"", "No sender is set. Enter the address the e-mails come from as From= in section [Mail] of " + file + "."},
+        {"From=Payroll <payroll@acme.example.com>\r\n",
+         "The sender \\\"Payroll <payroll@acme.example.com>\\\" is not one e-mail address. It is From= in section [Mail] of " +
+             file + "."},
+        {"From=payroll@acme.example.com\r\nTransport=sendmail\r\nSendmail=/no/such/sendmail\r\n",
+         "[Mail] Sendmail names \\\"/no/such/sendmail\\\", which is not a program this user can run.|Settings file: " + file},
+        {"From=payroll@acme.example.com\r\nTransport=smtp\r\n",
+         "[Mail] Host is empty, so no SMTP server is named.|Settings file: " + file},
+    };
+    int forms = 0;
+    setEmailForms({.payslip = [&] {
+        ++forms;
+        return report::RunResult::NothingToPrint;
+    }});
+    for (const auto& c : cases) {
+        useSettings(c.settings);
+        test::ScriptedSession session("press ?B_OK\nanswer \"Payroll Email\" Ok\n");
+        Outlook_SendEmail();
+        EXPECT_TRUE(session.failures.empty()) << c.settings;
+        EXPECT_EQ(messages(session), std::vector<std::string>{"MESSAGE caption=\"Payroll Email\" icon=Hand buttons=Ok "
+                                                              "text=\"No e-mail was sent.|" + c.text + "\""})
+            << c.settings;
+    }
+    EXPECT_EQ(forms, 0);
+    EXPECT_TRUE(outbox().empty());
+}
+
+// Stands for a mail server: answers each message in turn from a list.
+class AnsweringTransport final : public MailTransport {
+public:
+    explicit AnsweringTransport(std::vector<MailResult> answers) : answers_(std::move(answers)) {}
+    int delivered = 0;
+
+protected:
+    MailResult deliver(const MailMessage&) override
+    {
+        return delivered < static_cast<int>(answers_.size()) ? answers_[delivered++] : MailResult{true, {}};
+    }
+
+private:
+    std::vector<MailResult> answers_;
+};
+
+// Failures of one message are gathered and the run goes on; the transport failing the same way
+// three times in a row, messages that never reached it aside, ends the run.
+TEST_F(EmailWindowRun, TheSameTransportFailureThreeTimesInARowStopsTheRun)
+{
+    const MailResult down{false, "The mail server is not answering.", "timeout"};
+    const MailResult refused{false, "The mail server refused it.", "refused"};
+    const MailResult sent{true, {}};
+    const MailResult bounced{false, "No such user.", {}};
+    const struct {
+        const char* name;
+        std::vector<MailResult> answers;
+        int delivered;
+        int sent;
+        bool stopped;
+    } cases[] = {
+        {"always down", {down, down, down, down, down, down}, 3, 0, true},
+        {"a message that went in between", {down, down, sent, down, down, sent}, 6, 2, false},
+        {"another failure in between", {down, refused, down, down, down, sent}, 5, 0, true},
+        {"a refused recipient does not count", {down, down, bounced, down, sent, sent}, 4, 0, true},
+    };
+    setEmailForms({.payslip = [] {
+        std::ofstream(mapPath(GLO.PdfFileName.clipped())) << "%PDF-1.4";
+        return report::RunResult::Completed;
+    }});
+    for (const auto& c : cases) {
+        // Six payees with one pay each.
+        for (auto* f : {Relate.m_Employee, Relate.m_Pays, Relate.m_PaySlip, Relate.EmailPrefs, Relate.Preferences}) f->Open();
+        ASSERT_EQ(m_Employee.empty(), kNoError);
+        ASSERT_EQ(m_Pays.empty(), kNoError);
+        for (int no = 11; no <= 16; ++no) {
+            addEmployee(std::to_string(no).c_str(), "Payee", "Pat", "pat@example.com", "Email");
+            addPay(no, 2000 + no, 2026, 3, 31);
+        }
+        AnsweringTransport transport(c.answers);
+        const SendOutcome outcome = Outlook_SendEmail_SendTicked(transport, Outlook_SendEmail_SetUp(), "payroll@acme.example.com");
+        for (auto* f : {Relate.m_Employee, Relate.m_Pays, Relate.m_PaySlip, Relate.EmailPrefs, Relate.Preferences}) f->Close();
+        EXPECT_EQ(transport.delivered, c.delivered) << c.name;
+        EXPECT_EQ(outcome.sent, c.sent) << c.name;
+        EXPECT_EQ(outcome.failed.size(), static_cast<std::size_t>(c.delivered - c.sent)) << c.name;
+        EXPECT_EQ(outcome.stoppedBy, c.stopped ? down.error : "") << c.name;
+    }
+    SendOutcome stopped;
+    stopped.failed = {{"Payee, Pat <pat@example.com> (Pslip_11_20260331_2011.PDF)", down.error}};
+    stopped.stoppedBy = down.error;
+    EXPECT_EQ(sendSummary(stopped), "Sending email stopped: the same failure came 3 times in a row.|"
+                                    "The mail server is not answering.|0 e-mails sent, 1 not sent:|"
+                                    "Payee, Pat <pat@example.com> (Pslip_11_20260331_2011.PDF): The mail server is not answering.");
+}
+
+// A long list of failures names the first fifteen: a taller box would hide its own button.
+TEST(SendSummary, SaysNothingWhenAllWentAndListsAtMostFifteenFailures)
+{
+    SendOutcome all;
+    all.sent = 4;
+    EXPECT_EQ(sendSummary(all), "");
+    SendOutcome many;
+    many.sent = 1;
+    for (int i = 1; i <= 17; ++i) many.failed.push_back({"p" + std::to_string(i), "down"});
+    std::string expected = "Sending email failed.|1 e-mail sent, 17 not sent:";
+    for (int i = 1; i <= 15; ++i) expected += "|p" + std::to_string(i) + ": down";
+    EXPECT_EQ(sendSummary(many), expected + "|... and 2 more, each listed on the error output.");
+}
+
+// Cancel, pressed while a message goes out, ends the run before the next one; the window stays
+// in view meanwhile.
+TEST_F(EmailWindowRun, CancelEndsTheRunBetweenMessages)
+{
+    bool minimised = true;
+    setEmailForms({.payslip = [&] {
+        WindowBase* window = WindowBase::active();
+        minimised = window->isMinimized();
+        // The user's click, taken when the run next looks at the window.
+        QMetaObject::invokeMethod(window->findChild<QToolButton*>("?CLOSE"), &QToolButton::click, Qt::QueuedConnection);
+        std::ofstream(mapPath(GLO.PdfFileName.clipped())) << "%PDF-1.4";
+        return report::RunResult::Completed;
+    }});
+    test::ScriptedSession session("press ?B_OK\nanswer \"Payroll Email\" Ok\n");
+    Outlook_SendEmail();
+    EXPECT_TRUE(session.failures.empty()) << session.failures.front();
+    EXPECT_FALSE(minimised);
+    EXPECT_EQ(messages(session), std::vector<std::string>{"MESSAGE caption=\"Payroll Email\" icon=Exclamation buttons=Ok "
+                                                          "text=\"Sending email was cancelled.|1 e-mail sent, 0 not sent.\""});
+    EXPECT_EQ(outbox().size(), 1u);
+}
+
+// Each ETP payee's message carries the tax year of the payee's own termination, and the
+// greeting's tokens are merged.
+TEST_F(EmailWindowRun, EachEtpMessageHasItsPayeesTaxYear)
+{
+    GLO.REPORTNAME = "Payment Summary -ETP";
+    setEmailForms({.etp = [] {
+        std::ofstream(mapPath(GLO.PdfFileName.clipped())) << "%PDF-1.4";
+        return report::RunResult::Completed;
+    }});
+    FreeAllQueues();
+    for (auto [no, date] : {std::pair{7, "30 JUN 2024"}, std::pair{10, " 1 JUL 2024"}}) {
+        QD.clear();
+        QD.NO = no;
+        QD.TERMINATIONDATE = date;
+        QD.add();
+    }
+    for (auto* f : {Relate.m_Employee, Relate.EmailPrefs, Relate.Preferences}) f->Open();
+    m_Employee.setRecordOrder();
+    while (m_Employee.next() == kNoError) {
+        MEMP.DESTINATION_PAYSUMMARY = MEMP.NO.clip() == "7" || MEMP.NO.clip() == "10" ? "Email" : "Print";
+        m_Employee.put();
+    }
+    const auto transport = makeMailTransport(readMailSettings(ProgramSettings));
+    const SendOutcome outcome =
+        Outlook_SendEmail_SendTicked(*transport, Outlook_SendEmail_SetUp(), "payroll@acme.example.com");
+    for (auto* f : {Relate.m_Employee, Relate.EmailPrefs, Relate.Preferences}) f->Close();
+    EXPECT_EQ(outcome.sent, 2);
+    auto line = [](const std::string& text, const std::string& start) {
+        const auto at = text.find("\n" + start) + 1;
+        return text.substr(at, text.find('\n', at) - at);
+    };
+    std::vector<std::string> seen;
+    for (const fs::path& mail : outbox()) {
+        const std::string text = readMail(mail);
+        seen.push_back(line(text, "To: ") + " | " + line(text, "Subject: ") + " | " + text.substr(text.find("Body:\n") + 6));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"To: lou@example.com | Subject: ETP summary 2024 / 2025 | Hi Lou, <BR>Attached.",
+                                              std::string("To: ") + kLongAddress +
+                                                  " | Subject: ETP summary 2023 / 2024 | Hi Jane, <BR>Attached."}));
 }
 
 } // namespace

@@ -62,6 +62,11 @@ TEST(MailMerge, TemplatesMergeAsTheUserWroteThem)
          [](MergeValues& v) { v.surname = "O'Brien & <Sons> \"Pty\""; v.title = ""; },
          {"<Surname>", "<b>Hello</b>"},
          {"O'Brien & <Sons> \"Pty\"", "Dear  O&#39;Brien &amp; &lt;Sons&gt; &quot;Pty&quot;<BR><b>Hello</b>"}},
+        {"the greeting's tokens are merged", [](MergeValues& v) { v.greeting = "Hi <First Name>,"; v.salutation = ""; },
+         {"<To> from <Company Name>", "x"}, {"Hi John, from Acme Pty Ltd", "Hi John, <BR>x"}},
+        {"the greeting's tokens are merged once",
+         [](MergeValues& v) { v.greeting = "Hi <First Name> <To>"; v.firstName = "<Surname>"; v.salutation = ""; },
+         {"<To>", ""}, {"Hi <Surname> <To>", "Hi &lt;Surname&gt; <To> <BR>"}},
         // A value that holds a token is put in as it stands and not merged again.
         {"a value holding its own token ends",
          [](MergeValues& v) { v.greeting = "<To>"; v.firstName = "<First Name><Surname>"; v.salutation = "First Name"; },

@@ -1,6 +1,7 @@
 // The payslip e-mail run through the real program: one message per pay with its payslip PDF,
-// to the outbox and to a local SMTP server, a refused recipient reported while the run goes on,
-// and the delivery choices the run writes back.
+// to the outbox and to a local SMTP server, a refused recipient reported at the end of the run,
+// a set-up without a sender refused before anything is made, a sendmail that never answers
+// stopped by the time limit, and the delivery choices the run writes back.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -166,13 +167,53 @@ TEST_F(PayslipRunProgram, SmtpDeliversTheSameMessagesAndARefusedRecipientIsRepor
              "\r\n");
     const ProgramResult r = runProgram(dir_, kCommand, "press ?B_OK\nanswer \"Payroll Email\" Ok\n", kNow);
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("Sending email failed."), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("Sending email failed."), r.output.rfind("Sending email failed.")) << r.output;
+    // One message at the end, with the recipient and what the server said.
+    EXPECT_NE(r.output.find("MESSAGE caption=\"Payroll Email\" icon=Exclamation buttons=Ok text=\"Sending email failed.|"
+                            "2 e-mails sent, 1 not sent:|Refused, Bob <refused.bob@example.com> (Pslip_9_20260331_1234592.PDF): "
+                            "The mail server 127.0.0.1 did not take the message: RCPT failed: 550 "
+                            "(the server said: 550 5.1.1 No such user here)\""),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("MESSAGE"), r.output.rfind("MESSAGE")) << r.output;
     server.stop();
     const auto mails = filesIn(dir_ / "server", ".eml");
     ASSERT_EQ(mails.size(), 2u) << r.output;
     expectMessages(mails, "");
     EXPECT_FALSE(fs::exists(dir_ / "Outbox"));
+}
+
+TEST_F(PayslipRunProgram, WithoutASenderOneMessageNamesTheSettingAndNothingIsSent)
+{
+    std::ofstream(dir_ / "work" / "KVTAPP.INI") << "[Mail]\r\n";
+    const ProgramResult r = runProgram(dir_, kCommand, "press ?B_OK\nanswer \"Payroll Email\" Ok\n", kNow);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("MESSAGE caption=\"Payroll Email\" icon=Hand buttons=Ok text=\"No e-mail was sent.|No sender is set. "
+                            "Enter the address the e-mails come from as From= in section [Mail] of " +
+                            (dir_ / "work" / "KVTAPP.INI").string() + ".\""),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("MESSAGE"), r.output.rfind("MESSAGE")) << r.output;
+    EXPECT_TRUE(filesIn(dir_ / "Outbox", ".eml").empty());
+    EXPECT_TRUE(filesIn(dir_ / "PDF", ".PDF").empty());
+}
+
+// A sendmail that takes the message and never ends: each hand-over is stopped at the time limit,
+// and after the same failure three times the run stops, so it ends long before the bound the
+// test puts on it (which only keeps a broken build from hanging the suite).
+TEST_F(PayslipRunProgram, ASendmailThatNeverAnswersEndsTheRun)
+{
+    const fs::path program = dir_ / "sendmail";
+    std::ofstream(program) << "#!/bin/sh\nexec sleep 600\n";
+    fs::permissions(program, fs::perms::owner_all);
+    settings("Transport=sendmail\r\nTimeout=3\r\nSendmail=" + program.string() + "\r\n");
+    // The last words of the environment start the program under timeout(1).
+    const ProgramResult r = runProgram(dir_, kCommand, "press ?B_OK\nanswer \"Payroll Email\" Ok\n",
+                                       std::string(kNow) + " timeout -s KILL 90");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("text=\"Sending email stopped: the same failure came 3 times in a row.|The sendmail program " +
+                            program.string() + " did not finish within 3 seconds and was stopped.|0 e-mails sent, 3 not sent:"),
+              std::string::npos)
+        << r.output;
 }
 
 } // namespace
@@ -208,9 +249,13 @@ TEST(PaymentSummaryEmail, TheEmailButtonSendsEachEmailPayeesSummary)
     buildCompany(kSummaryCompany, dir / "work" / "ACME.TPS");
     std::ofstream(dir / "work" / "KVTAPP.INI") << "[Mail]\r\nFrom=payroll@acme.example.com\r\n";
     const ProgramResult r = runProgram(dir, "'X,ACME.TPS,,ALL,,,,Payment Summary -INB: Window'",
-                                       "press ?EMAILPDF\npress ?B_OK\npress ?EXIT\n",
+                                       "press ?EMAILPDF\npress ?B_OK\n",
                                        "KVTAPP_NOW=2025-08-10T09:30:00 TZ=Australia/Sydney");
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    // The payment-summary window closes when the e-mail window returns.
+    const auto emailClosed = r.output.find("WINDOW close name=\"Outlook_SendEmail\"");
+    ASSERT_NE(emailClosed, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("WINDOW close name=\"P2\"", emailClosed), std::string::npos) << r.output;
     std::vector<fs::path> mails;
     if (fs::is_directory(dir / "Outbox"))
         for (const auto& e : fs::directory_iterator(dir / "Outbox")) mails.push_back(e.path());
