@@ -340,16 +340,19 @@ std::function<void()>& paymentSummaryEmailer()
 
 void setPaymentSummaryEmailer(std::function<void()> emailer) { paymentSummaryEmailer() = std::move(emailer); }
 
+// The e-mail window removes the paper payees' rows from m_Employee and leaves EmailMode set, so
+// the window is not left open over them: it closes when the e-mail window returns.
 void PaymentSummaryWindow::email()
 {
-    if (paymentSummaryEmailer()) {
+    EmailMode = 1;
+    if (paymentSummaryEmailer())
         paymentSummaryEmailer()();
-        list_->rows()->refresh();
-        return;
-    }
-    ui().message("E-mailing payment summaries is not available in this version.|"
-                 "Use Individual PDF's to write each payee's payment summary as a PDF file.",
-                 "Email", Icon::Information, Button::Ok);
+    else
+        ui().message("E-mailing payment summaries is not available in this version.|"
+                     "Use Individual PDF's to write each payee's payment summary as a PDF file.",
+                     "Email", Icon::Information, Button::Ok);
+    EmailMode = 0;
+    closeWindow();
 }
 
 void PaymentSummaryWindow::openHelp()

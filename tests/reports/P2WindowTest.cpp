@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "data/Globals.h"
 #include "reports/PaymentSummaryList.h"
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/reports/LabourHireCompany.h"
@@ -145,6 +146,23 @@ TEST_F(P2Window, DatesAreEditedOnlyInTheCustomPeriodAndTheCalendarsCancelKeepsTh
     EXPECT_EQ(GLO.ENDDATE.clip(), std::to_string(day(2024, 8, 15)));
     EXPECT_EQ(window.findChild<QLineEdit*>("?GLO:ENDDATE")->text(), "15 AUG 2024");
     EXPECT_EQ(QD.records(), 2u);  // Ann and Cat; the voluntary agreements have no individual summary
+}
+
+// Email runs the e-mail step with EmailMode 1, sets it back to 0 and closes the window, whatever
+// was sent: left open, its Print and PDF steps would work over the e-mail step's leftovers.
+TEST_F(P2Window, EmailClosesTheWindowWhenTheEmailStepReturns)
+{
+    GLO.REPORTNAME = "Payment Summary -INB: Window";
+    int modeWhileEmailing = -1;
+    setPaymentSummaryEmailer([&] { modeWhileEmailing = EmailMode; });
+    test::ScriptedSession session("press ?EMAILPDF\n");
+    PaymentSummaryWindow window;
+    window.runModal();
+    setPaymentSummaryEmailer({});
+    EXPECT_TRUE(session.ui.finish()) << session.failures.front();
+    EXPECT_EQ(modeWhileEmailing, 1);
+    EXPECT_EQ(EmailMode, 0);
+    EXPECT_EQ(window.state(), WindowBase::State::Closed);
 }
 
 TEST_F(P2Window, EveryControlOfTheTestingPageIsInTheWindowAsItsKind)
