@@ -340,8 +340,9 @@ std::function<void()>& paymentSummaryEmailer()
 
 void setPaymentSummaryEmailer(std::function<void()> emailer) { paymentSummaryEmailer() = std::move(emailer); }
 
-// The e-mail window removes the paper payees' rows from m_Employee and leaves EmailMode set, so
-// the window is not left open over them: it closes when the e-mail window returns.
+// The e-mail window removes the paper payees' rows from m_Employee, so this window does not stay
+// open over what is left (Print and the PDF step would leave those payees out): EmailMode is set
+// for the e-mail step only, and the window closes when that step returns.
 void PaymentSummaryWindow::email()
 {
     EmailMode = 1;
