@@ -32,7 +32,8 @@ namespace kvt {
 namespace {
 
 // The payment-summary window sums pays by PAY:DATE; a company not in date-paid mode has the two
-// dates of its pays exchanged for as long as the window is open, and back on every way out of it.
+// dates of its pays exchanged for as long as the window is open, and back on every way out of it
+// once no other run's window on the company is open.
 void runPaymentSummaries()
 {
     if (DEF.DISABLEWIZZARDS == 1) {
@@ -40,6 +41,11 @@ void runPaymentSummaries()
         return;
     }
     DatePaidScope swap;
+    if (!swap.lockFailure().empty()) {
+        ui().message("The payment summaries cannot be shown now; please try again in a moment.|" + swap.lockFailure(),
+                     "Payment Summaries", Icon::Exclamation, Button::Ok);
+        return;
+    }
     if (!swap.swapped().completed) {
         ui().message("The pays could not be set to their dates paid, so the payment summaries cannot be shown.|" +
                          swap.swapped().failure,

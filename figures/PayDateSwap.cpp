@@ -1,11 +1,13 @@
 #include "figures/PayDateSwap.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "data/Dictionary.h"
 #include "platform/engine/Transaction.h"
+#include "platform/fs/Paths.h"
 
 namespace kvt {
 namespace {
@@ -68,7 +70,41 @@ PayDateSwap swapPays(bool toDatePaid)
 PayDateSwap SwitchToDatePaid() { return swapPays(true); }
 PayDateSwap SwitchBackFromDatePaid() { return swapPays(false); }
 
-DatePaidScope::DatePaidScope() : in_(SwitchToDatePaid()) {}
+namespace {
+
+std::filesystem::path companyFileOfPays()
+{
+    return mapPath(splitTableAddress(Pays.declaration().storageName()).file);
+}
+
+constexpr const char* kBusy =
+    "Another payment-summary run on this company is changing the pays' dates and has not finished.";
+
+} // namespace
+
+DatePaidScope::DatePaidScope(std::chrono::milliseconds wait) : wait_(wait)
+{
+    const std::filesystem::path company = companyFileOfPays();
+    lock_ = std::make_unique<RunLock>(lockFileBeside(company), company);
+    switch (lock_->enter(wait_)) {
+    case RunLock::Entry::Busy:
+        lockFailure_ = kBusy;
+        return;
+    case RunLock::Entry::Failed:
+        lockFailure_ =
+            "The lock file that payment-summary runs on this company share could not be used: " + lock_->failure();
+        return;
+    case RunLock::Entry::Entered:
+        break;
+    }
+    // With another run's window open the pays are swapped already, by that run.
+    in_ = lock_->alone() ? SwitchToDatePaid() : PayDateSwap{.completed = true};
+    if (in_.completed && !lock_->share()) in_ = {.failure = lock_->failure()};
+    if (in_.completed)
+        lock_->leaveGate();
+    else
+        lock_->leave();
+}
 
 DatePaidScope::~DatePaidScope()
 {
@@ -79,6 +115,19 @@ PayDateSwap DatePaidScope::restore()
 {
     restored_ = true;
     if (!in_.completed) return {};
+    struct Leave {
+        RunLock& lock;
+        ~Leave() { lock.leave(); }
+    } leave{*lock_};
+    switch (lock_->enter(wait_)) {
+    case RunLock::Entry::Busy:
+        return {.failure = kBusy};
+    case RunLock::Entry::Failed:
+        return {.failure = lock_->failure()};
+    case RunLock::Entry::Entered:
+        break;
+    }
+    if (!lock_->alone()) return {.completed = true};
     return SwitchBackFromDatePaid();
 }
 

@@ -1,6 +1,6 @@
 // The temporary pay-date swap on real company files: every pay visited once whatever the key
-// order does, marks left by an interrupted run, the lines untouched, and a refused write that
-// leaves the file exactly as it was.
+// order does, marks left by an interrupted run, the lines untouched, a refused write that
+// leaves the file exactly as it was, and runs that share one swap.
 #include "figures/PayDateSwap.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,10 +19,12 @@
 #include "data/Dictionary.h"
 #include "data/FileNames.h"
 #include "data/Globals.h"
+#include "platform/fs/RunLock.h"
 #include "tests/fixtures/CompanyBuilder.h"
 #include "tests/fixtures/TempDir.h"
 
 using namespace kvt;
+using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -159,6 +162,49 @@ TEST_F(PayDateSwapTest, RefusedWriteChangesNothingInEitherDirection)
     DatePaidScope scope;
     EXPECT_FALSE(scope.swapped().completed);
     EXPECT_EQ(scope.restore().paysRewritten, 0) << "a scope whose swap failed swaps nothing back";
+}
+
+TEST_F(PayDateSwapTest, RunsShareOneSwapAndTheLastToGoTakesItBack)
+{
+    auto first = std::make_unique<DatePaidScope>();
+    ASSERT_TRUE(first->lockFailure().empty()) << first->lockFailure();
+    ASSERT_EQ(first->swapped().paysRewritten, 4);
+    const auto swapped = pays();
+    DatePaidScope second;
+    ASSERT_TRUE(second.lockFailure().empty()) << second.lockFailure();
+    EXPECT_TRUE(second.swapped().completed);
+    EXPECT_EQ(second.swapped().paysRewritten, 0);
+
+    const PayDateSwap firstBack = first->restore();
+    EXPECT_TRUE(firstBack.completed) << firstBack.failure;
+    EXPECT_EQ(firstBack.paysRewritten, 0);
+    first.reset();
+    EXPECT_EQ(pays(), swapped) << "the second run still needs the dates paid";
+    EXPECT_EQ(second.restore().paysRewritten, 5);
+    EXPECT_EQ(pays()[1], "11||2020-07-08|2020-07-20");
+}
+
+TEST_F(PayDateSwapTest, RunThatCannotGetInTouchesNothingAndTheNextPutsItRight)
+{
+    DatePaidScope open;
+    ASSERT_TRUE(open.swapped().completed);
+    const std::string swapped = bytes();
+    RunLock deciding(lockFileBeside(company_), company_);
+    ASSERT_EQ(deciding.enter(1s), RunLock::Entry::Entered) << deciding.failure();
+
+    DatePaidScope late(50ms);
+    EXPECT_THAT(late.lockFailure(), HasSubstr("Another payment-summary run on this company"));
+    EXPECT_FALSE(late.swapped().completed);
+    EXPECT_EQ(late.restore().paysRewritten, 0);
+    const PayDateSwap back = open.restore();
+    EXPECT_FALSE(back.completed);
+    EXPECT_THAT(back.failure, HasSubstr("has not finished"));
+    EXPECT_TRUE(bytes() == swapped) << "the company file changed";
+
+    deciding.leave();
+    DatePaidScope next;
+    EXPECT_EQ(next.swapped().paysRewritten, 0) << "every pay kept its mark";
+    EXPECT_EQ(next.restore().paysRewritten, 5);
 }
 
 } // namespace

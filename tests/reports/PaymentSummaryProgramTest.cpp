@@ -1,14 +1,25 @@
 // The payment-summary job in the real program, driven by a script: the PDFs and the printed
 // forms, Custom tagging by the right mouse button, and the pay-date swap around the window for a
-// company that is not in date-paid mode.
+// company that is not in date-paid mode, alone and shared by runs with their windows open at once.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
 #include <sqlite3.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/fs/RunLock.h"
 
 #include "tests/fixtures/CompanyBuilder.h"
 #include "tests/fixtures/CompanySql.h"
@@ -20,9 +31,11 @@
 namespace kvt::testing {
 namespace {
 
+using ::testing::ContainsRegex;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using namespace std::chrono_literals;
 
 constexpr const char* kNow = "KVTAPP_NOW=2024-08-10T09:30:00 TZ=Australia/Sydney";
 
@@ -39,6 +52,31 @@ NO=2 | SURNAME=Baker | FIRST_NAME=Ben | EMPSTATUS=Casual | DESTINATION_PAYSUMMAR
 EMPLOYEE_NO=1 | TRANSACTION=1 | DATE=2024-06-28 | DATEPAID=2024-07-02 | GROSS=1000 | TAX=100
 EMPLOYEE_NO=1 | TRANSACTION=2 | DATE=2024-07-26 | DATEPAID=2024-07-30 | GROSS=2000 | TAX=200
 EMPLOYEE_NO=2 | TRANSACTION=3 | SWITCH=D | DATE=2024-07-31 | DATEPAID=2024-07-29 | GROSS=500 | TAX=50
+[PayAllowance]
+NO=1 | TRANSACTION=1 | DATE=2024-06-28 | ALLOWANCE=Tools
+)";
+
+// Not in date-paid mode, five payees. Ann's pay for the period to 28 June was paid on 2 July and
+// Dan's pay for the period to 5 July was paid ahead, on 28 June: each counts in the other
+// financial year by its date paid.
+constexpr const char* kSharedSwapCompany = R"(
+[Preferences]
+DISABLEWIZZARDS=0 | COMPANYNAME=Small Joinery Pty Ltd
+[Employee]
+NO=1 | SURNAME=Able | FIRST_NAME=Ann | EMPSTATUS=Full Time | DESTINATION_PAYSUMMARY=Print
+NO=2 | SURNAME=Baker | FIRST_NAME=Ben | EMPSTATUS=Casual | DESTINATION_PAYSUMMARY=Print
+NO=3 | SURNAME=Cole | FIRST_NAME=Cat | EMPSTATUS=Part Time | DESTINATION_PAYSUMMARY=Print
+NO=4 | SURNAME=Dunn | FIRST_NAME=Dan | EMPSTATUS=Full Time | DESTINATION_PAYSUMMARY=Print
+NO=5 | SURNAME=Ely | FIRST_NAME=Eve | EMPSTATUS=Casual | DESTINATION_PAYSUMMARY=Print
+[Pays]
+EMPLOYEE_NO=1 | TRANSACTION=1 | DATE=2024-06-28 | DATEPAID=2024-07-02 | GROSS=1000 | TAX=100
+EMPLOYEE_NO=1 | TRANSACTION=2 | DATE=2024-07-26 | DATEPAID=2024-07-30 | GROSS=2000 | TAX=200
+EMPLOYEE_NO=2 | TRANSACTION=3 | DATE=2024-07-12 | DATEPAID=2024-07-15 | GROSS=700 | TAX=70
+EMPLOYEE_NO=3 | TRANSACTION=4 | DATE=2024-06-21 | DATEPAID=2024-06-25 | GROSS=400 | TAX=40
+EMPLOYEE_NO=3 | TRANSACTION=5 | DATE=2024-08-02 | DATEPAID=2024-08-06 | GROSS=450 | TAX=45
+EMPLOYEE_NO=4 | TRANSACTION=6 | DATE=2024-07-05 | DATEPAID=2024-06-28 | GROSS=900 | TAX=90
+EMPLOYEE_NO=4 | TRANSACTION=7 | DATE=2024-07-19 | DATEPAID=2024-07-22 | GROSS=950 | TAX=95
+EMPLOYEE_NO=5 | TRANSACTION=8 | DATE=2024-07-19 | DATEPAID=2024-07-19 | GROSS=300 | TAX=30
 [PayAllowance]
 NO=1 | TRANSACTION=1 | DATE=2024-06-28 | ALLOWANCE=Tools
 )";
@@ -80,6 +118,62 @@ protected:
         sqlite3_finalize(st);
         sqlite3_close(db);
         return rows;
+    }
+
+    // Starts the program as run() does but without a script, so that its window stays open, as a
+    // user leaves it, until the process is killed. What it writes goes to `log`.
+    pid_t startUnscripted(const std::string& report, const std::filesystem::path& log) const
+    {
+        const std::filesystem::path runtime = dir_ / "runtime";
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        const std::string binary = std::string(KVT_BINARY_DIR) + "/app/kvtapp";
+        const std::string work = (dir_ / "work").string();
+        std::vector<std::string> args = {binary, "X,ACME.TPS,,ALL,,,," + report};
+        std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.string(),
+                                        "KVTAPP_NOW=2024-08-10T09:30:00", "TZ=Australia/Sydney"};
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            if (name != "KVTAPP_UI_SCRIPT" && name != "QT_QPA_PLATFORM" && name != "XDG_RUNTIME_DIR" &&
+                name != "KVTAPP_NOW" && name != "TZ")
+                env.push_back(entry);
+        }
+        // Everything the child needs is made before it is forked: it only opens, changes folder
+        // and starts the program.
+        std::vector<char*> argv, envp;
+        for (std::string& a : args) argv.push_back(a.data());
+        for (std::string& e : env) envp.push_back(e.data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        const pid_t pid = ::fork();
+        if (pid != 0) return pid;
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (out < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0 || ::chdir(work.c_str()) != 0) ::_exit(127);
+        ::execve(binary.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    // Waits until the pays are as `expected`, or the program `pid` has ended, or two minutes
+    // have passed; true when they are.
+    bool awaitPays(const std::vector<std::string>& expected, pid_t pid) const
+    {
+        const auto until = std::chrono::steady_clock::now() + 120s;
+        while (pays() != expected) {
+            if (std::chrono::steady_clock::now() > until || ::waitpid(pid, nullptr, WNOHANG) != 0) return false;
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
+    }
+    std::vector<std::string> pdfTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const std::string& name : pdfFiles()) texts.push_back(name + "\n" + test::pdfText(pdf(name)));
+        return texts;
+    }
+    static std::string fileText(const std::filesystem::path& file)
+    {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     TempDir temp_;
@@ -158,6 +252,73 @@ TEST_F(PaymentSummaryProgram, PaysLeftExchangedByAKilledRunAreRestoredByTheNext)
     ASSERT_EQ(next.exitCode, 0) << next.output;
     EXPECT_THAT(pays(), ElementsAre("1||2024-06-28|2024-07-02", "2||2024-07-26|2024-07-30",
                                     "3||2024-07-29|2024-07-31"));
+}
+
+TEST_F(PaymentSummaryProgram, RunClosingWhileAnotherIsOpenLeavesItsSwapAndAKilledRunIsPutRightByTheNext)
+{
+    useCompany(kSharedSwapCompany);
+    const std::vector<std::string> before = sortedCompanyDump(company());
+    const std::vector<std::string> plain = pays();
+    const std::string script = "choose ?LOC:REPORTCYCLE \"This Financial Year\"\npress ?PDF\npress ?EXIT\n";
+    const ProgramResult alone = run("Payment Summary -INB: Window", script);
+    ASSERT_EQ(alone.exitCode, 0) << alone.output;
+    const std::vector<std::string> aloneTexts = pdfTexts();
+    ASSERT_EQ(aloneTexts.size(), 5u);
+    EXPECT_THAT(aloneTexts[3], ContainsRegex("Gross Payments +\\$ +950 "))
+        << "Dan's pay for the period to 5 July counts in 2023/24";
+    ASSERT_EQ(sortedCompanyDump(company()), before);
+    std::filesystem::remove_all(dir_ / "PDF");
+
+    const std::vector<std::string> exchanged = {
+        "1|D|2024-07-02|2024-06-28", "2|D|2024-07-30|2024-07-26", "3|D|2024-07-15|2024-07-12",
+        "4|D|2024-06-25|2024-06-21", "5|D|2024-08-06|2024-08-02", "6|D|2024-06-28|2024-07-05",
+        "7|D|2024-07-22|2024-07-19", "8|D|2024-07-19|2024-07-19"};
+    const std::filesystem::path logA = dir_ / "a.log";
+    const pid_t a = startUnscripted("Payment Summary -INB: Window", logA);
+    ASSERT_GT(a, 0);
+    struct Reap {
+        pid_t pid;
+        ~Reap()
+        {
+            if (pid <= 0) return;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } reap{a};
+    ASSERT_TRUE(awaitPays(exchanged, a)) << fileText(logA);
+
+    const ProgramResult b = run("Payment Summary -INB: Window", script);
+    ASSERT_EQ(b.exitCode, 0) << b.output;
+    EXPECT_THAT(b.output, Not(HasSubstr("MESSAGE")));
+    EXPECT_EQ(pdfTexts(), aloneTexts);
+    EXPECT_EQ(pays(), exchanged) << "B took the dates paid from under A's open window";
+    ASSERT_EQ(::waitpid(a, nullptr, WNOHANG), 0) << "A's window closed: " << fileText(logA);
+
+    ::kill(a, SIGKILL);
+    ASSERT_EQ(::waitpid(a, nullptr, 0), a);
+    reap.pid = 0;
+    EXPECT_EQ(pays(), exchanged);
+    const ProgramResult c = run("Payment Summary -INB: Window", "press ?EXIT\n");
+    ASSERT_EQ(c.exitCode, 0) << c.output;
+    EXPECT_EQ(pays(), plain);
+    EXPECT_EQ(sortedCompanyDump(company()), before);
+}
+
+TEST_F(PaymentSummaryProgram, RunThatCannotJoinTheOthersSaysSoAndDoesNotOpen)
+{
+    useCompany(kSharedSwapCompany);
+    const std::vector<std::string> before = sortedCompanyDump(company());
+    // Another run holds the gate, as one does while it swaps a large company's pays.
+    RunLock other(lockFileBeside(company()), company());
+    ASSERT_EQ(other.enter(1s), RunLock::Entry::Entered) << other.failure();
+    const ProgramResult r = run("Payment Summary -INB: Window", "answer \"Payment Summaries\" Ok\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("MESSAGE caption=\"Payment Summaries\" icon=Exclamation buttons=Ok "
+                                    "text=\"The payment summaries cannot be shown now; please try again in a "
+                                    "moment.|Another payment-summary run on this company is changing the pays' "
+                                    "dates and has not finished.\""));
+    EXPECT_THAT(r.output, Not(HasSubstr("WINDOW open name=\"P2\"")));
+    EXPECT_EQ(sortedCompanyDump(company()), before);
 }
 
 TEST_F(PaymentSummaryProgram, CompanyInDatePaidModeIsNotTouched)
