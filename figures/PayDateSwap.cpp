@@ -19,6 +19,18 @@ std::string engineFailure()
     return why;
 }
 
+// Whether the stored preferences put the company in date-paid mode, read in the caller's
+// transaction. False when they cannot be read: the swap then goes on as the run started it.
+bool storedInDatePaidMode()
+{
+    Access.Preferences->Open();
+    struct Release {
+        ~Release() { Access.Preferences->Close(); }
+    } release;
+    if (Access.Preferences->OpenOnDemand(kUseRead) != 0 || !Preferences.isOpen()) return false;
+    return Preferences.setRecordOrder() == kNoError && Preferences.next() == kNoError && DEF.DISABLEWIZZARDS == 1;
+}
+
 PayDateSwap swapPays(bool toDatePaid)
 {
     PayDateSwap swap;
@@ -33,6 +45,12 @@ PayDateSwap swapPays(bool toDatePaid)
     Transaction transaction({&Pays});
     if (transaction.errorCode() != kNoError) {
         swap.failure = "The changes could not be started: " + engineFailure();
+        return swap;
+    }
+    // A company changed to date-paid mode while the window was open keeps the dates paid for good:
+    // the change took the marked pays as its own, and swapping them back would undo it.
+    if (!toDatePaid && storedInDatePaidMode()) {
+        swap.completed = true;
         return swap;
     }
     // Rewriting PAY:DATE moves a pay within the key it is read by; visiting the positions taken

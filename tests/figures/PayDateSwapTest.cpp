@@ -184,6 +184,20 @@ TEST_F(PayDateSwapTest, RunsShareOneSwapAndTheLastToGoTakesItBack)
     EXPECT_EQ(pays()[1], "11||2020-07-08|2020-07-20");
 }
 
+TEST_F(PayDateSwapTest, CompanyChangedToDatePaidWhileSwappedKeepsItsDatesPaid)
+{
+    execute("INSERT INTO Preferences (DISABLEWIZZARDS) VALUES (0)");
+    DatePaidScope scope;
+    ASSERT_TRUE(scope.swapped().completed);
+    const auto swapped = pays();
+    // Another run changes the company to date-paid mode: every pay is marked already.
+    execute("UPDATE Preferences SET DISABLEWIZZARDS = 1");
+    const PayDateSwap back = scope.restore();
+    EXPECT_TRUE(back.completed) << back.failure;
+    EXPECT_EQ(back.paysRewritten, 0);
+    EXPECT_EQ(pays(), swapped);
+}
+
 TEST_F(PayDateSwapTest, RunThatCannotGetInTouchesNothingAndTheNextPutsItRight)
 {
     DatePaidScope open;
