@@ -39,6 +39,10 @@ RunLock::~RunLock() { leave(); }
 bool RunLock::open()
 {
     if (fd_ >= 0) return true;
+    if (beside_.empty()) {
+        failure_ = "there is no file to lock";
+        return false;
+    }
     constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     struct stat company {};
     const bool sameAsCompany = ::stat(beside_.c_str(), &company) == 0;
