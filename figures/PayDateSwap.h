@@ -5,7 +5,8 @@
 //
 // `PAY:SWITCH` "D" marks a swapped pay. SwitchToDatePaid swaps and marks every pay not marked;
 // SwitchBackFromDatePaid swaps back and clears every pay that carries any mark, so pays left
-// marked by a run that ended without swapping back are restored by the next one.
+// marked by a run that ended without swapping back are restored by the next one; it leaves them
+// all when the stored preferences have put the company in date-paid mode meanwhile.
 //
 // Each direction visits every pay once and writes in one transaction: when a pay cannot be
 // written, nothing is changed and the answer says why.

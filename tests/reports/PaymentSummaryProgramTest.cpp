@@ -286,6 +286,12 @@ TEST_F(PaymentSummaryProgram, RunClosingWhileAnotherIsOpenLeavesItsSwapAndAKille
         }
     } reap{a};
     ASSERT_TRUE(awaitPays(exchanged, a)) << fileText(logA);
+    {
+        // A has let go of the gate and holds its share for as long as its window is open.
+        RunLock probe(lockFileBeside(company()), company());
+        ASSERT_EQ(probe.enter(120s), RunLock::Entry::Entered) << probe.failure();
+        EXPECT_FALSE(probe.alone());
+    }
 
     const ProgramResult b = run("Payment Summary -INB: Window", script);
     ASSERT_EQ(b.exitCode, 0) << b.output;
