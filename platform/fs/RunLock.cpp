@@ -55,7 +55,8 @@ bool RunLock::open()
                 return false;
             }
             fd_ = ::open(path_.c_str(), kFlags);
-            if (fd_ < 0 && errno != ENOENT) {
+            if (fd_ >= 0) break;
+            if (errno != ENOENT) {
                 failure_ = errno == ELOOP ? path_.string() + ": something other than a file stands at that name"
                                           : systemError(path_, "cannot open");
                 return false;
