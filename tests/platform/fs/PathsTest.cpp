@@ -1,5 +1,6 @@
 #include "platform/fs/Paths.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -102,6 +103,32 @@ TEST_F(PathsTest, SeveralSpellingsOnDiskPreferExactThenNameOrder)
     EXPECT_EQ(mapPath("data"), root_ / "run" / "data");
     EXPECT_EQ(mapPath("DATA"), root_ / "run" / "DATA");
     EXPECT_EQ(mapPath("Data"), root_ / "run" / "DATA");
+}
+
+// A folder is indexed once; what other programs do in it afterwards must still be seen.
+TEST_F(PathsTest, AFullFolderIsSearchedWithoutRegardToCaseAndKeepsUpWithOtherPrograms)
+{
+    const stdfs::path pdf = root_ / "PDF";
+    stdfs::create_directories(pdf);
+    for (int i = 0; i < 3000; ++i)
+        touch(pdf / ("PSum_" + std::to_string(i) + "_.PDF"));
+    EXPECT_EQ(mapPath("..\\pdf\\psum_2999_.pdf"), pdf / "PSum_2999_.PDF");
+    EXPECT_EQ(mapPath("..\\pdf\\PSUM_0_.pdf"), pdf / "PSum_0_.PDF");
+    EXPECT_EQ(mapPath("..\\pdf\\Late.pdf"), pdf / "Late.pdf");  // not there: spelled as given
+
+    const auto shell = [](const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; };
+    const std::string folder = "'" + pdf.string() + "'";
+    shell("touch " + folder + "/LATE.PDF");
+    EXPECT_EQ(mapPath("..\\pdf\\Late.pdf"), pdf / "LATE.PDF");
+    shell("mv " + folder + "/LATE.PDF " + folder + "/late.Pdf && touch " + folder + "/Late.PDF");
+    EXPECT_EQ(mapPath("..\\pdf\\LATE.pdf"), pdf / "Late.PDF");  // first in name order
+    shell("rm " + folder + "/Late.PDF " + folder + "/late.Pdf");
+    EXPECT_EQ(mapPath("..\\pdf\\LATE.pdf"), pdf / "LATE.pdf");
+
+    // The folder moved away and another made in its place.
+    shell("mv " + folder + " '" + (root_ / "old").string() + "' && mkdir " + folder + " && touch " + folder + "/Other.PDF");
+    EXPECT_EQ(mapPath("..\\pdf\\psum_0_.pdf"), pdf / "psum_0_.pdf");
+    EXPECT_EQ(mapPath("..\\pdf\\OTHER.pdf"), pdf / "Other.PDF");
 }
 
 TEST(TableAddress, SplitsAtTheTableMark)
