@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/decimal/Decimal.h"
+#include "platform/fs/FileWrite.h"
 #include "platform/text/FixedString.h"
 #include "platform/text/Picture.h"
 
@@ -38,13 +39,6 @@ struct OpenedFile {
     bool created = false;  // made by this call, so a failed write removes it again
     std::string error;
 };
-
-std::string whyNotARegularFile(mode_t mode)
-{
-    if (S_ISLNK(mode)) return "cannot open: a link stands at that name";
-    if (S_ISDIR(mode)) return "cannot open: a folder stands at that name";
-    return "cannot open: something other than a file stands at that name";
-}
 
 // The payload file itself, never what a link at its name points to, and never a pipe or device:
 // opening either could send the payload elsewhere or wait for a reader that never comes. What
@@ -88,16 +82,6 @@ bool beginsWith(int fd, std::string_view start)
         got += std::size_t(n);
     }
     return head == start;
-}
-
-// A folder's entries reach the disk only when the folder itself is flushed; a file system that
-// cannot flush folders (EINVAL) keeps them by other means. Empty when done, else the reason.
-std::string syncFolderOf(const std::filesystem::path& file)
-{
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const Descriptor d{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (d.fd < 0 || (::fsync(d.fd) != 0 && errno != EINVAL)) return systemError("cannot flush its folder to disk");
-    return {};
 }
 
 constexpr off_t kNothingWritten = -1;
@@ -161,7 +145,7 @@ FileAppendResult appendToFile(const std::filesystem::path& file, std::string_vie
     // The text is on the disk, and so is the file's entry in its folder, before anyone is told it
     // was written (a finalisation empties the year-end tables once it has been).
     if (::fsync(d.fd) != 0) return fail(before.st_size, systemError("cannot flush it to disk"));
-    if (std::string error = syncFolderOf(file); !error.empty()) return fail(before.st_size, std::move(error));
+    if (std::string error = syncFolder(file.parent_path()); !error.empty()) return fail(before.st_size, std::move(error));
     return {true, {}};
 }
 

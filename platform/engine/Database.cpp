@@ -114,7 +114,10 @@ std::shared_ptr<Database> Database::openFile(const std::filesystem::path& path, 
         return nullptr;
     }
     int rc = SQLITE_OK;
-    sqlite3* db = openConnection(path.string(), SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, rc);
+    // A file made here is made at the name itself: a link standing there (one that leads to no
+    // file) is refused rather than followed to wherever it points.
+    const int making = !exists && create ? SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW : 0;
+    sqlite3* db = openConnection(path.string(), SQLITE_OPEN_READWRITE | making | SQLITE_OPEN_NOMUTEX, rc);
     if (!db) {
         error.code = engineCodeFor(rc);
         error.fileErrorCode = rc;

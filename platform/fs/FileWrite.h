@@ -1,5 +1,10 @@
 #pragma once
-// Writing a whole buffer to a file descriptor.
+// Writing files: a whole buffer to a descriptor, and a whole file put in place so that a reader
+// never meets half of it and nothing but a regular file in the named folder is ever written.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace kvt {
@@ -7,5 +12,32 @@ namespace kvt {
 // Writes every byte, going on after a write that was interrupted or took only part; false when
 // the system refuses (errno says why).
 bool writeAll(int fd, std::string_view bytes);
+
+// Why what stands at a name (its lstat mode) is not a regular file the program may write to.
+std::string whyNotARegularFile(mode_t mode);
+
+// Flushes a folder's entries to the disk; a file system that cannot flush folders (EINVAL) keeps
+// them by other means. Empty when done, else the reason.
+std::string syncFolder(const std::filesystem::path& folder);
+
+enum class Placing {
+    ReplaceFile,   // a regular file of that name is replaced as one step
+    KeepExisting,  // whatever has that name stays; the write reports the name as taken
+};
+
+struct WholeFileResult {
+    bool written = false;
+    bool nameTaken = false;  // KeepExisting only: something already has the name
+    std::string error;       // why not written (empty when only the name was taken)
+};
+
+// Writes `bytes` as `file` (its folder must exist). The bytes go first into a new file under a
+// temporary name in the same folder that no other run can take, made without following a link
+// and flushed to disk, and that file is then renamed to the name given, so the file appears
+// whole or not at all. A link, folder, device or pipe standing at the name is never written
+// through nor replaced: the write is refused and says why. `mode` is the new file's permission
+// (less the umask).
+WholeFileResult writeWholeFile(const std::filesystem::path& file, std::string_view bytes, Placing placing,
+                               mode_t mode = 0666);
 
 } // namespace kvt

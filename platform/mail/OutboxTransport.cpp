@@ -1,11 +1,6 @@
 #include "platform/mail/OutboxTransport.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "platform/dates/Clock.h"
@@ -52,29 +47,19 @@ MailResult OutboxTransport::deliver(const MailMessage& message)
     if (!fs::is_directory(folder))
         return {false, "The outbox folder " + folder.string() + " cannot be made."};
 
+    // Each message is written whole under a name of its own and renamed to the first free
+    // "<stamp>-<n>.eml" without replacing anything, so two runs sharing the outbox in the same
+    // second both keep every message, and a link planted at any of these names is never followed.
     const std::string stamp = timeStamp();
-    const fs::path temporary = folder / ("." + stamp + "-writing.tmp");
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return {false, "The outbox file cannot be written in " + folder.string() + "."};
-    const bool written = writeAll(fd, mail.bytes) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written) {
-        ::unlink(temporary.c_str());
-        return {false, "The outbox file cannot be written in " + folder.string() + "."};
-    }
-    // link() refuses an existing name, so a message never replaces another one.
     for (;; ++next_) {
         const fs::path target = folder / (stamp + "-" + std::to_string(next_) + ".eml");
-        if (::link(temporary.c_str(), target.c_str()) == 0) {
+        const WholeFileResult placed = writeWholeFile(target, mail.bytes, Placing::KeepExisting, 0600);
+        if (placed.written) {
             ++next_;
-            ::unlink(temporary.c_str());
             return {true, {}};
         }
-        if (errno != EEXIST) {
-            ::unlink(temporary.c_str());
-            return {false, "The outbox file " + target.string() + " cannot be written."};
-        }
+        if (!placed.nameTaken)
+            return {false, "The outbox file " + target.string() + " cannot be written: " + placed.error + "."};
     }
 }
 

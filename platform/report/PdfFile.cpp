@@ -1,24 +1,26 @@
 #include "platform/report/PdfFile.h"
 
+#include "platform/fs/FileWrite.h"
 #include "platform/report/PagePainter.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -56,6 +58,233 @@ void decodeStream(QPDFObjectHandle stream)
                                              data->getSize()),
                                  QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
         return;
+    }
+}
+
+// A ToUnicode map tells a reader which text a glyph stands for. Qt gives the space glyph the
+// first character the font draws with it, which is TAB, and .notdef the character NUL, so text
+// copied from the page had tabs between its words and could not be searched. Here a glyph that
+// stands for a control character is given U+0020 instead (the only glyphs a control character
+// reaches are blanks), and one that stands for NUL is left without text. Every other entry is
+// kept as it was.
+class ToUnicodeMap {
+public:
+    explicit ToUnicodeMap(std::string text) : text_(std::move(text)) {}
+
+    // The map with control characters mended; nullopt when none was there or the map is not
+    // one this reads (it is then left as it is).
+    std::optional<std::string> mended()
+    {
+        std::string out;
+        std::size_t copied = 0;
+        bool changed = false;
+        for (std::size_t at = 0; (at = nextSection(at)) != std::string::npos;) {
+            const bool ranges = text_.compare(at, 12, "beginbfrange") == 0;
+            const std::size_t countStart = countBefore(at);
+            const std::size_t bodyStart = at + (ranges ? 12 : 11);
+            const std::size_t end = text_.find(ranges ? "endbfrange" : "endbfchar", bodyStart);
+            if (countStart == std::string::npos || end == std::string::npos)
+                return std::nullopt;
+            std::vector<std::string> kept;
+            std::vector<std::pair<std::string, std::string>> pairs;
+            if (!(ranges ? readRanges(bodyStart, end, kept, pairs) : readChars(bodyStart, end, kept, pairs)))
+                return std::nullopt;
+            at = end + (ranges ? 10 : 9);
+            if (pairs.empty())
+                continue;
+            changed = true;
+            out.append(text_, copied, countStart - copied);
+            std::vector<std::string> chars;
+            for (const auto& [code, text] : pairs)
+                if (!text.empty())
+                    chars.push_back("<" + code + "> <" + text + ">");
+            const std::string before = section(ranges ? "bfrange" : "bfchar", kept);
+            const std::string after = section("bfchar", chars);
+            out += before + (before.empty() || after.empty() ? "" : "\n") + after;
+            copied = at;
+        }
+        if (!changed)
+            return std::nullopt;
+        out.append(text_, copied);
+        return out;
+    }
+
+private:
+    std::size_t nextSection(std::size_t from) const
+    {
+        const std::size_t chars = text_.find("beginbfchar", from);
+        const std::size_t ranges = text_.find("beginbfrange", from);
+        return std::min(chars, ranges);
+    }
+
+    // Where the entry count in front of a section's keyword begins.
+    std::size_t countBefore(std::size_t keyword) const
+    {
+        std::size_t at = keyword;
+        while (at > 0 && std::isspace(static_cast<unsigned char>(text_[at - 1])))
+            --at;
+        const std::size_t digitsEnd = at;
+        while (at > 0 && std::isdigit(static_cast<unsigned char>(text_[at - 1])))
+            --at;
+        return at == digitsEnd ? std::string::npos : at;
+    }
+
+    static std::string section(const char* kind, const std::vector<std::string>& entries)
+    {
+        std::string out;
+        for (std::size_t first = 0; first < entries.size(); first += 100) {
+            const std::size_t last = std::min(entries.size(), first + 100);
+            out += std::to_string(last - first) + " begin" + kind + "\n";
+            for (std::size_t i = first; i < last; ++i)
+                out += entries[i] + "\n";
+            out += std::string("end") + kind;
+            if (last < entries.size())
+                out += "\n";
+        }
+        return out;
+    }
+
+    // The next hex string at or after `at` (blanks skipped), its digits in upper case.
+    bool hexString(std::size_t& at, std::size_t end, std::string& digits) const
+    {
+        while (at < end && std::isspace(static_cast<unsigned char>(text_[at])))
+            ++at;
+        if (at >= end || text_[at] != '<')
+            return false;
+        const std::size_t close = text_.find('>', at);
+        if (close == std::string::npos || close > end)
+            return false;
+        digits.clear();
+        for (std::size_t i = at + 1; i < close; ++i) {
+            const char c = text_[i];
+            if (std::isxdigit(static_cast<unsigned char>(c)))
+                digits.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+            else if (!std::isspace(static_cast<unsigned char>(c)))
+                return false;
+        }
+        at = close + 1;
+        return !digits.empty() && digits.size() % 2 == 0;
+    }
+
+    static bool atEnd(const std::string& text, std::size_t at, std::size_t end)
+    {
+        while (at < end && std::isspace(static_cast<unsigned char>(text[at])))
+            ++at;
+        return at >= end;
+    }
+
+    static unsigned long value(const std::string& digits) { return std::stoul(digits, nullptr, 16); }
+
+    static std::string hex(unsigned long number, std::size_t digits)
+    {
+        std::string out(digits, '0');
+        for (std::size_t i = digits; i-- > 0; number >>= 4)
+            out[i] = "0123456789ABCDEF"[number & 15];
+        return out;
+    }
+
+    // The text a glyph should stand for: "" for none, else the digits given, with a control
+    // character (one unit) replaced by a blank.
+    static std::string mendedText(const std::string& digits)
+    {
+        if (digits.size() > 4)
+            return digits;
+        const unsigned long unit = value(digits);
+        if (unit == 0)
+            return {};
+        if (unit < 0x20 || unit == 0x7F)
+            return "0020";
+        return digits;
+    }
+
+    bool readChars(std::size_t at, std::size_t end, std::vector<std::string>& kept,
+                   std::vector<std::pair<std::string, std::string>>& pairs)
+    {
+        std::string code, text;
+        while (!atEnd(text_, at, end)) {
+            if (!hexString(at, end, code) || !hexString(at, end, text))
+                return false;
+            const std::string mended = mendedText(text);
+            if (mended == text)
+                kept.push_back("<" + code + "> <" + text + ">");
+            else
+                pairs.emplace_back(code, mended);
+        }
+        return true;
+    }
+
+    bool readRanges(std::size_t at, std::size_t end, std::vector<std::string>& kept,
+                    std::vector<std::pair<std::string, std::string>>& pairs)
+    {
+        std::string low, high, text;
+        while (!atEnd(text_, at, end)) {
+            const std::size_t start = at;
+            if (!hexString(at, end, low) || !hexString(at, end, high))
+                return false;
+            const unsigned long first = value(low), last = value(high);
+            if (last < first || last - first > 0xFFFF)
+                return false;
+            std::vector<std::string> texts;
+            while (at < end && std::isspace(static_cast<unsigned char>(text_[at])))
+                ++at;
+            if (at < end && text_[at] == '[') {
+                ++at;
+                for (unsigned long code = first; code <= last; ++code) {
+                    if (!hexString(at, end, text))
+                        return false;
+                    texts.push_back(text);
+                }
+                while (at < end && std::isspace(static_cast<unsigned char>(text_[at])))
+                    ++at;
+                if (at >= end || text_[at] != ']')
+                    return false;
+                ++at;
+            } else {
+                // One text for the range, its last byte counting up with the code.
+                if (!hexString(at, end, text))
+                    return false;
+                const unsigned long lastByte = value(text.substr(text.size() - 2));
+                for (unsigned long code = first; code <= last; ++code)
+                    texts.push_back(text.substr(0, text.size() - 2) + hex((lastByte + code - first) & 0xFF, 2));
+            }
+            bool clean = true;
+            for (const std::string& t : texts)
+                clean = clean && mendedText(t) == t;
+            if (clean) {
+                kept.push_back(text_.substr(start, at - start));
+                kept.back().erase(0, kept.back().find('<'));
+                continue;
+            }
+            for (unsigned long code = first; code <= last; ++code)
+                pairs.emplace_back(hex(code, low.size()), mendedText(texts[code - first]));
+        }
+        return true;
+    }
+
+    std::string text_;
+};
+
+void mendToUnicodeMaps(QPDF& pdf)
+{
+    for (QPDFObjectHandle& object : pdf.getAllObjects()) {
+        if (!object.isDictionary() || !object.hasKey("/ToUnicode"))
+            continue;
+        QPDFObjectHandle map = object.getKey("/ToUnicode");
+        if (!map.isStream())
+            continue;
+        std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
+        ToUnicodeMap text(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
+        const std::optional<std::string> mended = text.mended();
+        if (!mended)
+            continue;
+        // Stored packed as Qt stored it, whether or not the page content is.
+        Pl_Buffer packed("packed");
+        Pl_Flate flate("flate", &packed, Pl_Flate::a_deflate);
+        flate.write(reinterpret_cast<const unsigned char*>(mended->data()), mended->size());
+        flate.finish();
+        std::unique_ptr<Buffer> bytes(packed.getBuffer());
+        map.replaceStreamData(std::string(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize()),
+                              QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
     }
 }
 
@@ -98,6 +327,8 @@ QByteArray finishPdf(const QByteArray& painted, const PdfInfo& info)
     entries.replaceKey("/Keywords", QPDFObjectHandle::newUnicodeString(info.keywords));
     pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(entries));
 
+    mendToUnicodeMaps(pdf);
+
     QPDFObjectHandle root = pdf.getRoot();
     root.removeKey("/Outlines");
     root.removeKey("/Metadata");
@@ -127,11 +358,9 @@ QByteArray finishPdf(const QByteArray& painted, const PdfInfo& info)
 std::string writePdfFile(const Layout& layout, const std::vector<Page>& pages,
                          const std::filesystem::path& file, const PdfInfo& info)
 {
-    const QString name = QString::fromStdString(file.string());
-    const QFileInfo target(name);
-    if (target.exists() && !target.isFile())
-        return "it is not a regular file";
-    if (!QDir().mkpath(target.absolutePath()))
+    std::error_code error;
+    if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), error) &&
+        !std::filesystem::create_directories(file.parent_path(), error))
         return "its folder cannot be created";
     QByteArray finished;
     try {
@@ -139,17 +368,9 @@ std::string writePdfFile(const Layout& layout, const std::vector<Page>& pages,
     } catch (const std::exception& e) {
         return std::string("the document could not be finished: ") + e.what();
     }
-    QSaveFile out(name);
-    if (!out.open(QIODevice::WriteOnly))
-        return out.errorString().toStdString();
-    if (out.write(finished) != finished.size()) {
-        const std::string why = out.errorString().toStdString();
-        out.cancelWriting();
-        return why;
-    }
-    if (!out.commit())
-        return out.errorString().toStdString();
-    return {};
+    return writeWholeFile(file, std::string_view(finished.constData(), std::size_t(finished.size())),
+                          Placing::ReplaceFile)
+        .error;
 }
 
 } // namespace kvt::report

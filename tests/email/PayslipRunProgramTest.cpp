@@ -160,6 +160,28 @@ TEST_F(PayslipRunProgram, OutboxGetsOneMessagePerPayWithItsPayslip)
     EXPECT_EQ(choices(), (std::vector<std::string>{"7|Email|Email", "8|Print|Print", "9|Email|Print"}));
 }
 
+TEST_F(PayslipRunProgram, LinksPlantedInTheOutboxAreNeitherFollowedNorReplaced)
+{
+    settings("");
+    fs::create_directories(dir_ / "Outbox");
+    std::ofstream(dir_ / "victim.txt") << "not a message";
+    const char* planted[] = {".20260420093000-writing.tmp", "20260420093000-1.eml", "20260420093000-2.eml"};
+    for (const char* name : planted)
+        fs::create_symlink(dir_ / "victim.txt", dir_ / "Outbox" / name);
+    const ProgramResult r = runProgram(dir_, kCommand, "press ?B_OK\n", kNow);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<fs::path> mails;
+    for (const fs::path& mail : filesIn(dir_ / "Outbox", ".eml"))
+        if (!fs::is_symlink(mail)) mails.push_back(mail);
+    ASSERT_EQ(mails.size(), 3u) << r.output;
+    EXPECT_EQ(mails[0].filename(), "20260420093000-3.eml");
+    expectMessages(mails, kBobsMessage);
+    for (const char* name : planted)
+        EXPECT_TRUE(fs::is_symlink(dir_ / "Outbox" / name)) << name;
+    std::ifstream victim(dir_ / "victim.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "not a message");
+}
+
 TEST_F(PayslipRunProgram, SmtpDeliversTheSameMessagesAndARefusedRecipientIsReported)
 {
     LocalSmtpServer server(dir_ / "server");

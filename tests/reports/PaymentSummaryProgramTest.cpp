@@ -238,6 +238,25 @@ TEST_F(PaymentSummaryProgram, PaysCountByDatePaidWhileTheWindowIsOpenAndAreResto
                                     "3||2024-07-29|2024-07-31"));
 }
 
+TEST_F(PaymentSummaryProgram, ALinkAtAPdfNameIsRefusedAndTheFileItNamesIsLeftAsItWas)
+{
+    useCompany(kSwapCompany);
+    std::filesystem::create_directories(dir_ / "PDF");
+    std::ofstream(dir_ / "victim.txt") << "not a PDF";
+    std::filesystem::create_symlink(dir_ / "victim.txt", pdf("PSum_1_.PDF"));
+    const ProgramResult r = run("Payment Summary -INB: Window",
+                                "choose ?LOC:REPORTCYCLE \"This Financial Year\"\npress ?PDF\n"
+                                "answer \"PDF Error\" Ok\npress ?EXIT\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("MESSAGE caption=\"PDF Error\""));
+    EXPECT_THAT(r.output, HasSubstr("a link stands at that name"));
+    EXPECT_TRUE(std::filesystem::is_symlink(pdf("PSum_1_.PDF")));
+    std::ifstream victim(dir_ / "victim.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "not a PDF");
+    EXPECT_THAT(pdfFiles(), ElementsAre("PSum_1_.PDF", "PSum_2_.PDF"));  // the next payee's is written
+    EXPECT_THAT(test::pdfText(pdf("PSum_2_.PDF")), HasSubstr("Baker"));
+}
+
 TEST_F(PaymentSummaryProgram, PaysLeftExchangedByAKilledRunAreRestoredByTheNext)
 {
     useCompany(kSwapCompany);

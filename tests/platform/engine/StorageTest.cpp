@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/decimal/Decimal.h"
+#include "platform/engine/Database.h"
 #include "platform/engine/FieldAccess.h"
 
 namespace kvt::enginetest {
@@ -179,6 +180,19 @@ TEST_F(EngineTest, TablesTheEngineMakesOpenInAPlainConnection)
     ASSERT_EQ(people.open(), 0);
     ASSERT_EQ(people.setStart(key("BY_DEPT")), 0);
     EXPECT_EQ(readNos(people, rec), (std::vector<int>{2, 1}));
+}
+
+TEST_F(EngineTest, ANewDataFileIsNeverMadeThroughALinkAtItsName)
+{
+    // A link that leads nowhere yet: following it would make the file wherever it points.
+    const std::filesystem::path name = folder / "RETP";
+    std::filesystem::create_symlink(folder / "elsewhere" / "RETP", name);
+    std::filesystem::create_directories(folder / "elsewhere");
+    EngineError error;
+    EXPECT_EQ(Database::openFile(name, /*create*/ true, error), nullptr);
+    EXPECT_NE(error.code, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(name));
+    EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere" / "RETP"));
 }
 
 } // namespace

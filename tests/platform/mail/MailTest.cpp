@@ -11,7 +11,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/dates/Clock.h"
 #include "platform/mail/MailAddress.h"
@@ -216,6 +220,60 @@ TEST_F(MailTransports, OutboxWritesEachMessageAsAFileAMailProgramReads)
     ASSERT_TRUE(makeMailTransport(settingsFrom("Folder=" + (dir_ / "out").string() + "\r\n"))->send(message_).sent);
     EXPECT_EQ(filesIn(dir_ / "out", ".eml").back().filename(), "20260331101507-3.eml");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "out"), fs::directory_iterator()), 3);
+}
+
+TEST_F(MailTransports, TwoRunsInOneOutboxInOneSecondKeepEveryMessageAndFollowNoLink)
+{
+    // Links at names a message may take: the first two message names and the name earlier
+    // versions wrote through; none of them may be written through or replaced.
+    const fs::path out = dir_ / "out";
+    fs::create_directories(out);
+    std::ofstream(dir_ / "victim.txt") << "not a message";
+    fs::create_symlink(dir_ / "victim.txt", out / ".20260331101507-writing.tmp");
+    fs::create_symlink(dir_ / "victim.txt", out / "20260331101507-1.eml");
+    fs::create_symlink(dir_ / "made.txt", out / "20260331101507-2.eml");
+
+    constexpr int kEach = 12;
+    const MailSettings settings = settingsFrom("Folder=" + out.string() + "\r\n");
+    std::vector<pid_t> runs;
+    for (const char* run : {"A", "B"}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const auto transport = makeMailTransport(settings);
+            bool all = true;
+            for (int i = 0; i < kEach; ++i) {
+                MailMessage m = message_;
+                m.subject = std::string("run ") + run + " message " + std::to_string(i);
+                all = transport->send(m).sent && all;
+            }
+            ::_exit(all ? 0 : 1);
+        }
+        runs.push_back(pid);
+    }
+    for (const pid_t pid : runs) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    EXPECT_EQ(readFile(dir_ / "victim.txt"), "not a message");
+    EXPECT_FALSE(fs::exists(dir_ / "made.txt"));
+    for (const char* link : {".20260331101507-writing.tmp", "20260331101507-1.eml", "20260331101507-2.eml"})
+        EXPECT_TRUE(fs::is_symlink(out / link)) << link;
+    std::map<std::string, int> subjects;
+    for (const fs::path& mail : filesIn(out, ".eml")) {
+        if (fs::is_symlink(mail))
+            continue;
+        const std::string text = readFile(mail);
+        const std::size_t at = text.find("Subject: run ");
+        ASSERT_NE(at, std::string::npos) << mail;
+        ++subjects[text.substr(at + 9, text.find_first_of("\r\n", at) - at - 9)];
+    }
+    ASSERT_EQ(subjects.size(), std::size_t(2 * kEach));
+    for (const auto& [subject, count] : subjects)
+        EXPECT_EQ(count, 1) << subject;
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2 * kEach + 3);  // nothing left over
 }
 
 TEST_F(MailTransports, AMessageWithABadAddressOrNoAttachmentIsNotSent)

@@ -296,6 +296,82 @@ TEST_F(PdfFileTest, PageContentAndImagesAreCompressedOnlyWhenTheReportAsks)
     }
 }
 
+// The characters the ToUnicode maps of a PDF give its glyphs (every code unit of every entry).
+std::vector<unsigned> toUnicodeCharacters(const std::filesystem::path& pdf)
+{
+    const std::string objects =
+        kvt::test::commandOutput("qpdf --qdf --object-streams=disable " + kvt::test::shellQuote(pdf.string()) + " -");
+    std::vector<unsigned> out;
+    std::size_t at = 0;
+    // The next hex string from `at` as its digits; empty at the section's end.
+    const auto next = [&](std::size_t end) -> std::string {
+        const std::size_t open = objects.find_first_of("<[]", at);
+        if (open == std::string::npos || open >= end)
+            return {};
+        at = open + 1;
+        if (objects[open] != '<')
+            return std::string(1, objects[open]);
+        const std::size_t close = objects.find('>', at);
+        std::string digits = objects.substr(at, close - at);
+        at = close + 1;
+        return digits;
+    };
+    const auto add = [&](const std::string& digits, unsigned step) {
+        for (std::size_t i = 0; i + 4 <= digits.size(); i += 4)
+            out.push_back(unsigned(std::stoul(digits.substr(i, 4), nullptr, 16)) + (i + 4 == digits.size() ? step : 0));
+    };
+    for (const bool ranges : {false, true}) {
+        const std::string begin = ranges ? "beginbfrange" : "beginbfchar";
+        for (std::size_t section = objects.find(begin); section != std::string::npos;
+             section = objects.find(begin, section + 1)) {
+            const std::size_t end = objects.find(ranges ? "endbfrange" : "endbfchar", section);
+            at = section;
+            for (std::string code = next(end); !code.empty(); code = next(end)) {
+                if (!ranges) {
+                    add(next(end), 0);
+                    continue;
+                }
+                const unsigned count = unsigned(std::stoul(next(end), nullptr, 16) - std::stoul(code, nullptr, 16)) + 1;
+                std::string target = next(end);
+                if (target != "[") {
+                    for (unsigned i = 0; i < count; ++i)
+                        add(target, i);
+                    continue;
+                }
+                for (target = next(end); target != "]"; target = next(end))
+                    add(target, 0);
+            }
+        }
+    }
+    return out;
+}
+
+TEST_F(PdfFileTest, CopiedTextKeepsItsBlanksAndNoGlyphStandsForAControlCharacter)
+{
+    for (const bool compress : {false, true}) {
+        SCOPED_TRACE(compress ? "compressed" : "plain");
+        ListReport list;
+        Report report(list.layout);
+        for (const char* n : {"Olivia Bennett", "Zoë Ångström-Nuñez", "A B C"}) {
+            list.name = n;
+            report.printBand("detail");
+        }
+        report.finish();
+        const auto file = dir_ / "blanks.pdf";
+        ASSERT_EQ(writePdfFile(list.layout, report.pages(), file, PdfInfo{"T", "", "", "", "", "", compress}), "");
+
+        const std::string raw = kvt::test::commandOutput("pdftotext -raw " + kvt::test::shellQuote(file.string()) + " -");
+        for (const char* words : {"Staff list", "Olivia Bennett", "Zoë Ångström-Nuñez", "A B C"})
+            EXPECT_NE(raw.find(words), std::string::npos) << words << " in\n" << raw;
+        EXPECT_EQ(raw.find('\t'), std::string::npos) << raw;
+
+        const std::vector<unsigned> characters = toUnicodeCharacters(file);
+        EXPECT_GT(characters.size(), 20u);
+        for (const unsigned c : characters)
+            EXPECT_TRUE(c >= 0x20 && c != 0x7F) << "U+" << std::hex << c;
+    }
+}
+
 TEST_F(PdfFileTest, AFileThatCannotBeWrittenIsReportedAndLeavesWhatWasThere)
 {
     ListReport list;
