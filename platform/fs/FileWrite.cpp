@@ -107,11 +107,13 @@ WholeFileResult writeWholeFile(const std::filesystem::path& file, std::string_vi
         return {false, false, systemError("cannot open its folder")};
 
     struct stat there {};
+    bool replacing = false;
     if (::fstatat(folder.fd, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
         if (placing == Placing::KeepExisting)
             return {false, true, {}};
         if (!S_ISREG(there.st_mode))
             return {false, false, whyNotARegularFile(there.st_mode)};
+        replacing = true;
     } else if (errno != ENOENT) {
         return {false, false, systemError("cannot open")};
     }
@@ -135,6 +137,9 @@ WholeFileResult writeWholeFile(const std::filesystem::path& file, std::string_vi
         const Descriptor written{fd};
         if (!writeAll(written.fd, bytes))
             return fail(systemError("cannot write"));
+        // A file replaced keeps the permissions its owner gave it.
+        if (replacing && ::fchmod(written.fd, there.st_mode & 07777) != 0)
+            return fail(systemError("cannot keep its permissions"));
         if (::fsync(written.fd) != 0)
             return fail(systemError("cannot flush it to disk"));
     }

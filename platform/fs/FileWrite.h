@@ -35,8 +35,8 @@ struct WholeFileResult {
 // temporary name in the same folder that no other run can take, made without following a link
 // and flushed to disk, and that file is then renamed to the name given, so the file appears
 // whole or not at all. A link, folder, device or pipe standing at the name is never written
-// through nor replaced: the write is refused and says why. `mode` is the new file's permission
-// (less the umask).
+// through nor replaced: the write is refused and says why. `mode` is a new file's permission
+// (less the umask); a file replaced keeps its own.
 WholeFileResult writeWholeFile(const std::filesystem::path& file, std::string_view bytes, Placing placing,
                                mode_t mode = 0666);
 

@@ -87,10 +87,13 @@ TEST_F(WholeFile, ARegularFileIsReplacedByANewOneOrKept)
     EXPECT_FALSE(kept.written);
     EXPECT_EQ(contentOf(name_), "not yours");
 
+    stdfs::permissions(name_, stdfs::perms::owner_read | stdfs::perms::owner_write | stdfs::perms::group_read);
     const WholeFileResult replaced = writeWholeFile(name_, "second", Placing::ReplaceFile);
     ASSERT_TRUE(replaced.written) << replaced.error;
     EXPECT_EQ(contentOf(name_), "second");
     EXPECT_EQ(contentOf(outside_), "not yours");
+    EXPECT_EQ(stdfs::status(name_).permissions() & stdfs::perms::all,
+              stdfs::perms::owner_read | stdfs::perms::owner_write | stdfs::perms::group_read);
 
     const WholeFileResult fresh = writeWholeFile(folder_ / "new.eml", "message", Placing::KeepExisting, 0600);
     ASSERT_TRUE(fresh.written) << fresh.error;
