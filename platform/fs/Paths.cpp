@@ -83,6 +83,16 @@ public:
     std::optional<std::optional<std::string>> find(const stdfs::path& folder, const std::string& name)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
+        // A child made by fork() shares the parent's reports; reading them would take them from
+        // the parent, so the child starts its own.
+        if (owner_ != ::getpid()) {
+            if (notify_ >= 0)
+                ::close(notify_);
+            indexes_.clear();
+            watches_.clear();
+            notify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            owner_ = ::getpid();
+        }
         if (notify_ < 0)
             return std::nullopt;
         applyReports();
@@ -105,7 +115,7 @@ private:
         std::unordered_map<std::string, std::set<std::string>> names;  // lowered -> spellings
     };
 
-    FolderIndexes() : notify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    FolderIndexes() : notify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), owner_(::getpid()) {}
     ~FolderIndexes()
     {
         if (notify_ >= 0)
@@ -241,6 +251,7 @@ private:
 
     std::mutex mutex_;
     int notify_;
+    pid_t owner_;
     std::unordered_map<std::string, int> watches_;  // folder path -> watch
     std::unordered_map<int, Index> indexes_;        // watch -> its folder's names
 };

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "tests/fixtures/TempDir.h"
 
 namespace kvt {
@@ -124,6 +127,18 @@ TEST_F(PathsTest, AFullFolderIsSearchedWithoutRegardToCaseAndKeepsUpWithOtherPro
     EXPECT_EQ(mapPath("..\\pdf\\LATE.pdf"), pdf / "Late.PDF");  // first in name order
     shell("rm " + folder + "/Late.PDF " + folder + "/late.Pdf");
     EXPECT_EQ(mapPath("..\\pdf\\LATE.pdf"), pdf / "LATE.pdf");
+
+    // A child process looking names up must not take the reports the parent's index needs.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ofstream(pdf / "FORKED.PDF") << "x";
+        ::_exit(mapPath("..\\pdf\\forked.pdf") == pdf / "FORKED.PDF" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(mapPath("..\\pdf\\Forked.pdf"), pdf / "FORKED.PDF");
 
     // The folder moved away and another made in its place.
     shell("mv " + folder + " '" + (root_ / "old").string() + "' && mkdir " + folder + " && touch " + folder + "/Other.PDF");
