@@ -18,6 +18,8 @@
 #include "data/Globals.h"
 #include "data/ProgramSettings.h"
 #include "platform/mail/MailSettings.h"
+#include "platform/ui/ColumnFit.h"
+#include "platform/ui/ProgramPictures.h"
 #include "platform/ui/UiService.h"
 
 namespace kvt {
@@ -35,7 +37,7 @@ QToolButton* makeButton(QWidget* parent, const char* name, const char* text, con
 
 QIcon tickIcon(bool ticked)
 {
-    return QIcon::fromTheme(ticked ? "checkbox-checked" : "checkbox");
+    return programIcon(ticked ? "~CheckOn.ico" : "~CheckOff.ico");
 }
 
 } // namespace
@@ -109,13 +111,13 @@ void EmailWindow::fillList()
     while (m_Employee.next() == kNoError) {
         auto* item = new QTreeWidgetItem(list_);
         item->setIcon(0, tickIcon(MEMP.TAG != 0));
-        item->setText(0, MEMP.TAG != 0 ? "x" : "");
         item->setText(1, QString::fromUtf8(setup_.inb ? MEMP.FBTNO.clip() : MEMP.NO.clip()));
         item->setText(2, QString::fromUtf8(MEMP.NEXTOFKINADDR.clip()));
         item->setText(3, QString::fromUtf8(MEMP.EMAILADDRESS.clip()));
         item->setData(0, Qt::UserRole, static_cast<qlonglong>(m_Employee.position()));
     }
     if (current >= 0 && current < list_->topLevelItemCount()) list_->setCurrentItem(list_->topLevelItem(current));
+    fitColumns(*list_, *list_->header());
 }
 
 void EmailWindow::toggleCurrentRow()

@@ -7,8 +7,15 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <optional>
+#include <string>
+
 #include "data/Queues.h"
+#include "platform/decimal/Decimal.h"
 #include "platform/engine/FieldAccess.h"
+#include "platform/text/Picture.h"
+#include "platform/text/Text.h"
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/DialogFont.h"
 
 namespace kvt {
@@ -45,6 +52,16 @@ public:
         painter->restore();
     }
 };
+
+// The amount columns hold each amount as plain number text ("12000", "1654.00", "0"); the list
+// shows them all in one money format, so their decimal points line up.
+std::string shown(const EtpColumn& column, const std::string& text)
+{
+    const std::string value = clip(leftTrim(text));
+    if (column.align != R) return value;
+    const std::optional<Decimal> amount = Decimal::parse(value);
+    return amount ? clip(leftTrim(formatPicture("@n-14.2", *amount))) : value;
+}
 
 } // namespace
 
@@ -98,7 +115,7 @@ QVariant EtpModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const FieldDecl* field = QDRow::layout().field(column.field);
-        return QString::fromStdString(field ? fieldText(*field, &row) : std::string()).trimmed();
+        return QString::fromStdString(shown(column, field ? fieldText(*field, &row) : std::string()));
     }
     case Qt::TextAlignmentRole: return QVariant::fromValue(column.align);
     case Qt::ForegroundRole:
@@ -138,6 +155,9 @@ EtpList::EtpList(const DialogFont& font, QWidget* parent) : QTableView(parent), 
         setColumnHidden(c, kEtpColumns[c].width == 0);
         if (kEtpColumns[c].width > 0) setColumnWidth(c, font.x(kEtpColumns[c].width));
     }
+    // Every rebuild of the rows may bring a wider value.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitColumns(*this, *horizontalHeader()); });
+    fitColumns(*this, *horizontalHeader());
 }
 
 void EtpList::mouseReleaseEvent(QMouseEvent* event)

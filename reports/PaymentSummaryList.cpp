@@ -9,6 +9,7 @@
 
 #include "data/Queues.h"
 #include "platform/engine/FieldAccess.h"
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/DialogFont.h"
 
 namespace kvt {
@@ -142,6 +143,8 @@ PaymentSummaryList::PaymentSummaryList(QWidget* parent) : QTableView(parent), mo
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
+    // Every rebuild of the rows may bring a wider value.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitColumns(*this, *horizontalHeader()); });
 }
 
 void PaymentSummaryList::setColumnWidths(bool labourHire, const DialogFont& font)
@@ -153,6 +156,7 @@ void PaymentSummaryList::setColumnWidths(bool labourHire, const DialogFont& font
         setColumnHidden(c, width == 0);
         if (width > 0) setColumnWidth(c, font.x(width));
     }
+    fitColumns(*this, *horizontalHeader());
 }
 
 void PaymentSummaryList::mouseReleaseEvent(QMouseEvent* event)

@@ -129,6 +129,10 @@ protected:
         // The first payslip as printed, attached whole.
         EXPECT_EQ(testing::pages(dir_ / "attachment0.pdf"),
                   std::vector<std::vector<std::string>>{testing::expectedPage("R1-payslip.txt")});
+        const auto info = kvt::test::pdfInfo(dir_ / "attachment0.pdf");
+        for (const char* entry : {"Title", "Subject", "Creator", "Producer"})
+            EXPECT_EQ(info.at(entry), "PDF_Payslip") << entry;
+        EXPECT_EQ(info.at("Author"), "V28");
     }
 
     TempDir temp_;
@@ -153,6 +157,7 @@ TEST_F(PayslipRunProgram, OutboxGetsOneMessagePerPayWithItsPayslip)
     settings("");
     const ProgramResult r = runProgram(dir_, kCommand, "picture ../window.png\npress ?B_OK\n", kNow);
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("WINDOW open name=\"R1\" title=\"Report m_PaySlip\""), std::string::npos) << r.output;
     const auto mails = filesIn(dir_ / "Outbox", ".eml");
     ASSERT_EQ(mails.size(), 3u) << r.output;
     EXPECT_EQ(mails[0].filename(), "20260420093000-1.eml");
