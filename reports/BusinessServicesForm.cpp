@@ -179,6 +179,7 @@ report::Layout businessServicesLayout(const BusinessFormTexts& t)
     b.field("?TODAY", 6400, 7200, 1100, "@s10", bound(t.today));
     b.endGroup();
 
+    lowerForm(layout, 250);
     return layout;
 }
 

@@ -176,6 +176,7 @@ report::Layout etpFormLayout(const EtpFormTexts& t)
     b.text(5800, 7250, 400, "Date");
     b.field("?TODAY", 6200, 7250, 1300, "@s12", bound(t.today));
     b.endGroup();
+    lowerForm(layout, 250);
     return layout;
 }
 

@@ -125,6 +125,7 @@ protected:
         };
         for (std::size_t i = 0; i < mails.size(); ++i) {
             EXPECT_EQ(readMail(mails[i], dir_ / ("attachment" + std::to_string(i) + ".pdf")), expected[i]) << i;
+            EXPECT_EQ(kvt::test::layoutFaults(dir_ / ("attachment" + std::to_string(i) + ".pdf")), testing::kReadable) << i;
         }
         // The first payslip as printed, attached whole.
         EXPECT_EQ(testing::pages(dir_ / "attachment0.pdf"),
