@@ -138,7 +138,7 @@ report::Layout businessServicesLayout(const BusinessFormTexts& t)
     b.endGroup();
 
     // Each date's heading stands over the date itself, the "to" before the second left aside.
-    b.text("?STRING19", 400, 3500, 3800, "Day/Month/Year", kSmallBold);
+    b.text("?STRING19", 1900, 3500, 1500, "Day/Month/Year", kSmallBold);
     b.text(4500, 3500, 1800, "Day/Month/Year", kSmallBold);
     b.field("?LOC:FROMDATETEXT", 400, 3680, 3800, "@s99", bound(t.fromDate));
     b.field("?LOC:TODATETEXT", 4300, 3680, 2000, "@s99", bound(t.toDate));

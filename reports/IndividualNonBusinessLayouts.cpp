@@ -206,7 +206,7 @@ Layout securityForm(const InbFormTexts& t)
     noticeBoxes(b, 5500, 2400, 2400, "between 8:00am and ", "6:00pm, Monday to Friday.");
     b.endGroup();
 
-    b.text("?STRING19", 2950, 3550, 1300, "Day/Month/Year", kSmallBold);
+    b.text("?STRING19", 3030, 3550, 1300, "Day/Month/Year", kSmallBold);
     b.text(4500, 3550, 1400, "Day/Month/Year", kSmallBold);
     b.field("?LOC:FROMDATETEXT:2", 400, 3720, 3800, "@s99", bound(t.fromDate));
     b.field("?LOC:TODATETEXT:2", 4300, 3720, 1600, "@s99", bound(t.toDate));
