@@ -53,7 +53,7 @@ int headingWidth(const QHeaderView& header, int section)
 
 } // namespace
 
-void fitColumns(QAbstractItemView& view, QHeaderView& header)
+void fitColumns(QAbstractItemView& view, QHeaderView& header, const RowTexts& rowTexts)
 {
     const QAbstractItemModel* model = view.model();
     if (!model)
@@ -63,16 +63,26 @@ void fitColumns(QAbstractItemView& view, QHeaderView& header)
     TextWidths widths(view.font());
     std::vector<int> widest(static_cast<std::size_t>(columns), -1);
     std::vector<int> widestRow(static_cast<std::size_t>(columns), -1);
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
-            if (header.isSectionHidden(column))
-                continue;
-            const int width = widths.of(model->index(row, column).data(Qt::DisplayRole).toString());
+    std::vector<int> shown;
+    for (int column = 0; column < columns; ++column)
+        if (!header.isSectionHidden(column))
+            shown.push_back(column);
+    std::vector<QString> texts(static_cast<std::size_t>(columns));
+    for (int row = 0; row < rows; ++row) {
+        if (rowTexts) {
+            rowTexts(row, shown, texts);
+        } else {
+            for (int column : shown)
+                texts[static_cast<std::size_t>(column)] = model->index(row, column).data(Qt::DisplayRole).toString();
+        }
+        for (int column : shown) {
+            const int width = widths.of(texts[static_cast<std::size_t>(column)]);
             if (width > widest[static_cast<std::size_t>(column)]) {
                 widest[static_cast<std::size_t>(column)] = width;
                 widestRow[static_cast<std::size_t>(column)] = row;
             }
         }
+    }
     // A table's grid line takes a pixel of each cell.
     const auto* table = qobject_cast<const QTableView*>(&view);
     const int grid = table && table->showGrid() ? 1 : 0;
