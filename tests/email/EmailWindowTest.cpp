@@ -10,8 +10,8 @@
 #include <optional>
 #include <sstream>
 
-#include <QToolButton>
 #include <QHeaderView>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "data/Dictionary.h"
