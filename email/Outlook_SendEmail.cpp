@@ -49,6 +49,7 @@ EmailWindow::EmailWindow() : WindowBase("Outlook_SendEmail")
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
     onOff_ = makeButton(this, "?BONOFF", "Select None", nullptr);
+    onOff_->setIcon(tickIcon(false));
     ok_ = makeButton(this, "?B_OK", "&OK", "This will send an email to each of the employees listed (and ticked) below.");
     close_ = makeButton(this, "?CLOSE", "&Close", "This cancels without sending any emails\n");
     buttons->addWidget(onOff_);
@@ -139,6 +140,7 @@ void EmailWindow::toggleAll()
         m_Employee.put();
     }
     onOff_->setText(selectNone ? "Select All" : "Select None");
+    onOff_->setIcon(tickIcon(selectNone));
     fillList();
 }
 
