@@ -7,6 +7,7 @@
 #include "email/Outlook_SendEmail.h"
 #include "platform/engine/FieldAccess.h"
 #include "platform/text/Text.h"
+#include "platform/ui/ProgramPictures.h"
 #include "platform/ui/UiService.h"
 
 namespace kvt {
@@ -40,11 +41,13 @@ void Base_SendEmail_PaySum()
 {
     FileRelations* files[] = {Relate.Employee, Relate.PayLeave, Relate.m_Employee, Relate.m_PaySlip, Relate.m_Pays};
     for (FileRelations* f : files) f->Open();
-    if (QD.records() > 0 && m_Employee.records() == 0)
+    if (QD.records() > 0 && m_Employee.records() == 0) {
+        const BuildingDataWindow building(nullptr, "Building Data For Pay Slips");
         for (std::size_t p = 1; p <= QD.records(); ++p) {
             QD.get(p);
             addPayee();
         }
+    }
     EmailMode = 1;
     if (m_Employee.records() > 0)
         Outlook_SendEmail();

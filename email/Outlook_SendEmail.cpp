@@ -18,6 +18,8 @@
 #include "data/Globals.h"
 #include "data/ProgramSettings.h"
 #include "platform/mail/MailSettings.h"
+#include "platform/ui/ColumnFit.h"
+#include "platform/ui/ProgramPictures.h"
 #include "platform/ui/UiService.h"
 
 namespace kvt {
@@ -35,7 +37,7 @@ QToolButton* makeButton(QWidget* parent, const char* name, const char* text, con
 
 QIcon tickIcon(bool ticked)
 {
-    return QIcon::fromTheme(ticked ? "checkbox-checked" : "checkbox");
+    return programIcon(ticked ? "~CheckOn.ico" : "~CheckOff.ico");
 }
 
 } // namespace
@@ -47,6 +49,7 @@ EmailWindow::EmailWindow() : WindowBase("Outlook_SendEmail")
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
     onOff_ = makeButton(this, "?BONOFF", "Select None", nullptr);
+    onOff_->setIcon(tickIcon(false));
     ok_ = makeButton(this, "?B_OK", "&OK", "This will send an email to each of the employees listed (and ticked) below.");
     close_ = makeButton(this, "?CLOSE", "&Close", "This cancels without sending any emails\n");
     buttons->addWidget(onOff_);
@@ -109,13 +112,13 @@ void EmailWindow::fillList()
     while (m_Employee.next() == kNoError) {
         auto* item = new QTreeWidgetItem(list_);
         item->setIcon(0, tickIcon(MEMP.TAG != 0));
-        item->setText(0, MEMP.TAG != 0 ? "x" : "");
         item->setText(1, QString::fromUtf8(setup_.inb ? MEMP.FBTNO.clip() : MEMP.NO.clip()));
         item->setText(2, QString::fromUtf8(MEMP.NEXTOFKINADDR.clip()));
         item->setText(3, QString::fromUtf8(MEMP.EMAILADDRESS.clip()));
         item->setData(0, Qt::UserRole, static_cast<qlonglong>(m_Employee.position()));
     }
     if (current >= 0 && current < list_->topLevelItemCount()) list_->setCurrentItem(list_->topLevelItem(current));
+    fitColumns(*list_, *list_->header());
 }
 
 void EmailWindow::toggleCurrentRow()
@@ -137,6 +140,7 @@ void EmailWindow::toggleAll()
         m_Employee.put();
     }
     onOff_->setText(selectNone ? "Select All" : "Select None");
+    onOff_->setIcon(tickIcon(selectNone));
     fillList();
 }
 

@@ -1,6 +1,7 @@
 #include "email/SendEmailRun.h"
 
 #include <cctype>
+#include <memory>
 #include <string>
 
 #include "data/Files.h"
@@ -9,6 +10,7 @@
 #include "platform/dates/Dates.h"
 #include "platform/engine/FieldAccess.h"
 #include "platform/text/Text.h"
+#include "platform/ui/ProgramPictures.h"
 #include "platform/ui/UiService.h"
 
 namespace kvt {
@@ -129,6 +131,7 @@ std::uint8_t SendEmailRun()
     Pays.open(kShared);
     Employee.open(kShared);
     const bool payslips = GLO.REPORTNAME == "SLIP";
+    auto building = std::make_unique<BuildingDataWindow>();
     Employee.clear();
     if (Employee.set(Employee.BY_NO) == kNoError) {
         while (Employee.next() == kNoError) {
@@ -142,6 +145,7 @@ std::uint8_t SendEmailRun()
             addPays();
         }
     }
+    building.reset();
     if (m_Pays.records() == 0) {
         ui().message("There are no records that meet the selected criteria. Try changing the report date range.",
                      "Error - No Records Found", Icon::Application, Button::Ok);

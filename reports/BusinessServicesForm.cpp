@@ -137,8 +137,9 @@ report::Layout businessServicesLayout(const BusinessFormTexts& t)
     b.text(5100, 3110, 2500, kWebSite, kBold);
     b.endGroup();
 
-    b.text("?STRING19", 400, 3500, 7500,
-           "Day/Month/Year                                                       Day/Month/Year", kSmallBold);
+    // Each date's heading stands over the date itself, the "to" before the second left aside.
+    b.text("?STRING19", 1900, 3500, 1500, "Day/Month/Year", kSmallBold);
+    b.text(4500, 3500, 1800, "Day/Month/Year", kSmallBold);
     b.field("?LOC:FROMDATETEXT", 400, 3680, 3800, "@s99", bound(t.fromDate));
     b.field("?LOC:TODATETEXT", 4300, 3680, 2000, "@s99", bound(t.toDate));
 
@@ -146,7 +147,7 @@ report::Layout businessServicesLayout(const BusinessFormTexts& t)
     b.text(400, 4050, 2400, "Payee's tax file number");
     b.field("?EMP:TAXFILENO", 2800, 4050, 1300, "@s14", bound(EMP.TAXFILENO));
     b.text(4400, 4050, 1900, "TOTAL TAX WITHHELD  $", kBold);
-    b.field("?QD:TAX", 6300, 4050, 1500, "@s20", bound(QD.TAX), kNormal, Align::Right);
+    b.field("?QD:TAX", 6300, 4050, 900, "@s20", bound(QD.TAX), kNormal, Align::Right);
     b.text(400, 4400, 2400, "Payee`s ABN");
     b.field("?QD:ABN", 2800, 4400, 2000, "@s20", bound(QD.ABN));
     b.text(400, 4750, 2400, "Gross payments or gross");
@@ -179,6 +180,7 @@ report::Layout businessServicesLayout(const BusinessFormTexts& t)
     b.field("?TODAY", 6400, 7200, 1100, "@s10", bound(t.today));
     b.endGroup();
 
+    lowerForm(layout, 250);
     return layout;
 }
 

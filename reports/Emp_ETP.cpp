@@ -21,6 +21,7 @@
 #include "data/Globals.h"
 #include "data/Queues.h"
 #include "figures/FileUse.h"
+#include "platform/ui/HelpTopic.h"
 #include "platform/dates/Clock.h"
 #include "platform/dates/Dates.h"
 #include "platform/fs/Paths.h"
@@ -40,6 +41,7 @@
 namespace kvt {
 namespace {
 
+constexpr const char* kHelpTopic = "~ETP_PaymentSummaries";
 const char* const kSelections[] = {"All",        "Permanent",      "Part Time",       "Casual", "Contractor",
                                    "Non-Contractor", "Terminated", "Non-Terminated", "Custom"};
 constexpr const char* kTagHint =
@@ -196,7 +198,8 @@ QWidget* EtpWindow::buildToolBar()
 {
     return buildReportToolBar(this, font_,
                               ReportToolActions{[this] { makePdfs(); }, [this] { print(); }, [this] { email(); },
-                                                [this] { openHelp(); }, [this] { closeWindow(); }, "&Help", ""});
+                                                [this] { openHelp(kHelpTopic); }, [this] { closeWindow(); }, "&Help",
+                                                ""});
 }
 
 QWidget* EtpWindow::buildSelections()
@@ -393,13 +396,9 @@ void EtpWindow::email()
     closeWindow();
 }
 
-void EtpWindow::openHelp()
+void EtpWindow::openHelp(std::string_view topic)
 {
-    std::error_code ec;
-    const std::filesystem::path file = mapPath(HelpFileName);
-    if (!HelpFileName.empty() && std::filesystem::is_regular_file(file, ec))
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(QString::fromStdString(std::filesystem::absolute(file).string())));
+    openHelpTopic(HelpFileName, topic);
 }
 
 void Emp_ETP()

@@ -5,6 +5,7 @@
 // payment summary is previewed and the termination summary written as a PDF file.
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "platform/ui/DialogFont.h"
 #include "platform/ui/WindowBase.h"
@@ -44,7 +45,8 @@ private:
     void makePdfs();
     void print();
     void email();
-    void openHelp();
+    // An empty topic opens the help at its contents.
+    void openHelp(std::string_view topic = {});
 
     DialogFont font_;
     std::int32_t latestPay_ = 0;

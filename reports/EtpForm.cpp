@@ -138,7 +138,8 @@ report::Layout etpFormLayout(const EtpFormTexts& t)
     b.text(4200, 3200, 3500, "between 8.00am and 6.00pm Monday to Friday. ");
     b.endGroup();
 
-    b.text("?STRING6", 400, 3800, 2000, "Day/Month/Year", kSmallBold);
+    // The heading stands over the date it names; the amount of tax beside its "$".
+    b.text("?STRING6", 2200, 3800, 1800, "Day/Month/Year", kSmallBold);
     b.text("?STRING7", 400, 3980, 1800, "Date of payment");
     b.field("?ETP:TERMINATIONDATE", 2200, 3980, 1800, "@s20", bound(ETP.TERMINATIONDATE));
 
@@ -147,7 +148,7 @@ report::Layout etpFormLayout(const EtpFormTexts& t)
     b.group("?GROUP2", 4300, 4350, 3600, 260);
     b.box(4300, 4330, 3600, 280);
     b.text("?STRING5:2", 4400, 4370, 2000, "TOTAL TAX WITHHELD $", kBold);
-    b.field("?ETP:ETPTAX", 6400, 4370, 1400, "@s30", bound(ETP.ETPTAX), kNormal, Align::Right);
+    b.field("?ETP:ETPTAX", 6400, 4370, 900, "@s30", bound(ETP.ETPTAX), kNormal, Align::Right);
     b.endGroup();
 
     b.text("?STRING11:2", 400, 4950, 2400, "Taxable component");
@@ -176,6 +177,7 @@ report::Layout etpFormLayout(const EtpFormTexts& t)
     b.text(5800, 7250, 400, "Date");
     b.field("?TODAY", 6200, 7250, 1300, "@s12", bound(t.today));
     b.endGroup();
+    lowerForm(layout, 250);
     return layout;
 }
 

@@ -7,8 +7,15 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <optional>
+#include <string>
+
 #include "data/Queues.h"
+#include "platform/decimal/Decimal.h"
 #include "platform/engine/FieldAccess.h"
+#include "platform/text/Picture.h"
+#include "platform/text/Text.h"
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/DialogFont.h"
 
 namespace kvt {
@@ -46,7 +53,29 @@ public:
     }
 };
 
+// The amount columns hold each amount as plain number text ("12000", "1654.00", "0"); the list
+// shows them all in one money format, so their decimal points line up.
+std::string shown(const EtpColumn& column, const std::string& text)
+{
+    const std::string value = clip(leftTrim(text));
+    if (column.align != R) return value;
+    const std::optional<Decimal> amount = Decimal::parse(value);
+    return amount ? clip(leftTrim(formatPicture("@n-14.2", *amount))) : value;
+}
+
+QString cellText(const QDRow& row, const EtpColumn& column)
+{
+    const FieldDecl* field = QDRow::layout().field(column.field);
+    return QString::fromStdString(shown(column, field ? fieldText(*field, &row) : std::string()));
+}
+
 } // namespace
+
+void EtpModel::rowTexts(int row, const std::vector<int>& columns, std::vector<QString>& texts) const
+{
+    const QDRow r = QD.row(static_cast<std::size_t>(row) + 1);
+    for (int c : columns) texts[static_cast<std::size_t>(c)] = cellText(r, kEtpColumns[c]);
+}
 
 const EtpColumn kEtpColumns[29] = {
     {"Name", "NAMES", L, 100},
@@ -96,10 +125,7 @@ QVariant EtpModel::data(const QModelIndex& index, int role) const
     const EtpColumn& column = kEtpColumns[index.column()];
     const QDRow row = QD.row(static_cast<std::size_t>(index.row()) + 1);
     switch (role) {
-    case Qt::DisplayRole: {
-        const FieldDecl* field = QDRow::layout().field(column.field);
-        return QString::fromStdString(field ? fieldText(*field, &row) : std::string()).trimmed();
-    }
+    case Qt::DisplayRole: return cellText(row, column);
     case Qt::TextAlignmentRole: return QVariant::fromValue(column.align);
     case Qt::ForegroundRole:
         return index.column() == 0 ? QVariant(QBrush(windowsColour(row.NAME_NORMALFG))) : QVariant();
@@ -138,6 +164,14 @@ EtpList::EtpList(const DialogFont& font, QWidget* parent) : QTableView(parent), 
         setColumnHidden(c, kEtpColumns[c].width == 0);
         if (kEtpColumns[c].width > 0) setColumnWidth(c, font.x(kEtpColumns[c].width));
     }
+    // Every rebuild of the rows may bring a wider value.
+    const auto fit = [this] {
+        fitColumns(*this, *horizontalHeader(), [this](int row, const std::vector<int>& columns, std::vector<QString>& texts) {
+            model_->rowTexts(row, columns, texts);
+        });
+    };
+    connect(model_, &QAbstractItemModel::modelReset, this, fit);
+    fit();
 }
 
 void EtpList::mouseReleaseEvent(QMouseEvent* event)

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <vector>
 
 namespace kvt {
 
@@ -29,6 +30,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     void refresh();
+    // What the given columns of a row show, the row read once.
+    void rowTexts(int row, const std::vector<int>& columns, std::vector<QString>& texts) const;
 };
 
 class EtpList : public QTableView {

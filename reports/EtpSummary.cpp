@@ -58,20 +58,21 @@ report::RunResult R_Etp_Summary()
 report::Layout etpSummaryLayout()
 {
     Layout layout = Layout::a4();
-    layout.addBand("header", report::BandKind::PageHeader, 900);
+    // Header and footer keep a quarter inch from the paper's edges, where printers print nothing.
+    layout.addBand("header", report::BandKind::PageHeader, 1050);
     Builder b(layout);
-    b.box(300, 100, 7700, 380);
-    b.text("?REPORTTITLE", 400, 160, 2600, "Termination Summary for ", kFixed);
-    b.field("?RETP:ID_EMP", 3000, 160, 800, "@n7", [] { return std::to_string(RETP.ID_EMP); }, kFixed);
-    b.field("?QD:NAMES", 3900, 160, 4000, "@s55", bound(QD.NAMES), kFixed);
-    b.text("?HEADERTITLE:2", 400, 600, 1800, "Date Terminate", kFixed);
-    b.field("?RETP:DATETERMINATE", 2200, 600, 1500, "@d12", [] { return std::to_string(RETP.DATETERMINATE); },
+    b.box(300, 250, 7700, 380);
+    b.text("?REPORTTITLE", 400, 310, 2600, "Termination Summary for ", kFixed);
+    b.field("?RETP:ID_EMP", 3000, 310, 800, "@n7", [] { return std::to_string(RETP.ID_EMP); }, kFixed);
+    b.field("?QD:NAMES", 3900, 310, 4000, "@s55", bound(QD.NAMES), kFixed);
+    b.text("?HEADERTITLE:2", 400, 750, 1800, "Date Terminate", kFixed);
+    b.field("?RETP:DATETERMINATE", 2200, 750, 1500, "@d12", [] { return std::to_string(RETP.DATETERMINATE); },
             kFixed);
 
     layout.addBand("detail", report::BandKind::Detail, 200);
     b.field("?RETP:TEXT", 400, 0, 7600, "@s120", bound(RETP.TEXT), kFixed);
 
-    layout.addBand("footer", report::BandKind::PageFooter, 300);
+    layout.addBand("footer", report::BandKind::PageFooter, 450);
     b.text("?REPORTDATEPROMPT", 400, 50, 600, "Date:", kSmall);
     b.text("?REPORTDATESTAMP", 1000, 50, 1500, formatText("@d17", std::to_string(dates::today())), kSmall);
     b.text("?REPORTTIMEPROMPT", 2700, 50, 600, "Time:", kSmall);

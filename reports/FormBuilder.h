@@ -99,6 +99,16 @@ private:
     Layout& layout_;
 };
 
+// Lowers every control of a one-band form, and the band with them, so that a form designed from
+// the paper's top edge prints inside the area that printers reach (5 mm and more from the edge).
+inline void lowerForm(Layout& layout, int by)
+{
+    for (int number = 1; number <= layout.controlCount(); ++number)
+        layout.control(number).y += by;
+    for (int band = 0; band < static_cast<int>(layout.bands().size()); ++band)
+        layout.band(band).height += by;
+}
+
 template <std::size_t N>
 std::function<std::string()> bound(const FixedString<N>& field)
 {

@@ -157,7 +157,9 @@ Layout windowForm(const InbFormTexts& t)
     noticeBoxes(b, 4200, 2560, 3300, "between 8:00am and 6:00pm,", "Monday to Friday.");
     b.endGroup();
 
-    b.text("?STRING19", 2300, 3650, 2500, "Day/Month/Year       Day/Month/Year", kSmallBold);
+    // Each date's heading stands over the date itself, the "to" before the second left aside.
+    b.text("?STRING19", 2300, 3650, 1200, "Day/Month/Year", kSmallBold);
+    b.text(3700, 3650, 1400, "Day/Month/Year", kSmallBold);
     b.text("?OLD:FROMDATETEXT", 400, 3820, 1800, "Period of payment");
     b.field("?LOC:FROMDATETEXT", 2300, 3820, 1200, "@s99", bound(t.fromDate));
     b.field("?LOC:TODATETEXT", 3500, 3820, 1600, "@s99", bound(t.toDate));
@@ -166,8 +168,9 @@ Layout windowForm(const InbFormTexts& t)
     b.group("?GROUP0", 4600, 4100, 1800, 200);
     b.text(4600, 4100, 1800, "TOTAL TAX WITHHELD  $", kBold);
     b.endGroup();
-    b.group("?GROUPTOTALTAX", 6400, 4100, 1500, 200);
-    b.field("?QD:TAX", 6400, 4100, 1500, "@s20", bound(QD.TAX), kNormal, Align::Right);
+    // The amount stands beside its "$", not at the far margin.
+    b.group("?GROUPTOTALTAX", 6400, 4100, 900, 200);
+    b.field("?QD:TAX", 6400, 4100, 900, "@s20", bound(QD.TAX), kNormal, Align::Right);
     b.endGroup();
 
     b.group("?GROUPTOHIDE", 400, 4500, 7500, 2200);
@@ -203,12 +206,13 @@ Layout securityForm(const InbFormTexts& t)
     noticeBoxes(b, 5500, 2400, 2400, "between 8:00am and ", "6:00pm, Monday to Friday.");
     b.endGroup();
 
-    b.text("?STRING19", 2950, 3550, 2500, "Day/Month/Year        Day/Month/Year", kSmallBold);
+    b.text("?STRING19", 3030, 3550, 1300, "Day/Month/Year", kSmallBold);
+    b.text(4500, 3550, 1400, "Day/Month/Year", kSmallBold);
     b.field("?LOC:FROMDATETEXT:2", 400, 3720, 3800, "@s99", bound(t.fromDate));
     b.field("?LOC:TODATETEXT:2", 4300, 3720, 1600, "@s99", bound(t.toDate));
     b.group("?GROUP0", 400, 4050, 3400, 200);
     b.text(400, 4050, 1900, "TOTAL TAX WITHHELD  $", kBold);
-    b.field("?QD:TAX", 2300, 4050, 1400, "@s30", bound(QD.TAX), kNormal, Align::Right);
+    b.field("?QD:TAX", 2300, 4050, 900, "@s30", bound(QD.TAX), kNormal, Align::Right);
     b.endGroup();
 
     b.group("?GROUPTOHIDE", 400, 4400, 7500, 2200);

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QShortcut>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -25,7 +26,9 @@
 #include "platform/fs/Paths.h"
 #include "platform/text/Picture.h"
 #include "platform/text/Text.h"
+#include "platform/ui/HelpTopic.h"
 #include "platform/ui/ProgramErrors.h"
+#include "platform/ui/ProgramPictures.h"
 #include "platform/ui/UiService.h"
 #include "reports/BusinessServicesForm.h"
 #include "reports/CalendarLookup.h"
@@ -63,6 +66,9 @@ PaymentSummaryWindow::PaymentSummaryWindow() : WindowBase("P2"), font_("MS Sans 
     labourHire_ = GLO.REPORTNAME == kLabourHire;
     setFont(font_.font());
     setWindowTitle(QStringLiteral("INB Payment Summaries"));
+    setWindowIcon(programIcon("INB.ico"));
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            [this] { openHelp(labourHire_ ? "~LHVA_PaymentSummaries" : "~INB_PaymentSummaries"); });
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -124,7 +130,8 @@ QWidget* PaymentSummaryWindow::buildToolBar()
 {
     return buildReportToolBar(this, font_,
                               ReportToolActions{[this] { makePdfs(); }, [this] { print(); }, [this] { email(); },
-                                                [this] { openHelp(); }, [this] { closeWindow(); }, "Help", "See this window help"});
+                                                [this] { openHelp("~KVTAPP"); }, [this] { closeWindow(); }, "Help",
+                                                "See this window help"});
 }
 
 QWidget* PaymentSummaryWindow::buildSelections()
@@ -195,6 +202,7 @@ void PaymentSummaryWindow::setUp()
     pdfFolder_ = paymentSummaryPdfFolder();
 
     {
+        const BuildingDataWindow building(this);
         const FileUse pays(Pays);
         latestPay_ = latestPayDate();
         P2_CollectFigures();
@@ -229,7 +237,10 @@ void PaymentSummaryWindow::showDates()
 
 void PaymentSummaryWindow::rebuild()
 {
-    P2_BuildData(dayOf(GLO.STARTDATE), dayOf(GLO.ENDDATE));
+    {
+        const BuildingDataWindow building(this);
+        P2_BuildData(dayOf(GLO.STARTDATE), dayOf(GLO.ENDDATE));
+    }
     list_->rows()->refresh();
     list_->scrollToTop();
     showDates();
@@ -356,14 +367,9 @@ void PaymentSummaryWindow::email()
     closeWindow();
 }
 
-void PaymentSummaryWindow::openHelp()
+void PaymentSummaryWindow::openHelp(std::string_view topic)
 {
-    // The help file lies beside the program's working folder; without it there is nothing to open.
-    std::error_code ec;
-    const std::filesystem::path file = mapPath(HelpFileName);
-    if (!HelpFileName.empty() && std::filesystem::is_regular_file(file, ec))
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(QString::fromStdString(std::filesystem::absolute(file).string())));
+    openHelpTopic(HelpFileName, topic);
 }
 
 void r_Resc()

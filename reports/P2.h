@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/DialogFont.h"
 #include "platform/ui/WindowBase.h"
@@ -57,7 +58,8 @@ private:
     void print();
     void makePdfs();
     void email();
-    void openHelp();
+    // An empty topic opens the help at its contents.
+    void openHelp(std::string_view topic = {});
 
     DialogFont font_;
     bool labourHire_ = false;

@@ -9,6 +9,7 @@
 
 #include "data/Queues.h"
 #include "platform/engine/FieldAccess.h"
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/DialogFont.h"
 
 namespace kvt {
@@ -84,6 +85,21 @@ const PaymentSummaryColumn kPaymentSummaryColumns[33] = {
     {"ABN", "ABN", L, 80, 20, -1},
 };
 
+namespace {
+QString cellText(const QDRow& row, const PaymentSummaryColumn& column)
+{
+    const FieldDecl* field = QDRow::layout().field(column.field);
+    // Amounts come padded to their picture's width; the column aligns them itself.
+    return QString::fromStdString(field ? fieldText(*field, &row) : std::string()).trimmed();
+}
+} // namespace
+
+void PaymentSummaryModel::rowTexts(int row, const std::vector<int>& columns, std::vector<QString>& texts) const
+{
+    const QDRow r = QD.row(static_cast<std::size_t>(row) + 1);
+    for (int c : columns) texts[static_cast<std::size_t>(c)] = cellText(r, kPaymentSummaryColumns[c]);
+}
+
 int PaymentSummaryModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(QD.records());
@@ -100,12 +116,7 @@ QVariant PaymentSummaryModel::data(const QModelIndex& index, int role) const
     const PaymentSummaryColumn& column = kPaymentSummaryColumns[index.column()];
     const QDRow row = QD.row(static_cast<std::size_t>(index.row()) + 1);
     switch (role) {
-    case Qt::DisplayRole: {
-        const FieldDecl* field = QDRow::layout().field(column.field);
-        std::string text = field ? fieldText(*field, &row) : std::string();
-        // Amounts come padded to their picture's width; the column aligns them itself.
-        return QString::fromStdString(text).trimmed();
-    }
+    case Qt::DisplayRole: return cellText(row, column);
     case Qt::TextAlignmentRole: return QVariant::fromValue(column.align);
     case Qt::ForegroundRole:
         if (index.column() == 0) return QBrush(windowsColour(row.NAME_NORMALFG));
@@ -142,6 +153,8 @@ PaymentSummaryList::PaymentSummaryList(QWidget* parent) : QTableView(parent), mo
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
+    // Every rebuild of the rows may bring a wider value.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { fit(); });
 }
 
 void PaymentSummaryList::setColumnWidths(bool labourHire, const DialogFont& font)
@@ -153,6 +166,14 @@ void PaymentSummaryList::setColumnWidths(bool labourHire, const DialogFont& font
         setColumnHidden(c, width == 0);
         if (width > 0) setColumnWidth(c, font.x(width));
     }
+    fit();
+}
+
+void PaymentSummaryList::fit()
+{
+    fitColumns(*this, *horizontalHeader(), [this](int row, const std::vector<int>& columns, std::vector<QString>& texts) {
+        model_->rowTexts(row, columns, texts);
+    });
 }
 
 void PaymentSummaryList::mouseReleaseEvent(QMouseEvent* event)

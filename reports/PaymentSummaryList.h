@@ -35,6 +35,8 @@ public:
 
     // The rows of `QD` read again.
     void refresh();
+    // What every column of a row shows, the row read once.
+    void rowTexts(int row, const std::vector<int>& columns, std::vector<QString>& texts) const;
 };
 
 class PaymentSummaryList : public QTableView {
@@ -45,6 +47,8 @@ public:
     void onRightButtonReleased(std::function<void()> handler) { released_ = std::move(handler); }
     // Widths for the report name, in the font's dialog units.
     void setColumnWidths(bool labourHire, const DialogFont& font);
+    // Widens the shown columns to their headings and values.
+    void fit();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

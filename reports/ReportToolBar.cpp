@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/ui/DialogFont.h"
+#include "platform/ui/ProgramPictures.h"
 
 namespace kvt {
 
@@ -24,6 +25,12 @@ QWidget* buildReportToolBar(QWidget* parent, const DialogFont& font, const Repor
         row->addWidget(b);
         return b;
     };
+    // The working buttons carry their pictures, their captions below them.
+    auto pictured = [](QToolButton* b, const char* picture) {
+        b->setIcon(programIcon(picture));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        return b;
+    };
     auto act = [&](QToolButton* b, const std::function<void()>& action) {
         QObject::connect(b, &QToolButton::clicked, bar, [action] { action(); });
         return b;
@@ -35,12 +42,17 @@ QWidget* buildReportToolBar(QWidget* parent, const DialogFont& font, const Repor
                                  std::pair{"?PREV", "Previous"}, std::pair{"?NEXT", "Next"}})
         button(name, caption, "")->setEnabled(false);
     row->addSpacing(font.x(8));
-    act(button("?PDF", "Individual PDF's", "Click this button to print individual PDF's for each employee."), actions.pdfs);
-    act(button("?PRINT", "Print", "Click the button to preview and then print the report to the printer."), actions.print);
-    act(button("?EMAILPDF", "Email", "Click this button to send via email"), actions.email);
-    auto* help = act(button("?HELP", actions.helpCaption, "See this window help"), actions.help);
+    act(pictured(button("?PDF", "Individual PDF's", "Click this button to print individual PDF's for each employee."),
+                 "PDF.ICO"),
+        actions.pdfs);
+    act(pictured(button("?PRINT", "Print", "Click the button to preview and then print the report to the printer."),
+                 "Print"),
+        actions.print);
+    act(pictured(button("?EMAILPDF", "Email", "Click this button to send via email"), "Email"), actions.email);
+    auto* help = act(pictured(button("?HELP", actions.helpCaption, "See this window help"), "Help"), actions.help);
     if (*actions.helpStatusTip) help->setStatusTip(QString::fromLatin1(actions.helpStatusTip));
-    act(button("?EXIT", "Close", "click this button to exit the currently open report."), actions.close);
+    act(pictured(button("?EXIT", "Close", "click this button to exit the currently open report."), "Close"),
+        actions.close);
     row->addStretch(1);
     return bar;
 }

@@ -79,7 +79,8 @@ Control superField(std::string name, int x, int width, std::string picture, std:
     c.value = std::move(value);
     c.font = kNormal;
     c.align = align;
-    c.clip = true;
+    // A value wider than its column goes on below rather than being cut at the column's edge.
+    c.wrap = true;
     return c;
 }
 

@@ -19,10 +19,12 @@ using report::Align;
 using report::RecordProcessor;
 using report::RunResult;
 
+// The bold fund scheme takes the room its thirty characters need; the short codes after it give
+// up what they do not use.
 const std::vector<SuperColumn> kColumns = {
     {"Name", 8, 48},          {"Emp. No.", 57, 16},      {"Date", 74, 19},
-    {"Fund Name", 94, 36},    {"Fund Scheme", 131, 48},  {"Product Id", 180, 22},
-    {"Member Number", 203, 30}, {"Amount", 234, 22},     {"Contribution Type", 258, 31},
+    {"Fund Name", 94, 36},    {"Fund Scheme", 131, 58},  {"Product Id", 190, 20},
+    {"Member Number", 211, 28}, {"Amount", 240, 20},     {"Contribution Type", 261, 28},
 };
 
 struct SuperLinkTexts {

@@ -2,9 +2,13 @@
 
 #include "data/Dictionary.h"
 #include "data/Files.h"
+#include "platform/text/Picture.h"
 #include "platform/text/Text.h"
 #include "platform/ui/UiService.h"
 #include "reports/SuperReportFrame.h"
+
+#include <optional>
+#include <string>
 
 namespace kvt {
 namespace {
@@ -17,6 +21,28 @@ const std::vector<SuperColumn> kColumns = {
     {"USI", 148, 30},      {"Amount", 179, 24},   {"Cont.Type", 204, 20},  {"Error Message", 225, 64},
 };
 
+constexpr std::size_t kAmountColumn = 5;
+
+// The amount a work-file text holds, read as money ("$1,234.05" and "1234.05" alike); none when
+// the text is no number.
+std::optional<Decimal> plainAmount(std::string_view text)
+{
+    std::string plain;
+    for (char c : clip(leftTrim(text)))
+        if (c != ',' && c != '$')
+            plain += c;
+    if (!isNumericText(plain))
+        return std::nullopt;
+    return numberOfText(plain).rounded(2);
+}
+
+// The amount as money when it reads as one; any other text as the work file holds it.
+std::string amountText(std::string_view text)
+{
+    const std::optional<Decimal> amount = plainAmount(text);
+    return amount ? leftTrim(formatPicture("@n$15.2", *amount)) : clip(leftTrim(text));
+}
+
 report::Layout layoutWith(const Decimal& total)
 {
     report::Layout layout = superLayout("Super Export Report", superDateRange(), kColumns);
@@ -24,10 +50,16 @@ report::Layout layoutWith(const Decimal& total)
     const FixedString<50>* fields[] = {&SS.F1, &SS.F2, &SS.F3, &SS.F4, &SS.F5, &SS.F6, &SS.F7, &SS.F8};
     for (std::size_t i = 0; i < kColumns.size(); ++i) {
         const FixedString<50>& field = *fields[i];
+        if (i == kAmountColumn) {
+            // Amounts in the money format of the total below them, on their decimal points.
+            layout.add(superField("?SS:F" + std::to_string(i + 1), kColumns[i].x, kColumns[i].width - 3, "@s50",
+                                  [&field] { return amountText(field.view()); }, report::Align::Right));
+            continue;
+        }
         layout.add(superField("?SS:F" + std::to_string(i + 1), kColumns[i].x, kColumns[i].width - 1, "@s50",
                               [&field] { return field.str(); }));
     }
-    addSuperTotalBand(layout, total, kColumns[5].x + kColumns[5].width);
+    addSuperTotalBand(layout, total, kColumns[kAmountColumn].x + kColumns[kAmountColumn].width - 3);
     return layout;
 }
 
@@ -35,11 +67,7 @@ report::Layout layoutWith(const Decimal& total)
 
 Decimal superStreamAmount(std::string_view text)
 {
-    std::string plain;
-    for (char c : clip(leftTrim(text)))
-        if (c != ',' && c != '$')
-            plain += c;
-    return isNumericText(plain) ? numberOfText(plain).rounded(2) : Decimal();
+    return plainAmount(text).value_or(Decimal());
 }
 
 RunResult r_SStream()

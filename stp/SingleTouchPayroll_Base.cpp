@@ -23,6 +23,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/text/Picture.h"
 #include "platform/text/Text.h"
+#include "platform/ui/HelpTopic.h"
 #include "platform/ui/PostedEvents.h"
 #include "stp/StpPayeeList.h"
 
@@ -274,11 +275,7 @@ void StpWindow::acceptClose()
 
 void StpWindow::openHelp()
 {
-    // The help file lies beside the program's working folder; without it there is nothing to open.
-    std::error_code ec;
-    const std::filesystem::path file = mapPath(HelpFileName);
-    if (!HelpFileName.empty() && std::filesystem::is_regular_file(file, ec))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(std::filesystem::absolute(file).string())));
+    openHelpTopic(HelpFileName, "Single Touch Payroll Overview");
 }
 
 // --- hooks --------------------------------------------------------------------------------

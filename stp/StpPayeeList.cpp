@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/ColumnFit.h"
 #include "stp/StpPayeeListModel.h"
 
 namespace kvt {
@@ -34,6 +35,8 @@ StpPayeeList::StpPayeeList(QWidget* parent) : QTableView(parent), model_(new Stp
     setColumnHidden(StpPayeeListModel::kErrorCodeColumn, true);
     setColumnHidden(StpPayeeListModel::kPayeeIdColumn, true);
     sizeColumns();
+    // Every rebuild of the rows may bring a wider value.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitColumns(*this, *horizontalHeader()); });
 }
 
 void StpPayeeList::refresh()

@@ -3,6 +3,7 @@
 #include "platform/ui/DialogFont.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -24,6 +25,47 @@ QFont reportFont(const FontStyle& style)
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     return font;
+}
+
+std::vector<std::string> wrappedLines(const std::string& text, const FontStyle& style, double width,
+                                      double unitsPerInch)
+{
+    // Measured at a fine resolution of its own, so that the lines break the same on every device.
+    constexpr double kDpi = 1200;
+    QImage device(1, 1, QImage::Format_ARGB32);
+    device.setDotsPerMeterX(static_cast<int>(kDpi / 0.0254 + 0.5));
+    device.setDotsPerMeterY(static_cast<int>(kDpi / 0.0254 + 0.5));
+    const QFontMetricsF metrics(reportFont(style), &device);
+    const double room = width / unitsPerInch * kDpi;
+    auto fits = [&](const QString& line) { return metrics.horizontalAdvance(line) <= room; };
+
+    QString rest = QString::fromStdString(text);
+    while (rest.endsWith(' '))
+        rest.chop(1);
+    std::vector<std::string> lines;
+    while (!rest.isEmpty()) {
+        if (fits(rest)) {
+            lines.push_back(rest.toStdString());
+            break;
+        }
+        // The longest head that fits and ends before a blank; else as many characters as fit.
+        qsizetype cut = -1;
+        for (qsizetype blank = rest.indexOf(' '); blank > 0; blank = rest.indexOf(' ', blank + 1)) {
+            if (!fits(rest.left(blank)))
+                break;
+            cut = blank;
+        }
+        if (cut <= 0) {
+            cut = 1;
+            while (cut < rest.size() && fits(rest.left(cut + 1)))
+                ++cut;
+        }
+        lines.push_back(rest.left(cut).toStdString());
+        rest = rest.mid(cut);
+        while (rest.startsWith(' '))
+            rest.remove(0, 1);
+    }
+    return lines;
 }
 
 void paintPage(QPainter& painter, const Layout& layout, const Page& page, double dpiX, double dpiY)

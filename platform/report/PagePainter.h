@@ -16,6 +16,11 @@ QFont reportFont(const FontStyle& style);
 
 // Paints one page with its top left corner at the painter's origin. dpiX and dpiY are the
 // device's pixels per inch (a QPdfWriter's resolution, a printer's, a screen's).
+// The lines a text takes in a control of the given width (in the layout's unit): broken between
+// words, and within a word only when the word alone is wider than the control.
+std::vector<std::string> wrappedLines(const std::string& text, const FontStyle& style, double width,
+                                      double unitsPerInch);
+
 void paintPage(QPainter& painter, const Layout& layout, const Page& page, double dpiX, double dpiY);
 
 } // namespace kvt::report

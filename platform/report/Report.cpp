@@ -1,7 +1,9 @@
 #include "platform/report/Report.h"
 
+#include "platform/report/PagePainter.h"
 #include "platform/text/Picture.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kvt::report {
@@ -83,9 +85,10 @@ void Report::closePage()
     pageOpen_ = false;
 }
 
-void Report::place(const Band& band)
+std::vector<PageItem> Report::itemsOf(const Band& band, double& height) const
 {
-    Page& page = pages_.back();
+    std::vector<PageItem> items;
+    height = band.height;
     for (int number : band.controls) {
         const Control& control = layout_.control(number);
         if (control.kind == ControlKind::Group || isHidden(number))
@@ -93,7 +96,7 @@ void Report::place(const Band& band)
         PageItem item;
         item.kind = control.kind;
         item.x = control.x;
-        item.y = cursor_ + control.y;
+        item.y = control.y;
         item.width = control.width;
         item.height = control.height;
         item.font = control.font;
@@ -102,9 +105,39 @@ void Report::place(const Band& band)
         item.clip = control.clip;
         if (control.kind != ControlKind::Box && control.kind != ControlKind::Line)
             item.text = text(number);
+        if (!control.wrap || item.text.empty()) {
+            items.push_back(std::move(item));
+            continue;
+        }
+        const std::vector<std::string> lines =
+            wrappedLines(item.text, control.font, control.width, layout_.unitsPerInch());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            PageItem line = item;
+            line.y = control.y + static_cast<double>(i) * control.height;
+            line.text = lines[i];
+            items.push_back(std::move(line));
+        }
+        if (lines.size() > 1)
+            height = std::max(height, band.height + static_cast<double>(lines.size() - 1) * control.height);
+    }
+    return items;
+}
+
+void Report::place(const Band& band)
+{
+    double height = 0;
+    std::vector<PageItem> items = itemsOf(band, height);
+    place(std::move(items), height);
+}
+
+void Report::place(std::vector<PageItem> items, double height)
+{
+    Page& page = pages_.back();
+    for (PageItem& item : items) {
+        item.y += cursor_;
         page.items.push_back(std::move(item));
     }
-    cursor_ += band.height;
+    cursor_ += height;
 }
 
 void Report::printBand(std::string_view name)
@@ -120,13 +153,15 @@ void Report::printBand(std::string_view name)
 
 void Report::printBody(const Band& band)
 {
-    if (!pageOpen_)
-        newPage();
-    else if (cursor_ + band.height > bodyBottom() && cursor_ > bodyTop_) {
+    double height = 0;
+    std::vector<PageItem> items = itemsOf(band, height);
+    if (!pageOpen_ || (cursor_ + height > bodyBottom() && cursor_ > bodyTop_)) {
         closePage();
         newPage();
+        // Read again on the new page: a page number, or a value the header's fields changed.
+        items = itemsOf(band, height);
     }
-    place(band);
+    place(std::move(items), height);
 }
 
 void Report::checkBreaks()

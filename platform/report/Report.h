@@ -63,7 +63,10 @@ private:
     };
     ControlState& state(int number) { return states_.at(number - 1); }
     int numberOf(std::string_view name) const;
+    // The items a band prints now, placed from the band's top, and the height they take.
+    std::vector<PageItem> itemsOf(const Band& band, double& height) const;
     void place(const Band& band);
+    void place(std::vector<PageItem> items, double height);
     void printBody(const Band& band);
     void printGroupFooter(const std::string& groupName);
     void newPage();

@@ -34,6 +34,9 @@ struct Control {
     int group = -1;        // the number of the Group control this one belongs to
     bool hidden = false;   // hidden in the design
     bool clip = false;     // Text, Field: a text wider than the control is cut at its edges
+    // Text, Field: a text wider than the control goes on over further lines of the control's
+    // height, broken between words, and the band grows to hold them.
+    bool wrap = false;
     int lineWidth = 10;    // Box, Line: the pen in the layout's unit (thousandths: 10 = 1/100")
 };
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include <QHeaderView>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -25,6 +26,7 @@
 #include "tests/figures/CollectionFixture.h"
 #include "tests/fixtures/ProgramRunner.h"
 #include "tests/fixtures/TimeZone.h"
+#include "tests/platform/ui/ListColumns.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace kvt {
@@ -195,9 +197,14 @@ TEST_F(EmailWindowRun, TheListOffersTheRowsNotOnPaperAndSelectNoneSendsNothing)
         EmailWindow window;
         title = window.windowTitle().toStdString();
         auto* list = window.findChild<QTreeWidget*>("?LEMP");
-        for (int r = 0; r < list->topLevelItemCount(); ++r)
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
             shown.push_back(list->topLevelItem(r)->text(1).toStdString() + " " + list->topLevelItem(r)->text(2).toStdString() +
                             " " + list->topLevelItem(r)->text(3).toStdString());
+            // The tick column shows its tick pictures, no letters.
+            EXPECT_FALSE(list->topLevelItem(r)->icon(0).isNull()) << r;
+            EXPECT_TRUE(list->topLevelItem(r)->text(0).isEmpty()) << r;
+        }
+        EXPECT_EQ(test::cutColumns(*list, *list->header()), std::vector<std::string>{});
     }
     Relate.m_Employee->Close();
     EXPECT_EQ(title, "Email Pay Slips");

@@ -125,10 +125,15 @@ protected:
         };
         for (std::size_t i = 0; i < mails.size(); ++i) {
             EXPECT_EQ(readMail(mails[i], dir_ / ("attachment" + std::to_string(i) + ".pdf")), expected[i]) << i;
+            EXPECT_EQ(kvt::test::layoutFaults(dir_ / ("attachment" + std::to_string(i) + ".pdf")), testing::kReadable) << i;
         }
         // The first payslip as printed, attached whole.
         EXPECT_EQ(testing::pages(dir_ / "attachment0.pdf"),
                   std::vector<std::vector<std::string>>{testing::expectedPage("R1-payslip.txt")});
+        const auto info = kvt::test::pdfInfo(dir_ / "attachment0.pdf");
+        for (const char* entry : {"Title", "Subject", "Creator", "Producer"})
+            EXPECT_EQ(info.at(entry), "PDF_Payslip") << entry;
+        EXPECT_EQ(info.at("Author"), "V28");
     }
 
     TempDir temp_;
@@ -153,6 +158,7 @@ TEST_F(PayslipRunProgram, OutboxGetsOneMessagePerPayWithItsPayslip)
     settings("");
     const ProgramResult r = runProgram(dir_, kCommand, "picture ../window.png\npress ?B_OK\n", kNow);
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("WINDOW open name=\"R1\" title=\"Report m_PaySlip\""), std::string::npos) << r.output;
     const auto mails = filesIn(dir_ / "Outbox", ".eml");
     ASSERT_EQ(mails.size(), 3u) << r.output;
     EXPECT_EQ(mails[0].filename(), "20260420093000-1.eml");

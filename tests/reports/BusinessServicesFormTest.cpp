@@ -34,6 +34,8 @@ TEST_F(BusinessServicesForm, OnePdfPerPayeeNamedByNumber)
               (std::vector<std::vector<std::string>>{expectedPage("R_LH_VA-voluntary.txt")}));
     EXPECT_EQ(pages(pdfFolder() / "PLHVA_3_.PDF"),
               (std::vector<std::vector<std::string>>{expectedPage("R_LH_VA-amended.txt")}));
+    for (const char* file : {"PLHVA_2_.PDF", "PLHVA_3_.PDF", "PLHVA_4_.PDF"})
+        EXPECT_EQ(test::layoutFaults(pdfFolder() / file), kReadable) << file;
     const auto dan = pages(pdfFolder() / "PLHVA_4_.PDF");
     ASSERT_EQ(dan.size(), 1u);
     EXPECT_FALSE(contains(dan[0], "This is an amended payment summary"));

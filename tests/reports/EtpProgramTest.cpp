@@ -107,6 +107,8 @@ TEST_F(EtpProgram, WindowWritesOnePdfPerRowAndPrintsEachFormWithItsOwnWording)
                                         "ETP_Report 14 MAR 2025 Ben Roy Baker.PDF"));
     EXPECT_EQ(pages(pdf("ETP_Report 13 SEP 2024 Ann May Able.PDF")), Pages{expectedPage("R_ETP_2012-ordinary.txt")});
     EXPECT_EQ(pages(pdf("ETP_Report 14 MAR 2025 Ben Roy Baker.PDF")), Pages{expectedPage("R_ETP_2012-amended.txt")});
+    for (const char* file : {"ETP_Report 13 SEP 2024 Ann May Able.PDF", "ETP_Report 14 MAR 2025 Ben Roy Baker.PDF"})
+        EXPECT_EQ(kvt::test::layoutFaults(pdf(file)), kReadable) << file;
     expectFormInfo(pdf("ETP_Report 14 MAR 2025 Ben Roy Baker.PDF"));
 
     // Printed in surname order; only Ben's form is amended, although his row is not the last.
@@ -215,6 +217,7 @@ TEST_F(EtpProgram, OneEmployeeRunPreviewsItsFormsAndWritesTheTerminationSummary)
     EXPECT_THAT(pdfFiles(), ElementsAre("ETP_Notes  4 OCT 2024 Ann May Able.PDF"));
     const auto notes = pdf("ETP_Notes  4 OCT 2024 Ann May Able.PDF");
     EXPECT_EQ(pages(notes), Pages{expectedPage("R_Etp_Summary.txt")});
+    EXPECT_EQ(kvt::test::layoutFaults(notes), kReadable);
     const auto info = kvt::test::pdfInfo(notes);
     EXPECT_EQ(info.at("Title"), "ETP Details Report");
     EXPECT_EQ(info.at("Subject"), "ETP 2013");

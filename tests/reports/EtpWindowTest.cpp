@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "reports/EtpList.h"
+#include "tests/platform/ui/ListColumns.h"
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/reports/EtpCompany.h"
 
@@ -51,6 +53,28 @@ TEST_F(EtpWindowTest, EveryControlOfTheTestingPageIsInTheWindowAsItsKind)
         }
     }
     EXPECT_GE(checked, 10);
+}
+
+TEST_F(EtpWindowTest, EveryColumnHoldsItsHeadingAndItsValuesInOneMoneyFormat)
+{
+    test::ScriptedSession session("");
+    EtpWindow window;
+    auto* list = window.list();
+    QAbstractItemModel* rows = list->model();
+    ASSERT_GT(rows->rowCount(), 0);
+    EXPECT_EQ(test::cutColumns(*list, *list->horizontalHeader()), std::vector<std::string>{});
+    // Every amount column shows whole cents with thousands marks, so decimal points line up; an
+    // amount the pay does not hold stays blank.
+    const std::regex money(R"((-?\d{1,3}(,\d{3})*\.\d\d)?)");
+    for (int c = 0; c < rows->columnCount(); ++c) {
+        if (list->isColumnHidden(c) || rows->index(0, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>() !=
+                                           (Qt::AlignRight | Qt::AlignVCenter))
+            continue;
+        for (int r = 0; r < rows->rowCount(); ++r) {
+            const std::string shown = rows->index(r, c).data().toString().toStdString();
+            EXPECT_TRUE(std::regex_match(shown, money)) << "row " << r + 1 << " column " << c + 1 << ": " << shown;
+        }
+    }
 }
 
 TEST_F(EtpWindowTest, CustomPeriodMovesToTheFirstEtpYearAndTheCalendarsCancelKeepsTheDate)

@@ -89,6 +89,7 @@ TEST_F(InbForms, EachFormIsWrittenAsAPdfWithItsDocumentInformationAndText)
         EXPECT_EQ(kvt::test::firstPageContentDictionary(pdf(file)).find("/Filter"), std::string::npos)
             << form.name << ": page content is stored plain";
         EXPECT_LT(std::filesystem::file_size(pdf(file)), 100u * 1024);
+        EXPECT_EQ(kvt::test::layoutFaults(pdf(file)), kReadable) << file;
         EXPECT_EQ(pages(pdf(file)), (std::vector<std::vector<std::string>>{expectedPage(std::string(form.name) + "-ordinary.txt")}))
             << form.name;
         EXPECT_EQ(GLO.TaxYearText, "2024 / 2025");

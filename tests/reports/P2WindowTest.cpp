@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 
 #include "data/Globals.h"
 #include "reports/PaymentSummaryList.h"
+#include "tests/platform/ui/ListColumns.h"
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/reports/LabourHireCompany.h"
 #include "tests/reports/PaymentSummaryCompany.h"
@@ -63,6 +65,21 @@ TEST_F(P2Window, ColumnsAndTitleFollowTheReportName)
         EXPECT_EQ(visibleColumns(window), c.columns) << c.report;
         EXPECT_EQ(window.findChild<QComboBox*>("?LOC:REPORTCYCLE")->currentText(), "Last Financial Year");
         EXPECT_EQ(window.findChild<QComboBox*>("?LOC:EMPSTATUS")->currentText(), "All");
+    }
+}
+
+TEST_F(P2Window, EveryColumnHoldsItsHeadingAndItsValuesAtTheDefaultSize)
+{
+    for (const char* report : {"Payment Summary -Labour Hire-VA", "Payment Summary -INB: Window"}) {
+        GLO.REPORTNAME = report;
+        test::ScriptedSession session("");
+        PaymentSummaryWindow window;
+        auto* period = window.findChild<QComboBox*>("?LOC:REPORTCYCLE");
+        period->setCurrentText("This Financial Year");
+        emit period->activated(period->currentIndex());
+        ASSERT_GT(window.list()->model()->rowCount(), 0) << report;
+        EXPECT_EQ(test::cutColumns(*window.list(), *window.list()->horizontalHeader()), std::vector<std::string>{})
+            << report;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/platform/report/PdfReader.h"
+#include "tests/platform/report/PdfWordBoxes.h"
 
 namespace kvt::testing {
 
@@ -43,6 +44,9 @@ inline std::vector<std::vector<std::string>> pages(const std::filesystem::path& 
         out.pop_back();
     return out;
 }
+
+// What keeps a printed page from being read or copied (PdfWordBoxes.h); none.
+inline const std::vector<std::string> kReadable;
 
 inline std::vector<std::string> expectedPage(const std::string& name)
 {

@@ -145,6 +145,7 @@ TEST_F(SuperReports, SuperLinkPrintsTheLinesInTheRangeAndCompletesEveryLine)
               std::string::npos)
         << r.output;
     EXPECT_EQ(pages(printed()), (std::vector<std::vector<std::string>>{expectedPage("r_SLK.txt")}));
+    EXPECT_EQ(kvt::test::layoutFaults(printed()), kReadable);
     expectSuperReportInfo();
 
     // The first column is the row's place in the table. Lines 11, 12 and 13 found their fund among the employee's records and were written with
@@ -208,6 +209,7 @@ TEST_F(SuperReports, SuperExportListsEveryRowWithTheTotalOfItsAmounts)
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("PREVIEW name=\"r_SStream\" pages=1"), std::string::npos) << r.output;
     EXPECT_EQ(pages(printed()), (std::vector<std::vector<std::string>>{expectedPage("r_SStream.txt")}));
+    EXPECT_EQ(kvt::test::layoutFaults(printed()), kReadable);
     expectSuperReportInfo();
 }
 

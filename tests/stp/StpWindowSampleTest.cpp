@@ -15,6 +15,7 @@
 
 #include "stp/SingleTouchPayroll_Base.h"
 #include "stp/StpPayeeListModel.h"
+#include "tests/platform/ui/ListColumns.h"
 #include "tests/stp/StpWindowFixture.h"
 
 namespace kvt::testing {
@@ -50,19 +51,7 @@ TEST_F(StpWindowSample, EveryCellOfTheLatestRunIsReadableAtTheDefaultSize)
     QAbstractItemModel* model = list->model();
     ASSERT_EQ(model->rowCount(), 5);  // run 3 pays five employees
 
-    const QFontMetrics fm(list->font());
-    const int iconWidth = list->iconSize().isValid() ? list->iconSize().width() : 16;
-    for (int c = 0; c < model->columnCount(); ++c) {
-        if (list->isColumnHidden(c))
-            continue;
-        const QString header = model->headerData(c, Qt::Horizontal).toString();
-        EXPECT_LE(list->horizontalHeader()->fontMetrics().horizontalAdvance(header), list->columnWidth(c)) << "header " << c;
-        for (int r = 0; r < model->rowCount(); ++r) {
-            const QString text = model->data(model->index(r, c)).toString();
-            const int needed = c == 0 ? iconWidth : fm.horizontalAdvance(text);
-            EXPECT_LT(needed, list->columnWidth(c)) << "row " << r << " column " << c << ": " << text.toStdString();
-        }
-    }
+    EXPECT_EQ(test::cutColumns(*list, *list->horizontalHeader()), std::vector<std::string>{});
     // The columns are wider than the window together; the list scrolls sideways to reach them.
     EXPECT_TRUE(list->horizontalScrollBar()->maximum() > 0);
     EXPECT_EQ(list->columnWidth(StpPayeeListModel::kErrorCodeColumn), 0);

@@ -149,6 +149,48 @@ TEST(ReportBands, ABandThatEndsExactlyAtTheFooterStaysOnItsPage)
     }
 }
 
+TEST(ReportBands, AWrappingValueGoesOnBelowBetweenWordsAndTheBandGrows)
+{
+    // One inch of Arial 10 (or its stand-in of the same widths) holds about fourteen characters.
+    const struct {
+        const char* value;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Short", {"Short"}},
+        {"Member number missing for fund", {"Member", "number missing", "for fund"}},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", {"ABCDEFGHIJK", "LMNOPQRSTU", "VWXYZ"}},
+    };
+    for (const auto& c : cases) {
+        std::string value = c.value;
+        Layout layout = Layout::a4();
+        layout.addBand("detail", BandKind::Detail, 300);
+        Control note = text("?NOTE", 500, 50, {});
+        note.kind = ControlKind::Field;
+        note.width = 1000;
+        note.wrap = true;
+        note.value = [&value] { return value; };
+        layout.add(note);
+        layout.add(text("?AFTER", 2000, 50, "beside"));
+        Report report(layout);
+        report.printBand("detail");
+        report.printBand("detail");
+        report.finish();
+        std::vector<std::string> printed;
+        double lastY = 0;
+        for (const PageItem& item : report.pages().at(0).items) {
+            if (item.text == "beside") {
+                lastY = item.y;
+                continue;
+            }
+            if (lastY == 0)
+                printed.push_back(item.text);
+        }
+        EXPECT_EQ(printed, c.lines) << c.value;
+        // The second band starts below every line of the first.
+        EXPECT_DOUBLE_EQ(lastY, 50 + 300 + 200.0 * static_cast<double>(c.lines.size() - 1)) << c.value;
+    }
+}
+
 TEST(ReportBands, ABreakGroupPrintsItsFooterAndHeaderWhenItsValueChanges)
 {
     std::string department;

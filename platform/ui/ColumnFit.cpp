@@ -1,0 +1,111 @@
+#include "platform/ui/ColumnFit.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QTableView>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace kvt {
+namespace {
+
+// The width of a text as the sum of its characters' exact advances, each measured once, rounded
+// up. Kerning and ligatures only narrow a Latin text, so the sum never falls short of the drawn
+// width; a list of 50,000 rows is measured without laying out each text.
+class TextWidths {
+public:
+    explicit TextWidths(const QFont& font) : metrics_(font) { advances_.fill(-1); }
+
+    int of(const QString& text)
+    {
+        qreal width = 0;
+        for (const QChar c : text) {
+            const char16_t code = c.unicode();
+            if (code >= advances_.size())
+                return static_cast<int>(std::ceil(std::max(width, metrics_.horizontalAdvance(text))));
+            if (advances_[code] < 0)
+                advances_[code] = metrics_.horizontalAdvance(c);
+            width += advances_[code];
+        }
+        return static_cast<int>(std::ceil(width));
+    }
+
+private:
+    QFontMetricsF metrics_;
+    std::array<qreal, 256> advances_{};
+};
+
+int headingWidth(const QHeaderView& header, int section)
+{
+    QStyleOptionHeader option;
+    option.initFrom(&header);
+    option.section = section;
+    option.orientation = Qt::Horizontal;
+    option.text = header.model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+    option.fontMetrics = header.fontMetrics();
+    return header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header).width();
+}
+
+} // namespace
+
+void fitColumns(QAbstractItemView& view, QHeaderView& header, const RowTexts& rowTexts)
+{
+    const QAbstractItemModel* model = view.model();
+    if (!model)
+        return;
+    const int columns = model->columnCount();
+    const int rows = model->rowCount();
+    TextWidths widths(view.font());
+    std::vector<int> widest(static_cast<std::size_t>(columns), -1);
+    std::vector<int> widestRow(static_cast<std::size_t>(columns), -1);
+    std::vector<int> shown;
+    for (int column = 0; column < columns; ++column)
+        if (!header.isSectionHidden(column))
+            shown.push_back(column);
+    std::vector<QString> texts(static_cast<std::size_t>(columns));
+    for (int row = 0; row < rows; ++row) {
+        if (rowTexts) {
+            rowTexts(row, shown, texts);
+        } else {
+            for (int column : shown)
+                texts[static_cast<std::size_t>(column)] = model->index(row, column).data(Qt::DisplayRole).toString();
+        }
+        for (int column : shown) {
+            const int width = widths.of(texts[static_cast<std::size_t>(column)]);
+            if (width > widest[static_cast<std::size_t>(column)]) {
+                widest[static_cast<std::size_t>(column)] = width;
+                widestRow[static_cast<std::size_t>(column)] = row;
+            }
+        }
+    }
+    // A table's grid line takes a pixel of each cell.
+    const auto* table = qobject_cast<const QTableView*>(&view);
+    const int grid = table && table->showGrid() ? 1 : 0;
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    option.fontMetrics = view.fontMetrics();
+    for (int column = 0; column < columns; ++column) {
+        if (header.isSectionHidden(column))
+            continue;
+        int need = headingWidth(header, column);
+        const int row = widestRow[static_cast<std::size_t>(column)];
+        if (row >= 0) {
+            // The delegate adds the cell's margins and any icon to the text it measures itself.
+            const QModelIndex index = model->index(row, column);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            const int cell = view.itemDelegateForIndex(index)->sizeHint(option, index).width();
+            need = std::max(need, cell - view.fontMetrics().horizontalAdvance(text) + widest[static_cast<std::size_t>(column)] +
+                                      grid);
+        }
+        if (header.sectionSize(column) < need)
+            header.resizeSection(column, need);
+    }
+}
+
+} // namespace kvt

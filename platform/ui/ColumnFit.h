@@ -1,0 +1,23 @@
+#pragma once
+// Widens the shown columns of a list so that each is at least as wide as its heading and its
+// widest value, as the list's own fonts and style draw them. The widths a window's layout gives
+// were measured on other fonts; a column already wider keeps its width, and a list wider than its
+// window scrolls.
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QAbstractItemView;
+class QHeaderView;
+
+namespace kvt {
+
+// Fills `texts` (indexed by column) with what a row shows in the given columns. A model whose
+// rows are costly to read gives one that reads each row once; by default every shown cell's
+// display text is asked for.
+using RowTexts = std::function<void(int row, const std::vector<int>& columns, std::vector<QString>& texts)>;
+
+void fitColumns(QAbstractItemView& view, QHeaderView& header, const RowTexts& rowTexts = {});
+
+} // namespace kvt

@@ -1,0 +1,48 @@
+#pragma once
+// The columns of a list that cut their heading or one of their values at their present widths,
+// measured as the list's style draws them: the text, the cell's margins on both sides, an icon
+// and a table's grid line.
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QIcon>
+#include <QStyle>
+#include <QTableView>
+
+#include <string>
+#include <vector>
+
+namespace kvt::test {
+
+inline std::vector<std::string> cutColumns(const QAbstractItemView& view, const QHeaderView& header)
+{
+    const QAbstractItemModel* model = view.model();
+    std::vector<std::string> cut;
+    const QStyle* style = view.style();
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    const auto* table = qobject_cast<const QTableView*>(&view);
+    const int grid = table && table->showGrid() ? 1 : 0;
+    const int icon = view.iconSize().isValid() ? view.iconSize().width()
+                                               : style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (header.isSectionHidden(c))
+            continue;
+        const int width = header.sectionSize(c);
+        const QString heading = model->headerData(c, Qt::Horizontal).toString();
+        const int headingNeeds = header.fontMetrics().horizontalAdvance(heading) +
+                                 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+        if (headingNeeds > width)
+            cut.push_back("heading \"" + heading.toStdString() + "\" in " + std::to_string(width) + " pixels");
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex index = model->index(r, c);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            const bool pictured = !index.data(Qt::DecorationRole).value<QIcon>().isNull();
+            const int needs = view.fontMetrics().horizontalAdvance(text) + margins + grid + (pictured ? icon + margins / 2 : 0);
+            if (needs > width)
+                cut.push_back("\"" + text.toStdString() + "\" (row " + std::to_string(r + 1) + ", column \"" +
+                              heading.toStdString() + "\") in " + std::to_string(width) + " pixels");
+        }
+    }
+    return cut;
+}
+
+} // namespace kvt::test
