@@ -1,11 +1,13 @@
 #include "email/Base_SendEmail_PaySum.h"
 
+#include "data/CompanyDataFault.h"
 #include "data/Dictionary.h"
 #include "data/Files.h"
 #include "data/Globals.h"
 #include "data/Queues.h"
 #include "email/Outlook_SendEmail.h"
 #include "platform/engine/FieldAccess.h"
+#include "platform/engine/Transaction.h"
 #include "platform/text/Text.h"
 #include "platform/ui/UiService.h"
 
@@ -40,11 +42,19 @@ void Base_SendEmail_PaySum()
 {
     FileRelations* files[] = {Relate.Employee, Relate.PayLeave, Relate.m_Employee, Relate.m_PaySlip, Relate.m_Pays};
     for (FileRelations* f : files) f->Open();
-    if (QD.records() > 0 && m_Employee.records() == 0)
+    if (QD.records() > 0 && m_Employee.records() == 0) {
+        // The delivery choices written on the way are kept only when every payee could be read.
+        Transaction choices({&Employee});
         for (std::size_t p = 1; p <= QD.records(); ++p) {
             QD.get(p);
             addPayee();
         }
+        if (!firstDataFault()) choices.commit();
+    }
+    if (ShowDataFault("no e-mail has been sent and nothing has been changed")) {
+        for (FileRelations* f : files) f->Close();
+        return;
+    }
     EmailMode = 1;
     if (m_Employee.records() > 0)
         Outlook_SendEmail();

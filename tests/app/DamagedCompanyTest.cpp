@@ -124,7 +124,7 @@ void sql(const fs::path& work, const std::string& statements)
 
 void damageIndexes(const fs::path& work, std::initializer_list<const char*> indexes)
 {
-    for (const char* index : indexes) ASSERT_EQ(kvt::damageIndexPage(work / kCompany, index), "") << index;
+    for (const char* index : indexes) ASSERT_EQ(kvt::damagePage(work / kCompany, index), "") << index;
 }
 
 void writeFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }

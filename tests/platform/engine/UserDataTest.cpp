@@ -189,7 +189,7 @@ TEST_F(UserData, ADamagedIndexIsAReadErrorNotTheEndOfTheTable)
         ASSERT_EQ(walk(people, whole), kRecordNotAvailable);
         ASSERT_EQ(whole.size(), 2000u);
     }
-    ASSERT_EQ(damageIndexPage(companyFile, "People_BY_NO"), "");
+    ASSERT_EQ(damagePage(companyFile, "People_BY_NO"), "");
     const std::vector<std::string> before = sortedCompanyDump(companyFile);
 
     DataFile people(decl, rec);
