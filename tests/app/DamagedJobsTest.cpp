@@ -127,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
     SampleCompany, DamagedJob,
     ::testing::Values(
         // The payslip e-mail run reads the employees, their pays, each pay's lines and leave.
-        JobCase{"text in a gross", kPayslips, run(std::string("UPDATE PaysFile SET GROSS = '3a' WHERE rowid = ") + kFirstPayOfAnn),
+        // Employee 4 has no delivery choices yet: the "Print" the run gives them is not kept.
+        JobCase{"text in a gross", kPayslips,
+                run(std::string("UPDATE Employee SET DESTINATION_PAYSLIP = '', DESTINATION_PAYSUMMARY = '' WHERE NO = 4;"
+                                "UPDATE PaysFile SET GROSS = '3a' WHERE rowid = ") + kFirstPayOfAnn),
                 {"so no e-mail has been sent and nothing has been changed.", "table PaysFile, record 1, column GROSS",
                  "'3a' is text in a number field"}},
         JobCase{"text in a super amount", kPayslips,
