@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "column FLAG (BYTE): 1.5 is not a whole number"},
         StoredCase{"text that is not UTF-8", "UPDATE People SET DEPT = CAST(X'436166E9' AS TEXT) WHERE NO = 1", true, kNoError,
                    kInvalidDataFile, "column DEPT (STRING(10)): 'Caf\\xE9' is not UTF-8 text"},
-        StoredCase{"UTF-8 text that fills its field", "UPDATE People SET TAGS_3 = '€10 off' WHERE NO = 1", true, kNoError,
+        StoredCase{"UTF-8 text that fills its field", "UPDATE People SET TAGS_3 = '€1 off' WHERE NO = 1", true, kNoError,
                    kRecordNotAvailable, ""}),
     [](const auto& info) { return caseName(info.param.what); });
 
