@@ -160,6 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
         JobCase{"text in a gross", kEtpWindow, run("UPDATE PaysFile SET GROSS = '3a'"),
                 {"so no ETP payment summary can be shown.", "column GROSS"}},
         JobCase{"a damaged page of the employees", kEtpWindow, damaged("Employee"), {"HARBOURSIDE.TPS\\\\!Employee"}},
+        // Read only when the list of the period is built.
+        JobCase{"an amendment comment longer than its field", kEtpWindow,
+                run("INSERT INTO AmendPaySum (ID_EMP, YEAR, ETPFLAG, COMMENT) VALUES (6, 2026, 'Y', printf('%.300c', 'x'))"),
+                {"column COMMENT (STRING(255))", "(300 bytes) is longer than the field"}},
         JobCase{"text in a gross", kEtpOneEmployee, run("UPDATE PaysFile SET GROSS = '3a'"), {"column GROSS"}},
         // STP, whose rule this is, meets text that is not UTF-8 as every other job does.
         JobCase{"a name that is not UTF-8", ",,STP",
