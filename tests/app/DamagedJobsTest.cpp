@@ -93,13 +93,6 @@ protected:
     fs::path dir_ = temp_.path();
 };
 
-int messageCount(const std::string& output)
-{
-    int count = 0;
-    for (std::size_t at = output.find("MESSAGE "); at != std::string::npos; at = output.find("MESSAGE ", at + 1)) ++count;
-    return count;
-}
-
 TEST_P(DamagedJob, OneMessageAndNothingPrintedWrittenSentOrChanged)
 {
     const JobCase& c = GetParam();
@@ -114,7 +107,7 @@ TEST_P(DamagedJob, OneMessageAndNothingPrintedWrittenSentOrChanged)
                                                  "TZ=Australia/Sydney KVTAPP_NOW=2025-10-20T10:00:00");
 
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(messageCount(r.output), 1) << r.output;
+    EXPECT_EQ(kvt::messageCount(r.output), 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr(std::string("caption=\"") + c.caption + "\"")) << r.output;
     for (const std::string& part : c.text) EXPECT_THAT(r.output, HasSubstr(part)) << r.output;
     EXPECT_THAT(r.output, ::testing::Not(HasSubstr("PREVIEW"))) << r.output;
