@@ -3,37 +3,15 @@
 #include <filesystem>
 #include <string>
 
+#include "data/CompanyDataFault.h"
 #include "data/Dictionary.h"
 #include "data/Globals.h"
-#include "platform/engine/DatabaseProbe.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/UiService.h"
 
 namespace kvt {
 
-bool CheckCompanyFile()
-{
-    const std::string path(CompanyFilePath.clipped());
-    const DatabaseFileState state = path.empty() ? DatabaseFileState::Missing : probeDatabaseFile(mapPath(path));
-    if (state == DatabaseFileState::Usable) return true;
-    // Nothing is opened beyond the look: a new database would be made where none is, a FIFO or
-    // device could block the program, and another program's file is not ours to touch.
-    if (state == DatabaseFileState::Missing) {
-        ui().message("The company data file|" + path + "|does not exist. Nothing has been changed.",
-                     "Company data file not found", Icon::Hand, Button::Ok, Button::Ok);
-        return false;
-    }
-    std::string why;
-    switch (state) {
-    case DatabaseFileState::Folder: why = "is a folder, not a company data file."; break;
-    case DatabaseFileState::PermissionDenied: why = "cannot be read: permission denied."; break;
-    case DatabaseFileState::InUse: why = "is in use by another program. Try again when it has finished with the file."; break;
-    default: why = "is not a company data file."; break;
-    }
-    ui().message("The company data file|" + path + "|" + why + " Nothing has been changed.", "Company data file not usable",
-                 Icon::Hand, Button::Ok, Button::Ok);
-    return false;
-}
+bool CheckCompanyFile() { return CheckDataFile(std::string(CompanyFilePath.clipped()), "company data file"); }
 
 bool companyPathHeldWhole(std::string_view given)
 {

@@ -1,8 +1,11 @@
 #include "data/CompanyDataFault.h"
 
+#include <cctype>
 #include <string>
 
+#include "platform/engine/DatabaseProbe.h"
 #include "platform/engine/EngineErrors.h"
+#include "platform/fs/Paths.h"
 #include "platform/ui/UiService.h"
 
 namespace kvt {
@@ -11,10 +14,40 @@ bool ShowDataFault(std::string_view outcome)
 {
     const EngineError* fault = firstDataFault();
     if (!fault) return false;
+    if (fault->shown) return true;  // one message per job, however many steps meet the fault
+    // A damaged file has been recorded on the way: the user learns now what the next start does.
+    const std::string repair =
+        fault->recordedForRepair ? "|The damaged file has been noted: the next start of the program offers to repair it." : "";
     ui().message("The company data cannot be read as it is stored, so " + std::string(outcome) + ".|" + fault->file + "|" +
-                     describeEngineError(*fault),
+                     describeEngineError(*fault) + repair,
                  "Company Data Error", Icon::Hand, Button::Ok);
+    markDataFaultShown();
     return true;
+}
+
+bool CheckDataFile(const std::string& path, std::string_view kind)
+{
+    const DatabaseFileState state = path.empty() ? DatabaseFileState::Missing : probeDatabaseFile(mapPath(path));
+    if (state == DatabaseFileState::Usable) return true;
+    // Nothing is opened beyond the look: a new database would be made where none is, a FIFO or
+    // device could block the program, and another program's file is not ours to touch.
+    std::string caption(kind);
+    if (!caption.empty()) caption[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(caption[0])));
+    const std::string named = "The " + std::string(kind) + "|" + path + "|";
+    if (state == DatabaseFileState::Missing) {
+        ui().message(named + "does not exist. Nothing has been changed.", caption + " not found", Icon::Hand, Button::Ok,
+                     Button::Ok);
+        return false;
+    }
+    std::string why;
+    switch (state) {
+    case DatabaseFileState::Folder: why = "is a folder, not a " + std::string(kind) + "."; break;
+    case DatabaseFileState::PermissionDenied: why = "cannot be read: permission denied."; break;
+    case DatabaseFileState::InUse: why = "is in use by another program. Try again when it has finished with the file."; break;
+    default: why = "is not a " + std::string(kind) + "."; break;
+    }
+    ui().message(named + why + " Nothing has been changed.", caption + " not usable", Icon::Hand, Button::Ok, Button::Ok);
+    return false;
 }
 
 } // namespace kvt

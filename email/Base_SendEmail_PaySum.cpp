@@ -1,11 +1,13 @@
 #include "email/Base_SendEmail_PaySum.h"
 
+#include "data/CompanyDataFault.h"
 #include "data/Dictionary.h"
 #include "data/Files.h"
 #include "data/Globals.h"
 #include "data/Queues.h"
 #include "email/Outlook_SendEmail.h"
 #include "platform/engine/FieldAccess.h"
+#include "platform/engine/Transaction.h"
 #include "platform/text/Text.h"
 #include "platform/ui/ProgramPictures.h"
 #include "platform/ui/UiService.h"
@@ -43,10 +45,17 @@ void Base_SendEmail_PaySum()
     for (FileRelations* f : files) f->Open();
     if (QD.records() > 0 && m_Employee.records() == 0) {
         const BuildingDataWindow building(nullptr, "Building Data For Pay Slips");
+        // The delivery choices written on the way are kept only when every payee could be read.
+        Transaction choices({&Employee});
         for (std::size_t p = 1; p <= QD.records(); ++p) {
             QD.get(p);
             addPayee();
         }
+        if (!firstDataFault()) choices.commit();
+    }
+    if (ShowDataFault("no e-mail has been sent and nothing has been changed")) {
+        for (FileRelations* f : files) f->Close();
+        return;
     }
     EmailMode = 1;
     if (m_Employee.records() > 0)

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "data/CompanyDataFault.h"
 #include "data/Dictionary.h"
 #include "data/Files.h"
 #include "data/Globals.h"
@@ -211,7 +212,9 @@ void Outlook_SendEmail()
     for (FileRelations* f : files) f->Open();
     {
         EmailWindow window;
-        window.runModal();
+        // The set-up read the template and the company's details: a fault in them stops the run
+        // before the list is shown.
+        if (!ShowDataFault("no e-mail has been sent")) window.runModal();
     }
     for (FileRelations* f : files) f->Close();
 }

@@ -4,11 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "data/CompanyDataFault.h"
+#include "data/Dictionary.h"
 #include "data/Files.h"
 #include "data/Globals.h"
 #include "email/Outlook_SendEmail.h"
+#include "email/PayslipLines.h"
 #include "platform/dates/Dates.h"
 #include "platform/engine/FieldAccess.h"
+#include "platform/engine/Transaction.h"
 #include "platform/text/Text.h"
 #include "platform/ui/ProgramPictures.h"
 #include "platform/ui/UiService.h"
@@ -91,6 +95,29 @@ void addPays()
     }
 }
 
+// The send loop reads each pay's lines and its employee's leave while it sends; reading them all
+// first means a fault in them stops the run before the first message, not part-way through.
+void readEveryPayslip()
+{
+    FileRelations* files[] = {Relate.PayAllowance, Relate.PayCommission, Relate.PayDeduction, Relate.PayRates,
+                              Relate.PaySundries, Relate.PaySuper, Relate.EmpLeave};
+    for (FileRelations* f : files) f->Open();
+    std::int32_t employee = 0;
+    m_Pays.clear();
+    m_Pays.set(m_Pays.BY_EMPLOYEE_NO);
+    while (m_Pays.next() == kNoError && !firstDataFault()) {
+        Outlook_SendEmail_BuildPayslipLines();
+        if (MPAY.EMPLOYEE_NO == employee) continue;
+        employee = MPAY.EMPLOYEE_NO;
+        EmpLeave.clear();
+        EML.NO = employee;
+        if (EmpLeave.set(EmpLeave.BY_NO) == kNoError)
+            while (EmpLeave.next() == kNoError && EML.NO == employee) {}
+    }
+    m_PaySlip.empty();
+    for (FileRelations* f : files) f->Close();
+}
+
 } // namespace
 
 std::int32_t payPeriodStart(std::int32_t periodEnd, char frequency)
@@ -132,6 +159,9 @@ std::uint8_t SendEmailRun()
     Employee.open(kShared);
     const bool payslips = GLO.REPORTNAME == "SLIP";
     auto building = std::make_unique<BuildingDataWindow>();
+    // The delivery choices written on the way are kept only when everything the run needs could
+    // be read.
+    Transaction choices({&Employee});
     Employee.clear();
     if (Employee.set(Employee.BY_NO) == kNoError) {
         while (Employee.next() == kNoError) {
@@ -145,7 +175,10 @@ std::uint8_t SendEmailRun()
             addPays();
         }
     }
+    if (payslips && m_Pays.records() > 0) readEveryPayslip();
     building.reset();
+    if (ShowDataFault("no e-mail has been sent and nothing has been changed")) return 0;
+    choices.commit();
     if (m_Pays.records() == 0) {
         ui().message("There are no records that meet the selected criteria. Try changing the report date range.",
                      "Error - No Records Found", Icon::Application, Button::Ok);

@@ -95,6 +95,9 @@ void collectRunEmployees(std::int32_t runNo, CollectionScope& scope)
         Employee.clear();
         EMP.NO = PRUN.EMPNO;
         if (Employee.get(Employee.BY_NO) != kNoError) {
+            // A record that is there but cannot be read is the job's data fault, told once by
+            // the job; only a missing employee gets the runtime's own message.
+            if (firstDataFault()) return;
             ui().message(Employee.errorText());
             continue;
         }

@@ -37,10 +37,13 @@ std::string integrityOf(const fs::path& file)
     }
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) answer = sqlite3_errmsg(db);
-    while (st && sqlite3_step(st) == SQLITE_ROW) {
+    int rc = SQLITE_DONE;
+    while (st && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(st, 0);
         answer += std::string(answer.empty() ? "" : "; ") + (text ? reinterpret_cast<const char*>(text) : "");
     }
+    // A check that could not read on is no pass, and says why.
+    if (st && rc != SQLITE_DONE) answer += std::string(answer.empty() ? "" : "; ") + sqlite3_errmsg(db);
     sqlite3_finalize(st);
     sqlite3_close(db);
     return answer;

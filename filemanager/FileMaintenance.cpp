@@ -94,11 +94,19 @@ int buildKeys(DataFile& file, const std::function<bool(const std::string& keyLab
         const std::string index = schema.indexName(k);
         // An index the table does not have is not made here: the company's own files keep the
         // indexes the payroll program gave them.
-        if (st.prepare(db.handle(), "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1 COLLATE NOCASE") != SQLITE_OK)
+        // A look-up that fails is a failed rebuild, never an index that is not there.
+        if (st.prepare(db.handle(), "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1 COLLATE NOCASE") != SQLITE_OK) {
+            rc = kFileSystemError;
             break;
+        }
         sqlite3_bind_text(st.get(), 1, index.c_str(), -1, SQLITE_TRANSIENT);
-        const bool exists = sqlite3_step(st.get()) == SQLITE_ROW;
+        const int found = sqlite3_step(st.get());
         st.finalize();
+        if (found != SQLITE_ROW && found != SQLITE_DONE) {
+            rc = kFileSystemError;
+            break;
+        }
+        const bool exists = found == SQLITE_ROW;
         if (exists && db.exec("REINDEX " + quoteIdentifier(index)) != SQLITE_OK) {
             rc = kFileSystemError;
             break;

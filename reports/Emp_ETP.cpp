@@ -24,6 +24,7 @@
 #include "platform/ui/HelpTopic.h"
 #include "platform/dates/Clock.h"
 #include "platform/dates/Dates.h"
+#include "platform/engine/Transaction.h"
 #include "platform/fs/Paths.h"
 #include "platform/text/Picture.h"
 #include "platform/text/Text.h"
@@ -117,6 +118,7 @@ void oneEmployeeRun()
         const FileUse employees(Employee);
         Emp_ETP_FillEmployeeRecords(ActionNumber);
     }
+    if (ShowDataFault("no ETP payment summary can be shown")) return;
     // The list's last row names the files; with no row in this year the names stay blank.
     if (QD.records() > 0) QD.get(QD.records());
     GLO.PdfFileName = etpPdfFileName("ETP_Report");
@@ -148,10 +150,7 @@ EtpWindow::EtpWindow() : WindowBase("Emp_ETP"), font_("MS Sans Serif", 8)
     Relate.EmpRates->Open();
     latestPay_ = readLatestPay();
     buildPayees(0);
-    if (ShowDataFault("no ETP payment summary can be shown")) {
-        dataFault_ = true;
-        return;
-    }
+    if (stopOnDataFault()) return;
     for (const char* name : kPeriodNames) period_->addItem(QString::fromLatin1(name));
     period_->setCurrentText(QStringLiteral("This Financial Year"));
     PeriodName = "This Financial Year";
@@ -160,6 +159,17 @@ EtpWindow::EtpWindow() : WindowBase("Emp_ETP"), font_("MS Sans Serif", 8)
         w->setEnabled(false);
     setPeriod();
     rebuild();
+}
+
+// Rows read past a fault in the data would leave payments out without saying so: every build,
+// the first and each one after a change of period, dates or selection, ends here, and so does
+// each step that reads the employees again.
+bool EtpWindow::stopOnDataFault()
+{
+    if (!ShowDataFault("no ETP payment summary can be shown")) return false;
+    dataFault_ = true;
+    closeWindow();
+    return true;
 }
 
 EtpWindow::~EtpWindow()
@@ -277,6 +287,7 @@ void EtpWindow::showDates()
 void EtpWindow::rebuild()
 {
     finYear_ = buildList();
+    if (stopOnDataFault()) return;
     list_->rows()->refresh();
     list_->scrollToTop();
 }
@@ -347,6 +358,7 @@ void EtpWindow::makePdfs()
             ETP_m.empty();
             Emp_ETP_AddEtpRecord();
         }
+        if (stopOnDataFault()) return;
         R_ETP_2012(1, 0);
     }
 }
@@ -360,6 +372,7 @@ void EtpWindow::print()
         const FileUse employees(Employee);
         Emp_ETP_FillEtpTable();
     }
+    if (stopOnDataFault()) return;
     R_ETP_2012(0, 1);
 }
 
@@ -381,7 +394,14 @@ void EtpWindow::email()
     std::size_t toSend = 0;
     {
         const FileUse employees(Employee), copies(m_Employee);
+        // The delivery choices written on the way are kept only when every row could be read.
+        Transaction choices({&Employee});
         toSend = Emp_ETP_PrepareEmail();
+        if (!firstDataFault()) choices.commit();
+    }
+    if (stopOnDataFault()) {
+        EmailMode = 0;
+        return;
     }
     if (toSend == 0)
         ui().message("There are no records that meet the selected criteria. Try changing the report date range.",

@@ -41,6 +41,7 @@ private:
     void dateDropped(bool start);
     void dateAccepted(bool start);
     void rebuild();
+    bool stopOnDataFault();
     void showDates();
     void makePdfs();
     void print();

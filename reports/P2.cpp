@@ -207,11 +207,7 @@ void PaymentSummaryWindow::setUp()
         latestPay_ = latestPayDate();
         P2_CollectFigures();
     }
-    // Figures read past a fault in the data would be short without saying so.
-    if (ShowDataFault("no payment summary can be shown")) {
-        dataFault_ = true;
-        return;
-    }
+    if (stopOnDataFault()) return;
     for (const char* name : kPeriodNames) period_->addItem(QString::fromLatin1(name));
     period_->setCurrentText(QStringLiteral("Last Financial Year"));
     PeriodName = "Last Financial Year";
@@ -225,6 +221,7 @@ void PaymentSummaryWindow::setUp()
         P2_SetPeriod(latestPay_);
     }
     rebuild();
+    if (dataFault_) return;
     startDrop_->setEnabled(true);
     endDrop_->setEnabled(true);
 }
@@ -235,12 +232,23 @@ void PaymentSummaryWindow::showDates()
     endDate_->setText(d8(dayOf(GLO.ENDDATE)));
 }
 
+// Figures read past a fault in the data would be short without saying so: every build, the
+// first and each one after a change of period, dates or selection, ends here.
+bool PaymentSummaryWindow::stopOnDataFault()
+{
+    if (!ShowDataFault("no payment summary can be shown")) return false;
+    dataFault_ = true;
+    closeWindow();
+    return true;
+}
+
 void PaymentSummaryWindow::rebuild()
 {
     {
         const BuildingDataWindow building(this);
         P2_BuildData(dayOf(GLO.STARTDATE), dayOf(GLO.ENDDATE));
     }
+    if (stopOnDataFault()) return;
     list_->rows()->refresh();
     list_->scrollToTop();
     showDates();

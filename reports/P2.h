@@ -54,6 +54,7 @@ private:
     void startDateAccepted();
     void endDateAccepted();
     void rebuild();
+    bool stopOnDataFault();
     void showDates();
     void print();
     void makePdfs();

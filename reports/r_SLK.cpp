@@ -66,11 +66,15 @@ report::Layout layoutWith(SuperLinkTexts& t)
     return layout;
 }
 
+constexpr const char* kNotPrinted = "the report cannot be printed and nothing has been changed";
+
 class SuperLink {
 public:
     RunResult run()
     {
         report::RunSettings settings = superRunSettings("r_SLK");
+        // A line or an employee read past a fault would print wrong and be saved so.
+        settings.readFailed = [] { return ShowDataFault(kNotPrinted); };
         settings.recordsDone = [this] { return save(); };
         report::ReportRun reportRun(settings);
 
@@ -95,7 +99,7 @@ public:
             // Not saved: the report did not read every line, or a write failed.
             transaction_.reset();
         } else {
-            ShowDataFault("the report cannot be printed and nothing has been changed");
+            ShowDataFault(kNotPrinted);
         }
         if (preferencesOpen)
             Relate.Preferences->Close();
@@ -160,6 +164,8 @@ private:
             PSU.PRODUCTID = ESU.PRODUCTID;
             PSU.FUNDSCHEME = ESU.FUNDSCHEME;
             if (PaySuper.put() != kNoError) {
+                if (ShowDataFault(kNotPrinted))
+                    return false;
                 failed("The super line of employee " + std::to_string(PSU.NO) + " (" + clip(PSU.FUNDNAME.view()) +
                        ") could not be saved: " + PaySuper.errorText());
                 return false;

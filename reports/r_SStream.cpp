@@ -1,7 +1,11 @@
 #include "reports/r_SStream.h"
 
+#include <filesystem>
+
+#include "data/CompanyDataFault.h"
 #include "data/Dictionary.h"
 #include "data/Files.h"
+#include "platform/fs/Paths.h"
 #include "platform/text/Picture.h"
 #include "platform/text/Text.h"
 #include "platform/ui/UiService.h"
@@ -72,11 +76,21 @@ Decimal superStreamAmount(std::string_view text)
 
 RunResult r_SStream()
 {
-    report::ReportRun reportRun(superRunSettings("r_SStream"));
+    constexpr const char* kOutcome = "the report cannot be printed";
+    report::RunSettings settings = superRunSettings("r_SStream");
+    // A row read past a fault would be missing from the report and its total without a word.
+    settings.readFailed = [kOutcome] { return ShowDataFault(kOutcome); };
+    report::ReportRun reportRun(settings);
 
     // The work file belongs to another program: when it is not there, say which file is
-    // missing rather than make an empty one.
+    // missing rather than make an empty one; any other thing at its name is named as the company
+    // file would be, without being opened.
+    const std::string file = SuperStream.declaration().constantName;
+    std::error_code error;
+    const bool present = std::filesystem::symlink_status(mapPath(file), error).type() != std::filesystem::file_type::not_found;
+    if (present && !CheckDataFile(file, "super export file")) return RunResult::Failed;
     if (SuperStream.open(OpenMode{OpenAccess::ReadOnly, OpenShare::DenyNone}) != kNoError) {
+        if (present && ShowDataFault(kOutcome)) return RunResult::Failed;
         ui().message("The super export file " + SuperStream.declaration().constantName +
                          " could not be opened (" + SuperStream.errorText() + ").|Nothing has been created.",
                      "Super Export Report", Icon::Hand);

@@ -7,7 +7,7 @@ KVT_RECORD_LAYOUT(SuperStreamRecord, KVT_FIELDS_SuperStream, KVT_KEYS_SuperStrea
 const FileDecl& decl_SuperStream()
 {
     static const FileDecl d{"SuperStream", "SS", Driver::TopSpeed, /*perThread*/ true,
-                            &SuperStreamRecord::layout(), /*memos*/ {}, nullptr, "..\\data\\SuperStream.tps", false};
+                            &SuperStreamRecord::layout(), /*memos*/ {}, nullptr, "..\\data\\SuperStream.tps", false, /*userData*/ true};
     return d;
 }
 

@@ -286,7 +286,11 @@ int DataFile::refused(int sqliteResult, bool excludeCurrent)
     // A unique index refused the record: name its key as the check before the write would have.
     if ((sqliteResult & 0xff) == SQLITE_CONSTRAINT)
         if (int rc = checkDuplicates(excludeCurrent, true)) return rc;
-    return finish(engineCodeFor(sqliteResult), sqliteResult, std::move(message));
+    const int code = finish(engineCodeFor(sqliteResult), sqliteResult, std::move(message));
+    // A write that meets a damaged page has found a fault in the stored data as a read would.
+    const int primary = sqliteResult & 0xff;
+    if (decl_.driver != Driver::Memory && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)) noteDataFault(error_);
+    return code;
 }
 
 int DataFile::add()

@@ -43,10 +43,17 @@ void setDataFaultObserver(DataFaultObserver observer) { gDataFaultObserver = obs
 
 void noteDataFault(const EngineError& error)
 {
-    if (DataFaultObserver observer = gDataFaultObserver) observer(error);
+    const DataFaultObserver observer = gDataFaultObserver;
+    const bool recorded = observer && observer(error);
     if (tHasDataFault) return;
     tHasDataFault = true;
     tDataFault = error;
+    tDataFault.recordedForRepair = recorded;
+}
+
+void markDataFaultShown()
+{
+    if (tHasDataFault) tDataFault.shown = true;
 }
 
 void clearDataFault()

@@ -31,6 +31,8 @@ struct EngineError {
     std::string file;          // the storage name of the file the statement was about
     int fileErrorCode = 0;     // the storage's own result code behind kFileSystemError and others
     std::string fileError;     // the storage's own message
+    bool recordedForRepair = false;  // a data fault whose file the next start offers to repair
+    bool shown = false;              // a data fault the user has been told of
     std::string text() const { return engineErrorText(code); }
 };
 
@@ -45,9 +47,11 @@ void setLastEngineError(const EngineError& error);
 const EngineError* firstDataFault();
 void noteDataFault(const EngineError& error);
 void clearDataFault();
+void markDataFaultShown();
 // Told of every data fault noted, before the first-fault rule applies (the file-upgrade kit
-// records a damaged file this way); nullptr for none.
-using DataFaultObserver = void (*)(const EngineError& error);
+// records a damaged file this way); true when the fault's file stands recorded for repair.
+// nullptr for none.
+using DataFaultObserver = bool (*)(const EngineError& error);
 void setDataFaultObserver(DataFaultObserver observer);
 // "<error text> (<code>)", followed by ": <storage message>" when there is one.
 std::string describeEngineError(const EngineError& error);

@@ -188,7 +188,7 @@ bool decodeColumn(const Column& c, sqlite3_stmt* row, int result, unsigned char*
             return true;
         }
         std::string_view t = type == SQLITE_NULL ? std::string_view() : rtrimBlanks(v.text());
-        if (t.size() > std::size_t(c.width)) return false;
+        if (t.size() > std::size_t(c.width) || !validUtf8(t)) return false;
         m.assign(t);
         return true;
     }
@@ -196,7 +196,7 @@ bool decodeColumn(const Column& c, sqlite3_stmt* row, int result, unsigned char*
     switch (c.type) {
     case FieldType::String: {
         std::string_view t = type == SQLITE_NULL ? std::string_view() : rtrimBlanks(v.text());
-        if (t.size() > std::size_t(c.width)) return false;
+        if (t.size() > std::size_t(c.width) || !validUtf8(t)) return false;
         if (!t.empty()) std::memcpy(p, t.data(), t.size());
         std::memset(p + t.size(), ' ', std::size_t(c.width) - t.size());
         break;
@@ -274,7 +274,22 @@ std::string shownValue(const LockedColumn& v)
     default: {
         const std::string_view t = v.text();
         std::string shown = "'";
-        shown.append(t.substr(0, t.size() > 40 ? utf8FitLength(t, 37) : t.size()));
+        const std::string_view part = t.substr(0, t.size() > 40 ? utf8FitLength(t, 37) : t.size());
+        // The message is UTF-8 too: bytes that are not are shown by their values.
+        if (validUtf8(part)) {
+            shown.append(part);
+        } else {
+            for (const char ch : part) {
+                const auto byte = static_cast<unsigned char>(ch);
+                if (byte < 0x80) {
+                    shown += ch;
+                } else {
+                    char hex[5];
+                    std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+                    shown += hex;
+                }
+            }
+        }
         shown += t.size() > 40 ? "...' (" + std::to_string(t.size()) + " bytes)" : std::string("'");
         return shown;
     }
@@ -327,6 +342,7 @@ std::string describeMisfit(const TableSchema& schema, sqlite3_stmt* row, int res
         why = "text with trailing blanks in a key";
     else if (v.type() == SQLITE_TEXT && !c.isText()) why = "text in a number field";
     else if (v.type() == SQLITE_BLOB && !c.isText()) why = "a blob in a number field";
+    else if (c.isText() && v.type() == SQLITE_TEXT && !validUtf8(v.text())) why = "not UTF-8 text";
     else if (c.isText()) why = "longer than the field";
     else if (v.type() == SQLITE_FLOAT && !std::isfinite(v.real())) why = "not a finite number";
     else if (std::int64_t whole; v.type() == SQLITE_FLOAT && !wholeReal(v.real(), whole))

@@ -51,6 +51,7 @@ RunResult ReportRun::run(Report& report, View view, std::function<RecordProcesso
     RecordProcessor processor(std::move(view), *window_, std::move(recordStep));
     const RecordProcessor::Outcome outcome = processor.run();
     if (outcome == RecordProcessor::Outcome::Failed) {
+        if (settings_.readFailed && settings_.readFailed()) return RunResult::Failed;
         ui().message("The records of the report " + settings_.procedure + " could not be read.|" +
                          processor.error(),
                      "Report Error", Icon::Hand);
@@ -58,6 +59,7 @@ RunResult ReportRun::run(Report& report, View view, std::function<RecordProcesso
     }
     if (outcome != RecordProcessor::Outcome::Completed)
         return RunResult::NothingToPrint;
+    if (settings_.readFailed && settings_.readFailed()) return RunResult::Failed;
     if (settings_.recordsDone && !settings_.recordsDone())
         return RunResult::Failed;
     report.finish();

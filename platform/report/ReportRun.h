@@ -41,6 +41,10 @@ struct RunSettings {
     // while it read saves its changes here. False makes the run Failed, with no output (the
     // report has told the user why).
     std::function<bool()> recordsDone;
+    // Asked when a record could not be read, and again before recordsDone: true when the data
+    // the report read hold a fault it has told the user about itself (the company's data have
+    // their own message). The run is then Failed, with no output and no read error of its own.
+    std::function<bool()> readFailed;
 };
 
 class ReportRun {

@@ -42,11 +42,13 @@ bool damagedStorage(const EngineError& error)
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-void recordDamagedFile(const EngineError& error)
+bool recordDamagedFile(const EngineError& error)
 {
-    if (!kit().recordBadFile || !damagedStorage(error) || error.file.empty()) return;
-    if (!recordedBadFile().empty()) return;  // the first damaged file waits for its repair
+    if (!kit().recordBadFile || !damagedStorage(error) || error.file.empty()) return false;
+    const std::string recorded = recordedBadFile();
+    if (!recorded.empty()) return recorded == error.file;  // the first damaged file waits for its repair
     iniPut(kit().iniFileName, upgradeIniSection(), "BadFile", error.file);
+    return recordedBadFile() == error.file;
 }
 
 } // namespace

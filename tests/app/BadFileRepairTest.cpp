@@ -58,7 +58,7 @@ TEST_P(BadFileRepair, TheDamagedFileIsRecordedAndTheNextStartOffersToFixIt)
 {
     const RepairCase& c = GetParam();
     const std::vector<std::string> sound = kvt::sortedCompanyDump(company_);
-    ASSERT_EQ(kvt::damageIndexPage(company_, "PaysFile_BY_TRANSACTION"), "");
+    ASSERT_EQ(kvt::damagePage(company_, "PaysFile_BY_TRANSACTION"), "");
     const std::string damaged = bytesOf(company_);
 
     // The job meets the damaged page: it stops, and the file is recorded.

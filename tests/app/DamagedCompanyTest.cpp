@@ -35,13 +35,6 @@ std::string bytesOf(const fs::path& file)
     return text.str();
 }
 
-int messageCount(const std::string& output)
-{
-    int count = 0;
-    for (std::size_t at = output.find("MESSAGE "); at != std::string::npos; at = output.find("MESSAGE ", at + 1)) ++count;
-    return count;
-}
-
 struct DamageCase {
     const char* what;
     std::function<void(const fs::path& work)> damage;  // run in the work folder holding the sample company
@@ -104,7 +97,7 @@ TEST_P(DamagedCompany, OneMessageNamesTheFaultAndNothingIsWrittenOrChanged)
                                                  "TZ=Australia/Sydney KVTAPP_NOW=2025-07-20T10:00:00");
 
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(messageCount(r.output), 1) << r.output;
+    EXPECT_EQ(kvt::messageCount(r.output), 1) << r.output;
     for (const std::string& part : c.text) EXPECT_THAT(r.output, HasSubstr(part)) << r.output;
     EXPECT_TRUE(fs::is_empty(dir_ / "export")) << "a payload was written";
     EXPECT_EQ(kvt::sortedCompanyDump(work / kCompany), dumpBefore);
@@ -124,7 +117,7 @@ void sql(const fs::path& work, const std::string& statements)
 
 void damageIndexes(const fs::path& work, std::initializer_list<const char*> indexes)
 {
-    for (const char* index : indexes) ASSERT_EQ(kvt::damageIndexPage(work / kCompany, index), "") << index;
+    for (const char* index : indexes) ASSERT_EQ(kvt::damagePage(work / kCompany, index), "") << index;
 }
 
 void writeFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
@@ -197,7 +190,7 @@ TEST_F(DamagedCompany, ACompanyFileInUseByAnotherProgramIsNamedAsSuch)
     sqlite3_close(other);
 
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(messageCount(r.output), 1) << r.output;
+    EXPECT_EQ(kvt::messageCount(r.output), 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("|HARBOURSIDE.TPS|is in use by another program."));
     EXPECT_TRUE(fs::is_empty(dir_ / "export"));
 }
@@ -218,7 +211,7 @@ TEST_F(DamagedCompany, JobsThatOnlyReadLeaveTheCompanyAsItWas)
 
     r = kvt::runProgram(dir_, std::string("X,") + kCompany + ",,STP", "close\n");
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(messageCount(r.output), 0) << r.output;
+    EXPECT_EQ(kvt::messageCount(r.output), 0) << r.output;
     EXPECT_EQ(kvt::sortedCompanyDump(company), handMade);
 }
 

@@ -113,7 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"text longer than its field", "UPDATE People SET TAGS_3 = 'nine char' WHERE NO = 1", true, kNoError,
                    kInvalidDataFile, "column TAGS_3 (STRING(8)): 'nine char' is longer than the field"},
         StoredCase{"a fraction in a whole number", "UPDATE People SET FLAG = 1.5 WHERE NO = 1", true, kNoError, kInvalidDataFile,
-                   "column FLAG (BYTE): 1.5 is not a whole number"}),
+                   "column FLAG (BYTE): 1.5 is not a whole number"},
+        StoredCase{"text that is not UTF-8", "UPDATE People SET DEPT = CAST(X'436166E9' AS TEXT) WHERE NO = 1", true, kNoError,
+                   kInvalidDataFile, "column DEPT (STRING(10)): 'Caf\\xE9' is not UTF-8 text"},
+        StoredCase{"UTF-8 text that fills its field", "UPDATE People SET TAGS_3 = '€1 off' WHERE NO = 1", true, kNoError,
+                   kRecordNotAvailable, ""}),
     [](const auto& info) { return caseName(info.param.what); });
 
 TEST_F(UserData, ReadsOfPartOfEachRecordNameWhatTheyCannotReadAndPassOverWhatTheyDoNotRead)
@@ -189,7 +193,7 @@ TEST_F(UserData, ADamagedIndexIsAReadErrorNotTheEndOfTheTable)
         ASSERT_EQ(walk(people, whole), kRecordNotAvailable);
         ASSERT_EQ(whole.size(), 2000u);
     }
-    ASSERT_EQ(damageIndexPage(companyFile, "People_BY_NO"), "");
+    ASSERT_EQ(damagePage(companyFile, "People_BY_NO"), "");
     const std::vector<std::string> before = sortedCompanyDump(companyFile);
 
     DataFile people(decl, rec);

@@ -72,3 +72,32 @@ TEST(FixedString, ClipsEveryTrailingBlankAndNothingElse)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Utf8, WellFormedTextOnly)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"empty", "", true},
+        {"ASCII longer than a word", "Harbourside Pty Ltd", true},
+        {"two, three and four bytes", "Caf\xC3\xA9 \xE2\x82\xAC 10 \xF0\x9F\x98\x80", true},
+        {"the highest code point", "\xF4\x8F\xBF\xBF", true},
+        {"a lone Latin-1 byte after a word of ASCII", "Marie-Ren\xE9", false},
+        {"a continuation byte first", "\x80" "abc", false},
+        {"a sequence cut at the end", "abcdefgh\xE2\x82", false},
+        {"an overlong two-byte form", "\xC0\xAF", false},
+        {"an overlong three-byte form", "\xE0\x80\xAF", false},
+        {"a surrogate", "\xED\xA0\x80", false},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"a lead byte no sequence has", "\xF8\x88\x80\x80\x80", false},
+        {"a second byte that does not continue", "\xC3(", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kvt::validUtf8(c.text), c.valid) << c.what;
+}
+
+} // namespace
