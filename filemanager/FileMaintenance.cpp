@@ -79,7 +79,8 @@ RowFacts refreshRow(DataFile& file, bool create)
     return facts;
 }
 
-int buildKeys(DataFile& file, const std::function<bool(const std::string& keyLabel, int percent)>& keyBuilt)
+int buildKeys(DataFile& file, const std::function<bool(const std::string& keyLabel, int percent)>& keyBuilt,
+              std::string& why)
 {
     if (int rc = file.open(OpenMode{OpenAccess::ReadWrite, OpenShare::DenyAll, false})) return rc;
     Database& db = *file.database();
@@ -100,6 +101,7 @@ int buildKeys(DataFile& file, const std::function<bool(const std::string& keyLab
         const bool exists = sqlite3_step(st.get()) == SQLITE_ROW;
         st.finalize();
         if (exists && db.exec("REINDEX " + quoteIdentifier(index)) != SQLITE_OK) {
+            why = "the index " + index + " could not be built again: " + db.lastMessage();
             rc = kFileSystemError;
             break;
         }

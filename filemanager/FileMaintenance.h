@@ -31,8 +31,9 @@ RowFacts refreshRow(DataFile& file, bool create);
 
 // Rebuilds every key index the table has, telling `keyBuilt` the key's label and the
 // percentage done after each; a false answer stops the build. Opens and closes the file.
-// Answers 0 or the engine error of the open.
-int buildKeys(DataFile& file, const std::function<bool(const std::string& keyLabel, int percent)>& keyBuilt);
+// Answers 0, the engine error of the open, or kFileSystemError with `why` when a key failed.
+int buildKeys(DataFile& file, const std::function<bool(const std::string& keyLabel, int percent)>& keyBuilt,
+              std::string& why);
 // Gives the space of deleted records back to the file system: the whole database the file is in,
 // unless it is among `packedDatabases` already; it is added there. `why` says why a pack failed.
 int packFile(DataFile& file, std::set<std::string>& packedDatabases, std::string& why);

@@ -276,15 +276,23 @@ void RuntimeFileManagerWindow::actOn(int row)
         file->close();
         if (action_ == "Build") {
             step_ = "Building File";
-            buildKeys(*file, [this](const std::string& key, int percent) {
-                step_ = "Key :" + key;
-                percent_ = percent;
-                progress_->show(currentFile_, step_, percent_, filesLeft_);
-                // A Cancel pressed since the last file's end stops this file's build only.
-                if (!cancelled_) return true;
-                cancelled_ = false;
-                return false;
-            });
+            std::string why;
+            const int built = buildKeys(
+                *file,
+                [this](const std::string& key, int percent) {
+                    step_ = "Key :" + key;
+                    percent_ = percent;
+                    progress_->show(currentFile_, step_, percent_, filesLeft_);
+                    // A Cancel pressed since the last file's end stops this file's build only.
+                    if (!cancelled_) return true;
+                    cancelled_ = false;
+                    return false;
+                },
+                why);
+            if (built == kFileSystemError)
+                ui().message("The keys of the file " + r.fileDesc + " could not be built: " + why +
+                                 ". Make sure there is free space on the disk and no one else is using the file, then try again.",
+                             "Build", Icon::Information);
         } else if (action_ == "Pack") {
             step_ = "Packing File";
             progress_->show(currentFile_, step_, percent_, filesLeft_);
