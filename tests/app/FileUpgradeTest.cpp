@@ -155,7 +155,12 @@ TEST_P(OlderPayRunParents, ReadUnderTheirDeclaredNamesWithEveryValueKept)
           "INSERT INTO StpPayRunParent (RecordNo, \"PRunP:RunNo\", \"PRunP:DateRun\", \"PRunP:TotalValue\", "
           "\"PRunP:DisplayString\", \"PRunP:StatusFlag\") VALUES (4, 2, 81283, 248000, 'Pay run 2 - 15/07/2023', 1), "
           "(9, 1, 81276, -5, 'Pay run 1 - 08/07/2023', 0);\n" +
-          (*c.extra ? std::string("UPDATE StpPayRunParent SET ") + c.extra + " = 'kept ' || RecordNo;\n" : ""));
+          (*c.extra ? std::string("UPDATE StpPayRunParent SET ") + c.extra + " = 'kept ' || RecordNo;\n" : "") +
+          "CREATE INDEX payroll_run_dates ON StpPayRunParent (\"PRunP:DateRun\");\n"
+          "CREATE VIEW payroll_runs AS SELECT \"PRunP:RunNo\" AS run FROM StpPayRunParent;\n"
+          "CREATE TABLE payroll_log (run INTEGER);\n"
+          "CREATE TRIGGER payroll_run_log AFTER UPDATE ON StpPayRunParent BEGIN\n"
+          "  INSERT INTO payroll_log VALUES (new.\"PRunP:RunNo\");\nEND;\n");
     const std::vector<std::string> before =
         values(company_, "SELECT RecordNo, \"PRunP:RunNo\", \"PRunP:DateRun\", \"PRunP:TotalValue\", "
                          "\"PRunP:DisplayString\", \"PRunP:StatusFlag\" FROM StpPayRunParent");
@@ -166,6 +171,12 @@ TEST_P(OlderPayRunParents, ReadUnderTheirDeclaredNamesWithEveryValueKept)
               before);
     EXPECT_EQ(kvt::companyValue(company_, "SELECT Version FROM StructureVersions WHERE TableName = 'StpPayRunParent'"), "0");
     EXPECT_EQ(kvt::companyValue(company_, "SELECT count(*) FROM sqlite_master WHERE name = 'StpPayRunParent_PRIMARY_K'"), "1");
+    // The payroll product's own index, view and trigger over the renamed columns go on working.
+    EXPECT_EQ(kvt::companyValue(company_, "SELECT group_concat(sql, ' | ') FROM sqlite_master WHERE name = 'payroll_run_dates'"),
+              "CREATE INDEX payroll_run_dates ON StpPayRunParent (\"DATERUN\")");
+    EXPECT_EQ(kvt::companyValue(company_, "SELECT group_concat(run) FROM (SELECT run FROM payroll_runs ORDER BY run)"), "1,2");
+    EXPECT_EQ(kvt::runCompanySql(company_, "UPDATE StpPayRunParent SET STATUSFLAG = 2 WHERE RUNNO = 2"), "");
+    EXPECT_EQ(kvt::companyValue(company_, "SELECT group_concat(run) FROM payroll_log"), "2");
     if (*c.extra) {
         EXPECT_EQ(values(company_, std::string("SELECT RecordNo, ") + c.extra + " FROM StpPayRunParent"),
                   (std::vector<std::string>{"1:4|3:kept 4", "1:9|3:kept 9"}));
