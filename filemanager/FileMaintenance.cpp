@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "data/FileList.h"
 #include "platform/fs/Paths.h"
@@ -13,14 +14,13 @@ namespace kvt {
 
 namespace {
 
-// Every file the manager can look after: the files registered for upgrades and the reports
-// file, in the order the manager lists them.
+// The files the manager looks after, in the order it lists them. The other registered files
+// (a second declaration over the pay-run parents' table among them) are not on its list.
 constexpr const char* kManaged[] = {
-    "A_StpPayRunParent", "AllNames", "AmendPaySum", "Company", "Compo", "DedNames", "EMPAllowance", "EmailPrefs",
-    "EmpBanks", "EmpDeduction", "EmpLeave", "EmpRates", "EmpSuper", "Employee", "FBT", "PayAllowance", "PayBanks",
-    "PayCommission", "PayDeduction", "PayLeave", "PayRates", "PaySundries", "PaySuper", "Pays", "Preferences",
-    "RESC", "Reports", "Retp", "StpPayRun", "StpPayRunParent", "StpPayRunParent_EFY", "StpPayRun_EFY",
-    "SuperFunds", "SuperStream", "Timesheet",
+    "AllNames", "AmendPaySum", "Company", "DedNames", "EMPAllowance", "EmailPrefs", "EmpDeduction", "EmpLeave",
+    "EmpRates", "EmpSuper", "Employee", "FBT", "PayAllowance", "PayCommission", "PayDeduction", "PayLeave",
+    "PayRates", "PaySundries", "PaySuper", "Pays", "Preferences", "RESC", "Reports", "Retp", "StpPayRun",
+    "StpPayRunParent", "StpPayRunParent_EFY", "StpPayRun_EFY", "SuperFunds", "SuperStream",
 };
 
 std::string tableOf(const DataFile& file)
@@ -79,7 +79,8 @@ RowFacts refreshRow(DataFile& file, bool create)
     return facts;
 }
 
-int buildKeys(DataFile& file, const std::function<bool(const std::string& keyLabel, int percent)>& keyBuilt)
+int buildKeys(DataFile& file, const std::function<bool(const std::string& keyLabel, int percent)>& keyBuilt,
+              std::string& why)
 {
     if (int rc = file.open(OpenMode{OpenAccess::ReadWrite, OpenShare::DenyAll, false})) return rc;
     Database& db = *file.database();
@@ -108,6 +109,7 @@ int buildKeys(DataFile& file, const std::function<bool(const std::string& keyLab
         }
         const bool exists = found == SQLITE_ROW;
         if (exists && db.exec("REINDEX " + quoteIdentifier(index)) != SQLITE_OK) {
+            why = "the index " + index + " could not be built again: " + db.lastMessage();
             rc = kFileSystemError;
             break;
         }
@@ -118,10 +120,20 @@ int buildKeys(DataFile& file, const std::function<bool(const std::string& keyLab
     return rc;
 }
 
-int packFile(DataFile& file)
+int packFile(DataFile& file, std::set<std::string>& packedDatabases, std::string& why)
 {
     if (int rc = file.open(OpenMode{OpenAccess::ReadWrite, OpenShare::DenyAll, false})) return rc;
-    const int rc = file.database()->exec("VACUUM") == SQLITE_OK ? kNoError : kFileSystemError;
+    // VACUUM rewrites the whole database: one per file, however many of its tables are tagged.
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::path(file.database()->name());
+    std::string key = std::filesystem::weakly_canonical(path, ec).string();
+    if (ec || key.empty()) key = path.string();
+    int rc = kNoError;
+    if (packedDatabases.insert(key).second && file.database()->exec("VACUUM") != SQLITE_OK) {
+        why = file.database()->lastMessage();
+        packedDatabases.erase(key);
+        rc = kFileSystemError;
+    }
     file.close();
     return rc;
 }

@@ -2,6 +2,7 @@
 // What the data-file manager does to one data file, without any window: the rows it lists, the
 // record count and disk name of a file, building its keys, packing and freshening it.
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,12 @@ RowFacts refreshRow(DataFile& file, bool create);
 
 // Rebuilds every key index the table has, telling `keyBuilt` the key's label and the
 // percentage done after each; a false answer stops the build. Opens and closes the file.
-// Answers 0 or the engine error of the open.
-int buildKeys(DataFile& file, const std::function<bool(const std::string& keyLabel, int percent)>& keyBuilt);
-// Gives the space of deleted records back to the file system (the whole database the file is in).
-int packFile(DataFile& file);
+// Answers 0, the engine error of the open, or kFileSystemError with `why` when a key failed.
+int buildKeys(DataFile& file, const std::function<bool(const std::string& keyLabel, int percent)>& keyBuilt,
+              std::string& why);
+// Gives the space of deleted records back to the file system: the whole database the file is in,
+// unless it is among `packedDatabases` already; it is added there. `why` says why a pack failed.
+int packFile(DataFile& file, std::set<std::string>& packedDatabases, std::string& why);
 // Copies the records into a new table of the declared structure, in one transaction, keeping
 // every stored value, the record numbers and the columns the declaration does not know.
 int freshenFile(DataFile& file, EngineError& error);

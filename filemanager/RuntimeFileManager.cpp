@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <set>
 
 #include "data/Files.h"
 #include "filemanager/DatabaseRepair.h"
@@ -108,6 +109,20 @@ RuntimeFileManagerWindow::RuntimeFileManagerWindow() : WindowBase("RuntimeFileMa
     layout->addLayout(column);
     fillList();
     setButtons();
+    removeLeftoversOfKilledRepairs();
+}
+
+// A repair that was killed leaves its work files (company data as SQL among them) beside the
+// file; they go at the next start.
+void RuntimeFileManagerWindow::removeLeftoversOfKilledRepairs()
+{
+    std::set<std::string> done;
+    for (const FileListRow& r : rows_) {
+        DataFile* file = dataFile(r.fileName);
+        const std::string name = file ? storageNameOf(*file) : std::string();
+        if (name.empty() || !done.insert(databasePathOf(name)).second) continue;
+        removeRepairLeftovers(databasePathOf(name));
+    }
 }
 
 void RuntimeFileManagerWindow::fillList()
@@ -209,13 +224,13 @@ void RuntimeFileManagerWindow::runAction(const std::string& action)
     progress_ = &progress;
     progress.setStartHandler([this] { progress_->postNextFile(); });
     progress.setNextFileHandler([this] { nextFile(); });
-    progress.setCancelHandler([this] {
-        cancelled_ = true;
-        progress_->postNextFile();
-    });
+    // The file at work stops at its next step and the manager goes on with the next tagged file
+    // (which the file's own end already asks for).
+    progress.setCancelHandler([this] { cancelled_ = true; });
+    packed_.clear();
     progress.runModal();
     progress_ = nullptr;
-    if (action_ == "Release" && !cancelled_)
+    if (action_ == "Release")
         ui().message("Records are never held in these files, so there was nothing to release.", "Release",
                      Icon::Information);
 }
@@ -229,15 +244,6 @@ void RuntimeFileManagerWindow::nextFile()
     while (next < int(rows_.size()) && !rows_[std::size_t(next)].tagged) ++next;
     if (next >= int(rows_.size())) {
         progress_->closeWindow();
-        return;
-    }
-    if (cancelled_) {
-        // Cancel stops after the file at work; the user is told what was left.
-        std::string left;
-        for (int r = next; r < int(rows_.size()); ++r)
-            if (rows_[std::size_t(r)].tagged) left += rows_[std::size_t(r)].fileDesc + "|";
-        progress_->closeWindow(Result::Cancelled);
-        ui().message(action_ + " was cancelled. These files were not treated:|" + left, "Cancelled", Icon::Information);
         return;
     }
     position_ = next;
@@ -270,16 +276,31 @@ void RuntimeFileManagerWindow::actOn(int row)
         file->close();
         if (action_ == "Build") {
             step_ = "Building File";
-            buildKeys(*file, [this](const std::string& key, int percent) {
-                step_ = "Key :" + key;
-                percent_ = percent;
-                progress_->show(currentFile_, step_, percent_, filesLeft_);
-                return !cancelled_;
-            });
+            std::string why;
+            const int built = buildKeys(
+                *file,
+                [this](const std::string& key, int percent) {
+                    step_ = "Key :" + key;
+                    percent_ = percent;
+                    progress_->show(currentFile_, step_, percent_, filesLeft_);
+                    // A Cancel pressed since the last file's end stops this file's build only.
+                    if (!cancelled_) return true;
+                    cancelled_ = false;
+                    return false;
+                },
+                why);
+            if (built == kFileSystemError)
+                ui().message("The keys of the file " + r.fileDesc + " could not be built: " + why +
+                                 ". Make sure there is free space on the disk and no one else is using the file, then try again.",
+                             "Build", Icon::Information);
         } else if (action_ == "Pack") {
             step_ = "Packing File";
             progress_->show(currentFile_, step_, percent_, filesLeft_);
-            packFile(*file);
+            std::string why;
+            if (packFile(*file, packed_, why) != kNoError)
+                ui().message("The file " + r.fileDesc + " could not be packed: " + why +
+                                 ". Make sure there is free space on the disk and no one else is using the file, then try again.",
+                             "Pack", Icon::Information);
         } else {
             step_ = "No record is held";
         }
@@ -292,6 +313,9 @@ void RuntimeFileManagerWindow::actOn(int row)
             r.records = "?";
             r.diskName = "Error " + std::to_string(error.code) + " : " + error.text();
             showRow(row);
+            ui().message("The file " + r.fileDesc + " could not be freshened: " +
+                             (error.fileError.empty() ? error.text() : error.fileError) + ".",
+                         "Freshen", Icon::Information);
         } else {
             refreshRow(row, false);
         }
@@ -332,13 +356,20 @@ void RuntimeFileManagerWindow::repair(int row, DataFile& file)
     file.close();
     const std::string path = databasePathOf(name);
     const RepairResult result = repairDatabase(path);
+    const std::string bad = recordedBadFile();
+    const bool recorded = !bad.empty() && sameFile(databasePathOf(bad), path);
+    if (result.healthy) {
+        if (recorded) clearRecordedBadFile();
+        ui().message("The file " + name + " passed SQLite's integrity check: it is not damaged and has been left as it was.",
+                     "Information", Icon::Information);
+        return;
+    }
     if (!result.repaired) {
         ui().message("The file " + name + " could not be repaired: " + result.why + ". It has been left as it was.",
                      "Error", Icon::Information);
         return;
     }
-    const std::string bad = recordedBadFile();
-    if (!bad.empty() && sameFile(databasePathOf(bad), path)) clearRecordedBadFile();
+    if (recorded) clearRecordedBadFile();
     ui().message("The file " + name + " has been repaired. The damaged file has been kept as " +
                      result.keptAs.filename().string() + " beside it.",
                  "Information", Icon::Information);

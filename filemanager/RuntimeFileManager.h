@@ -2,6 +2,7 @@
 // The data-file manager: a list of the program's data files, tagging, and one maintenance action
 // (Build, Pack, Release, Fix, Freshen, Info, Create) applied to every tagged file in turn behind
 // a progress window. Start-up opens it when a data file was recorded as damaged, before the job.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ private:
     void flip(int row);
     void tagAll(bool tagged);
     void askAboutBadFile();
+    void removeLeftoversOfKilledRepairs();
 
     // The action loop, one file per next-file event.
     void nextFile();
@@ -69,6 +71,7 @@ private:
     int filesLeft_ = 0;
     int position_ = -1;
     bool cancelled_ = false;
+    std::set<std::string> packed_;  // the databases this run of Pack has packed
 };
 
 // The manager, run modally.

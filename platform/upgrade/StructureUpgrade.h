@@ -5,11 +5,14 @@
 //   it holds a declared field only under one of the field's alternate names;
 // - a declared column stored under an alternate name is renamed to the declared name;
 // - a declared column the table lacks is added, blank or zero in every record;
-// - when a stored column's type differs from the declared one, the table is rebuilt: a new
-//   table of the declared structure (with the columns it does not declare kept as they are) is
-//   filled with every record under the same record numbers, and the key indexes it had are made
-//   again;
+// - when a stored column's type differs from the declared one, the table is rebuilt by SQLite's
+//   own procedure: a new table of the declared structure, keeping as written every column and
+//   table constraint the declaration does not know, is filled with every record under the same
+//   record numbers and takes the old one's place; its indexes and triggers are made again from
+//   their stored definitions, views and other tables' triggers stay as they are and must still
+//   work, and the table must pass SQLite's integrity and reference checks;
 // - the declared version is then recorded.
+// Whatever cannot be kept leaves the table as it was, with a message naming it and why.
 // A table that is not registered, not of an older structure or in a database that cannot be
 // written is left alone; the engine's own checks then apply.
 #include <string>

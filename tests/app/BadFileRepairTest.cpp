@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RepairCase{"fixed",
                    "answer \"Warning\" Yes\nanswer \"Information\" Ok\n"
-                   "accept ?LISTQUEUE 24\npress ?FIX\nanswer \"Warning\" Yes\nanswer \"Information\" Ok\npress ?DONE\n",
+                   "accept ?LISTQUEUE 20\npress ?FIX\nanswer \"Warning\" Yes\nanswer \"Information\" Ok\npress ?DONE\n",
                    true, ""},
         RepairCase{"declined", "answer \"Warning\" No\npress ?DONE\n", false, ""},
         RepairCase{"agreed but closed before the fix",
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "HARBOURSIDE.TPS\\!PaysFile"},
         RepairCase{"the multi-table warning refused",
                    "answer \"Warning\" Yes\nanswer \"Information\" Ok\n"
-                   "accept ?LISTQUEUE 24\npress ?FIX\nanswer \"Warning\" No\npress ?DONE\n",
+                   "accept ?LISTQUEUE 20\npress ?FIX\nanswer \"Warning\" No\npress ?DONE\n",
                    false, "HARBOURSIDE.TPS\\!PaysFile"}),
     [](const auto& info) {
         std::string name;

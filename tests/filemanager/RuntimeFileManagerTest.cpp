@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,9 +29,11 @@ namespace fs = std::filesystem;
 using kvt::test::ScriptedSession;
 
 // Rows of the list, by position (1 = first).
-constexpr int kEmployeeRow = 14;
-constexpr int kFbtRow = 15;
-constexpr int kCompanyRow = 4;
+constexpr int kEmployeeRow = 11;
+constexpr int kFbtRow = 12;
+constexpr int kCompanyRow = 3;
+constexpr int kPaysRow = 20;
+constexpr int kPayRunParentRow = 26;
 
 class FileManagerWindow : public ::testing::Test {
 protected:
@@ -77,11 +81,10 @@ TEST_F(FileManagerWindow, ListsEveryFileInCharacterOrderUntaggedAndUnknown)
 {
     const std::vector<std::string> rows = run("");
     const std::vector<std::string> labels = {
-        "A_StpPayRunParent", "AllNames", "AmendPaySum", "Company", "Compo", "DedNames", "EMPAllowance", "EmailPrefs",
-        "EmpBanks", "EmpDeduction", "EmpLeave", "EmpRates", "EmpSuper", "Employee", "FBT", "PayAllowance", "PayBanks",
-        "PayCommission", "PayDeduction", "PayLeave", "PayRates", "PaySundries", "PaySuper", "Pays", "Preferences",
-        "RESC", "Reports", "Retp", "StpPayRun", "StpPayRunParent", "StpPayRunParent_EFY", "StpPayRun_EFY",
-        "SuperFunds", "SuperStream", "Timesheet"};
+        "AllNames", "AmendPaySum", "Company", "DedNames", "EMPAllowance", "EmailPrefs", "EmpDeduction", "EmpLeave",
+        "EmpRates", "EmpSuper", "Employee", "FBT", "PayAllowance", "PayCommission", "PayDeduction", "PayLeave",
+        "PayRates", "PaySundries", "PaySuper", "Pays", "Preferences", "RESC", "Reports", "Retp", "StpPayRun",
+        "StpPayRunParent", "StpPayRunParent_EFY", "StpPayRun_EFY", "SuperFunds", "SuperStream"};
     ASSERT_EQ(rows.size(), labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(rows[i], labels[i] + "|?|");
 }
@@ -118,7 +121,7 @@ TEST_F(FileManagerWindow, InfoAndCreateFillTheRowsOfTheTaggedFiles)
     EXPECT_EQ(row(rows, kEmployeeRow), "Employee|2|" + disk());
     EXPECT_EQ(row(rows, kCompanyRow), "Company|1|" + (temp_ / "QCompany.TPS").string());
     EXPECT_EQ(row(rows, kFbtRow), "FBT|?|Error 2 : File Not Found");
-    EXPECT_EQ(row(rows, 1), "A_StpPayRunParent|?|");
+    EXPECT_EQ(row(rows, 1), "AllNames|?|");
     EXPECT_EQ(kvt::companyValue(company_, "SELECT count(*) FROM sqlite_master WHERE name = 'FBT'"), "0");
 
     rows = run(tag + "press ?CREATE\n");
@@ -127,8 +130,9 @@ TEST_F(FileManagerWindow, InfoAndCreateFillTheRowsOfTheTaggedFiles)
     EXPECT_EQ(kvt::companyValue(company_, "SELECT count(*) FROM FBT"), "0");
 }
 
-// Cancel pressed as the progress window opens: no file is treated, and the user is told which.
-TEST_F(FileManagerWindow, CancelSaysWhichFilesWereNotTreated)
+// Cancel stops the file at work (here before its first key is built) and the manager goes on
+// with the next tagged file: both rows are counted and nothing more is asked.
+TEST_F(FileManagerWindow, CancelMovesOnToTheNextTaggedFile)
 {
     struct PressCancelOnShow : QObject {
         bool eventFilter(QObject* watched, QEvent* event) override
@@ -140,15 +144,12 @@ TEST_F(FileManagerWindow, CancelSaysWhichFilesWereNotTreated)
         }
     } filter;
     qApp->installEventFilter(&filter);
-    const std::vector<std::string> rows = run("accept ?LISTQUEUE 14\naccept ?LISTQUEUE 15\npress ?INFO\n"
-                                              "answer \"Cancelled\" Ok\n");
+    const std::vector<std::string> rows = run("accept ?LISTQUEUE " + std::to_string(kEmployeeRow) + "\naccept ?LISTQUEUE " +
+                                              std::to_string(kFbtRow) + "\npress ?BUILD\n");
     qApp->removeEventFilter(&filter);
-    EXPECT_EQ(row(rows, kEmployeeRow), "Employee|?|");
-    EXPECT_EQ(row(rows, kFbtRow), "FBT|?|");
-    EXPECT_NE(std::find(log_.begin(), log_.end(),
-                        "MESSAGE caption=\"Cancelled\" icon=Information buttons=Ok text=\"Info was cancelled. These files "
-                        "were not treated:|Employee|FBT|\""),
-              log_.end())
+    EXPECT_EQ(row(rows, kEmployeeRow), "Employee|2|");
+    EXPECT_EQ(row(rows, kFbtRow), "FBT|0|");
+    EXPECT_EQ(std::count_if(log_.begin(), log_.end(), [](const std::string& l) { return l.rfind("MESSAGE", 0) == 0; }), 0)
         << ::testing::PrintToString(log_);
 }
 
@@ -175,7 +176,8 @@ TEST_F(FileManagerWindow, MaintenanceActionsKeepEveryStoredValue)
     };
     for (const Case& c : {Case{"?BUILD", ""}, Case{"?PACK", ""}, Case{"?RELEASE", "answer \"Release\" Ok\n"},
                           Case{"?FRESHEN", ""}}) {
-        const std::vector<std::string> rows = run("accept ?LISTQUEUE 14\npress " + std::string(c.button) + "\n" + c.answer);
+        const std::vector<std::string> rows =
+            run("accept ?LISTQUEUE " + std::to_string(kEmployeeRow) + "\npress " + std::string(c.button) + "\n" + c.answer);
         EXPECT_EQ(dump(), before) << c.button;
         EXPECT_EQ(kvt::companyValue(company_, "PRAGMA integrity_check"), "ok") << c.button;
         EXPECT_EQ(kvt::companyValue(company_, "SELECT group_concat(NOTE) FROM Employee"), "kept,kept") << c.button;
@@ -183,6 +185,110 @@ TEST_F(FileManagerWindow, MaintenanceActionsKeepEveryStoredValue)
             EXPECT_EQ(kvt::companyValue(company_, "PRAGMA freelist_count"), "0");
         }
     }
+}
+
+// The file change counter of a database (bytes 24-27 of its header), which every write moves.
+long changeCounter(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[28] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    return long(header[24]) << 24 | long(header[25]) << 16 | long(header[26]) << 8 | long(header[27]);
+}
+
+// Pack rewrites the whole database however many of its tables are tagged: once per file.
+TEST_F(FileManagerWindow, PackRewritesEachDatabaseOnce)
+{
+    ASSERT_EQ(kvt::runCompanySql(company_, "CREATE TABLE Scratch(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                           "FROM n WHERE i < 2000) INSERT INTO Scratch SELECT randomblob(200) FROM n;"
+                                           "DROP TABLE Scratch;"),
+              "");
+    const std::vector<std::string> before = kvt::sortedCompanyDump(company_);
+    const long counter = changeCounter(company_);
+    run("accept ?LISTQUEUE " + std::to_string(kEmployeeRow) + "\naccept ?LISTQUEUE " + std::to_string(kFbtRow) +
+        "\naccept ?LISTQUEUE " + std::to_string(kPaysRow) + "\npress ?PACK\n");
+    EXPECT_EQ(changeCounter(company_), counter + 1);
+    EXPECT_EQ(kvt::companyValue(company_, "PRAGMA freelist_count"), "0");
+    EXPECT_EQ(kvt::sortedCompanyDump(company_), before);
+}
+
+// Fix on a file that passes SQLite's integrity check says so and leaves it alone; the start of
+// the manager removes what a killed repair left beside the company file.
+TEST_F(FileManagerWindow, FixLeavesAHealthyFileAloneAndStartRemovesAKilledRepairsFiles)
+{
+    fs::create_directory(temp_ / ".ACME.TPS.fix-killed");
+    std::ofstream(temp_ / ".ACME.TPS.fix-killed" / "ACME.TPS.recover.sql") << "INSERT INTO Employee VALUES (1);\n";
+    std::ofstream(temp_ / "ACME.TPS.repaired") << "SQLite format 3";
+    const std::vector<std::string> before = kvt::sortedCompanyDump(company_);
+    run("accept ?LISTQUEUE " + std::to_string(kEmployeeRow) + "\npress ?FIX\nanswer \"Warning\" Yes\nanswer \"Information\" Ok\n");
+    EXPECT_NE(std::find(log_.begin(), log_.end(),
+                        "MESSAGE caption=\"Information\" icon=Information buttons=Ok text=\"The file " + disk() +
+                            " passed SQLite's integrity check: it is not damaged and has been left as it was.\""),
+              log_.end())
+        << ::testing::PrintToString(log_);
+    EXPECT_EQ(kvt::sortedCompanyDump(company_), before);
+    std::set<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(temp_.path())) names.insert(e.path().filename().string());
+    EXPECT_EQ(names.count(".ACME.TPS.fix-killed") + names.count("ACME.TPS.repaired") + names.count("ACME.TPS.damaged"), 0u)
+        << ::testing::PrintToString(names);
+}
+
+// Freshen of the sample company's employees, to which the payroll product added an index, a
+// trigger and a view of its own: all three stay and work, every record stays, no message shows.
+TEST_F(FileManagerWindow, FreshenOfTheSampleEmployeesKeepsThePayrollProductsOwnIndexTriggerAndView)
+{
+    const fs::path sample = temp_ / "HARBOURSIDE.TPS";
+    for (const char* file : {"HARBOURSIDE.TPS", "QCompany.TPS", "QBanCode.TPS"})
+        fs::copy_file(fs::path(KVT_BINARY_DIR) / "sample" / file, temp_ / file, fs::copy_options::overwrite_existing);
+    kvt::composeFileNames(sample.string(), temp_.path().string() + "/");
+    ASSERT_EQ(kvt::runCompanySql(sample, "CREATE INDEX payroll_own_idx ON Employee (SURNAME, FIRST_NAME);"
+                                         "CREATE TABLE payroll_changes (no INTEGER, surname TEXT);"
+                                         "CREATE TRIGGER payroll_own_trg AFTER UPDATE ON Employee BEGIN "
+                                         "INSERT INTO payroll_changes VALUES (new.NO, new.SURNAME); END;"
+                                         "CREATE VIEW payroll_own_view AS SELECT NO, SURNAME FROM Employee;"),
+              "");
+    auto dump = [&] {
+        std::vector<std::string> lines = kvt::sortedCompanyDump(sample);
+        std::erase_if(lines, [](const std::string& line) { return line.rfind("table Employee:", 0) == 0; });
+        return lines;
+    };
+    const std::vector<std::string> before = dump();
+    const std::string records = kvt::companyValue(sample, "SELECT count(*) FROM Employee");
+
+    const std::vector<std::string> rows = run("accept ?LISTQUEUE " + std::to_string(kEmployeeRow) + "\npress ?FRESHEN\n");
+
+    EXPECT_EQ(row(rows, kEmployeeRow), "Employee|" + records + "|" + sample.string());
+    EXPECT_EQ(std::count_if(log_.begin(), log_.end(), [](const std::string& l) { return l.rfind("MESSAGE", 0) == 0; }), 0)
+        << ::testing::PrintToString(log_);
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(kvt::companyValue(sample, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(kvt::companyValue(sample, "SELECT count(*) FROM payroll_own_view"), records);
+    EXPECT_EQ(kvt::runCompanySql(sample, "UPDATE Employee SET SURNAME = 'King' WHERE RecordNo = 1"), "");
+    EXPECT_EQ(kvt::companyValue(sample, "SELECT surname FROM payroll_changes"), "King");
+    EXPECT_EQ(kvt::companyValue(sample, "SELECT count(*) FROM pragma_index_list('Employee') WHERE name = 'payroll_own_idx'"), "1");
+}
+
+// A Freshen that cannot keep what the table holds says what and why, and the table stays as it was.
+TEST_F(FileManagerWindow, AFreshenThatCannotKeepAnObjectSaysWhichAndWhy)
+{
+    ASSERT_EQ(kvt::runCompanySql(company_, "DROP TABLE StpPayRunParent;"
+                                           "CREATE TABLE StpPayRunParent (RecordNo INTEGER PRIMARY KEY AUTOINCREMENT, RUNNO TEXT, "
+                                           "DATERUN INTEGER, TOTALVALUE INTEGER, DISPLAYSTRING TEXT, STATUSFLAG INTEGER);"
+                                           "CREATE UNIQUE INDEX payroll_runs ON StpPayRunParent (RUNNO);"
+                                           "INSERT INTO StpPayRunParent (RUNNO, DATERUN, TOTALVALUE, DISPLAYSTRING, STATUSFLAG) "
+                                           "VALUES ('2', 81283, 0, 'Pay run 2', 0), ('02', 81290, 0, 'Pay run 2 again', 0);"),
+              "");
+    const std::vector<std::string> before = kvt::sortedCompanyDump(company_);
+    const std::vector<std::string> rows =
+        run("accept ?LISTQUEUE " + std::to_string(kPayRunParentRow) + "\npress ?FRESHEN\nanswer \"Freshen\" Ok\n");
+    EXPECT_EQ(row(rows, kPayRunParentRow), "StpPayRunParent|?|Error 40 : Creates Duplicate Key");
+    EXPECT_NE(std::find(log_.begin(), log_.end(),
+                        "MESSAGE caption=\"Freshen\" icon=Information buttons=Ok text=\"The file StpPayRunParent could not "
+                        "be freshened: the index payroll_runs on table StpPayRunParent could not be made again: UNIQUE "
+                        "constraint failed: StpPayRunParent.RUNNO; table StpPayRunParent has been left as it was.\""),
+              log_.end())
+        << ::testing::PrintToString(log_);
+    EXPECT_EQ(kvt::sortedCompanyDump(company_), before);
 }
 
 struct QuestionCase {
