@@ -1,5 +1,7 @@
 #include "filemanager/DatabaseRepair.h"
 
+#include "platform/fs/FileWrite.h"
+
 #include <QProcess>
 #include <QStringList>
 
@@ -168,7 +170,7 @@ void keepWhatWasRead(const fs::path& script)
     const std::string rollback = "ROLLBACK; -- due to errors\n";
     if (text.size() < rollback.size() || text.compare(text.size() - rollback.size(), rollback.size(), rollback) != 0) return;
     text.replace(text.size() - rollback.size(), rollback.size(), "COMMIT;\n");
-    std::ofstream(script, std::ios::binary | std::ios::trunc) << text;
+    writeWholeFile(script, text, Placing::ReplaceFile, 0600);
 }
 
 bool digitsOnly(const std::string& s)

@@ -1,5 +1,6 @@
 #include "platform/ui/ScriptDriver.h"
 
+#include "platform/fs/FileWrite.h"
 #include "platform/ui/PostedEvents.h"
 #include "platform/ui/ScriptedUi.h"
 #include "platform/ui/WindowBase.h"
@@ -7,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -294,8 +296,13 @@ std::string ScriptDriver::perform(const ScriptStep& step, QWidget* window)
         return {};
     }
     if (step.kind == Kind::Picture) {
-        const QString file = QString::fromStdString(*step.path);
-        if (!window->grab().save(file, "PNG"))
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!window->grab().save(&buffer, "PNG") ||
+            !writeWholeFile(std::filesystem::path(*step.path), std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
+                            Placing::ReplaceFile)
+                 .written)
             return "the picture could not be saved to " + quoteText(*step.path);
         return {};
     }
