@@ -2,8 +2,10 @@
 
 #include "platform/contacts/StoreFile.h"
 #include "platform/contacts/VCardLayout.h"
+#include "platform/contacts/VCardLine.h"
 #include "platform/contacts/VCardProperty.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -82,23 +84,72 @@ std::optional<std::size_t> cardOf(const Store& store, const std::string& entryId
     return index;
 }
 
-std::vector<std::optional<VCardProperty>> propertiesOf(const Store& store, const CardLayout& card)
+using Properties = std::vector<std::optional<VCardProperty>>;
+
+std::optional<VCardProperty> propertyOf(std::string_view lineBytes, VCardVersion version)
 {
-    std::vector<std::optional<VCardProperty>> out;
+    return VCardProperty::parse(readableLine(unfolded(lineBytes), version));
+}
+
+Properties propertiesOf(std::string_view bytes, const CardLayout& card)
+{
+    Properties out;
     out.reserve(card.lines.size());
     for (const ByteRange& line : card.lines)
-        out.push_back(VCardProperty::parse(bytesOf(store, line)));
+        out.push_back(propertyOf(bytes.substr(line.begin, line.end - line.begin), card.version));
     return out;
 }
 
-using Properties = std::vector<std::optional<VCardProperty>>;
-
-std::optional<std::size_t> firstOf(const Properties& properties, const std::function<bool(const VCardProperty&)>& fits)
+Properties propertiesOf(const Store& store, const CardLayout& card)
 {
-    for (std::size_t i = 0; i < properties.size(); ++i)
-        if (properties[i] && fits(*properties[i]))
-            return i;
-    return std::nullopt;
+    return propertiesOf(store.file.bytes, card);
+}
+
+std::string upperCase(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return s;
+}
+
+// How strongly a property is marked preferred: a 4.0 PREF=n gives n (1 is the most preferred),
+// TYPE=PREF gives 1; unmarked, nothing.
+std::optional<int> preference(const VCardProperty& p)
+{
+    std::optional<int> rank;
+    if (p.hasType("PREF"))
+        rank = 1;
+    for (const VCardProperty::Parameter& param : p.parameters()) {
+        if (upperCase(param.name) != "PREF" || param.values.empty())
+            continue;
+        int n = 0;
+        for (char c : param.values.front())
+            n = (c >= '0' && c <= '9' && n < 1000) ? n * 10 + (c - '0') : n;
+        if (n > 0 && (!rank || n < *rank))
+            rank = n;
+    }
+    return rank;
+}
+
+// The property of a kind that a program with one slot for it shows: the one marked most
+// preferred, else the first; the first of equals.
+std::optional<std::size_t> chosenOf(const Properties& properties, const std::function<bool(const VCardProperty&)>& fits)
+{
+    std::optional<std::size_t> first, preferred;
+    std::optional<int> best;
+    for (std::size_t i = 0; i < properties.size(); ++i) {
+        if (!properties[i] || !fits(*properties[i]))
+            continue;
+        if (!first)
+            first = i;
+        const std::optional<int> rank = preference(*properties[i]);
+        if (rank && (!best || *rank < *best)) {
+            best = rank;
+            preferred = i;
+        }
+    }
+    return preferred ? preferred : first;
 }
 
 std::function<bool(const VCardProperty&)> named(std::string_view name)
@@ -139,10 +190,17 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
     return out;
 }
 
-// The name a contact is shown by, when its N is all there is to go by.
+// The full name this program writes for a new contact: given name, then family name.
 std::string fullName(const std::string& given, const std::string& family)
 {
     return joined({given, family}, " ");
+}
+
+// The full name as address books make it of every part of N: prefix, given, additional
+// names, family name, suffix.
+std::string fullNameOfAllParts(const std::vector<std::string>& n)
+{
+    return joined({part(n, 3), part(n, 1), part(n, 2), part(n, 0), part(n, 4)}, " ");
 }
 
 struct Located {
@@ -151,8 +209,9 @@ struct Located {
 
 Located locate(const Properties& properties)
 {
-    return {firstOf(properties, named("N")), firstOf(properties, named("FN")), firstOf(properties, named("ORG")),
-            firstOf(properties, named("EMAIL")), firstOf(properties, isBusinessAddress)};
+    return {chosenOf(properties, named("N")), chosenOf(properties, named("FN")),
+            chosenOf(properties, named("ORG")), chosenOf(properties, named("EMAIL")),
+            chosenOf(properties, isBusinessAddress)};
 }
 
 ContactFields fieldsOf(const Properties& properties)
@@ -168,42 +227,123 @@ ContactFields fieldsOf(const Properties& properties)
     return fields;
 }
 
-enum class LineEdit { Keep, Replace, Remove };
+// A property as the reader understands it, for telling whether a written card reads back as
+// meant. The parameters that say how a value was encoded (CHARSET, ENCODING) do not count: a
+// value is written in whatever encoding its card's version needs.
+struct Reading {
+    std::string group, name;
+    std::vector<VCardProperty::Parameter> parameters;
+    std::vector<std::string> values;
+    bool operator==(const Reading&) const = default;
+};
+
+std::optional<Reading> readingOf(const std::optional<VCardProperty>& p)
+{
+    if (!p)
+        return std::nullopt;
+    Reading r{p->group(), upperCase(p->name()), {}, p->values()};
+    for (VCardProperty::Parameter param : p->parameters()) {
+        param.name = upperCase(param.name);
+        if (param.name != "CHARSET" && param.name != "ENCODING")
+            r.parameters.push_back(std::move(param));
+    }
+    return r;
+}
+
+// A content line to write: its head as written (group, name, parameters) and its new value.
+struct NewLine {
+    std::string head;
+    std::vector<std::string> values;
+    std::optional<Reading> reading;  // what it must read back as
+};
+
+// A line of a property of the program's own making, with at most one TYPE.
+NewLine ownLine(std::string name, std::vector<std::string> values, std::string type = {})
+{
+    NewLine line{name, values, Reading{"", name, {}, values}};
+    if (!type.empty()) {
+        line.head += ";TYPE=" + type;
+        line.reading->parameters.push_back({"TYPE", {type}});
+    }
+    return line;
+}
+
+// Empty when `bytes` lay out as `cardCount` cards and card `index` begins at `begin`, ends at
+// `end` and reads as `meant`, line by line; otherwise what differs.
+std::string readsBackAsMeant(const std::string& bytes, std::size_t cardCount, std::size_t index, ByteRange whole,
+                             const std::vector<std::optional<Reading>>& meant)
+{
+    const FileLayout layout = layoutOf(bytes);
+    if (!layout.problem.empty())
+        return "it would not read as a vCard file (" + layout.problem + ")";
+    if (layout.cards.size() != cardCount || layout.cards[index].whole.begin != whole.begin ||
+        layout.cards[index].whole.end != whole.end)
+        return "its cards would not read back as the cards written";
+    const Properties properties = propertiesOf(bytes, layout.cards[index]);
+    if (properties.size() != meant.size())
+        return "the card would not read back with the lines written";
+    for (std::size_t i = 0; i < meant.size(); ++i)
+        if (readingOf(properties[i]) != meant[i])
+            return "a line of the card would not read back as written" +
+                   (meant[i] ? " (" + meant[i]->name + ")" : std::string());
+    return {};
+}
 
 class CardEditor {
 public:
     CardEditor(const Store& store, const CardLayout& card)
-        : store_(store), card_(card), properties_(propertiesOf(store, card)), at_(locate(properties_))
+        : store_(store), card_(card), properties_(propertiesOf(store, card)), at_(locate(properties_)),
+          replaced_(card.lines.size()), removed_(card.lines.size(), false)
     {
-        lines_.resize(card.lines.size(), LineEdit::Keep);
     }
 
     void apply(const ContactChange& change);
-    // The card's new text; empty with `error` set when the library could not write a line.
-    std::string text(std::string& error) const;
     bool changed() const { return changed_; }
+    // The card's new text; empty with `error` set when a value cannot be written in the card's
+    // version.
+    std::string text(std::string& error) const;
+    // What each content line of the new card must read back as.
+    std::vector<std::optional<Reading>> meant() const;
 
 private:
-    void replace(std::size_t line, VCardProperty property)
+    std::string headOf(std::size_t line) const
     {
-        properties_[line] = std::move(property);
-        lines_[line] = LineEdit::Replace;
+        const ByteRange r = card_.lines[line];
+        const std::string text = unfolded(bytesOf(store_, r));
+        const std::optional<LineParts> parts = splitLine(text);
+        return parts ? std::string(parts->head) : text;
+    }
+    void replace(std::size_t line, std::vector<std::string> values, std::string_view droppedParameter = {})
+    {
+        NewLine changed{headOf(line), values, readingOf(properties_[line])};
+        changed.reading->values = std::move(values);
+        if (!droppedParameter.empty()) {
+            changed.head = withoutParameter(changed.head, droppedParameter);
+            std::erase_if(changed.reading->parameters,
+                          [&](const VCardProperty::Parameter& p) { return p.name == droppedParameter; });
+        }
+        replaced_[line] = std::move(changed);
         changed_ = true;
     }
     void remove(std::size_t line)
     {
-        lines_[line] = LineEdit::Remove;
+        removed_[line] = true;
         changed_ = true;
     }
-    void add(VCardProperty property)
+    void add(NewLine line)
     {
-        added_.push_back(std::move(property));
+        added_.push_back(std::move(line));
         changed_ = true;
+    }
+    // The values a line has now: as changed, else as read.
+    std::vector<std::string> valuesOf(std::size_t line) const
+    {
+        return replaced_[line] ? replaced_[line]->values : properties_[line]->values();
     }
     // Sets one part of a property, adding the property when it is missing and the value is not
-    // blank, removing it when every part ends up blank (unless it must stay).
+    // blank, removing it when every part ends up blank.
     void setPart(std::optional<std::size_t> at, std::string_view name, std::size_t partIndex, std::size_t parts,
-                 const std::string& value, bool keepWhenBlank = false);
+                 const std::string& value);
     void applyName(const ContactChange& change);
     void applyBusinessAddress(const std::string& text);
 
@@ -211,65 +351,62 @@ private:
     const CardLayout& card_;
     Properties properties_;
     Located at_;
-    std::vector<LineEdit> lines_;
-    std::vector<VCardProperty> added_;
+    std::vector<std::optional<NewLine>> replaced_;
+    std::vector<bool> removed_;
+    std::vector<NewLine> added_;
     bool changed_ = false;
 };
 
 void CardEditor::setPart(std::optional<std::size_t> at, std::string_view name, std::size_t partIndex,
-                         std::size_t parts, const std::string& value, bool keepWhenBlank)
+                         std::size_t parts, const std::string& value)
 {
     if (!at) {
         if (blank(value))
             return;
         std::vector<std::string> values(parts);
         values[partIndex] = value;
-        add(VCardProperty(name, values));
+        add(ownLine(std::string(name), values));
         return;
     }
-    VCardProperty property = *properties_[*at];
-    std::vector<std::string> values = property.values();
+    std::vector<std::string> values = valuesOf(*at);
     if (values.size() < parts)
         values.resize(parts);
     if (values[partIndex] == value)
         return;
     values[partIndex] = value;
-    if (!keepWhenBlank && blank(joined(values, "")))
+    if (blank(joined(values, "")))
         return remove(*at);
-    property.setValues(values);
-    replace(*at, std::move(property));
+    replace(*at, std::move(values));
 }
 
 void CardEditor::applyName(const ContactChange& change)
 {
-    const std::string oldFamily = valueOf(properties_, at_.name, 0);
-    const std::string oldGiven = valueOf(properties_, at_.name, 1);
+    const std::vector<std::string> oldName = at_.name ? properties_[*at_.name]->values() : std::vector<std::string>{};
+    const std::string oldFamily = part(oldName, 0);
+    const std::string oldGiven = part(oldName, 1);
     const std::string family = change.lastName.value_or(oldFamily);
     const std::string given = change.firstName.value_or(oldGiven);
     if (family == oldFamily && given == oldGiven)
         return;
-    if (at_.name) {
-        VCardProperty name = *properties_[*at_.name];
-        std::vector<std::string> values = name.values();
-        if (values.size() < 5)
-            values.resize(5);
-        values[0] = family;
-        values[1] = given;
-        name.setValues(values);
-        replace(*at_.name, std::move(name));
-    } else if (!blank(family) || !blank(given)) {
-        add(VCardProperty("N", {family, given, "", "", ""}));
-    }
-    // A full name that was made of the two names follows them, as the name the contact is
-    // listed by elsewhere; one written by hand is left alone.
-    if (at_.fullName && !blank(fullName(given, family))) {
-        const VCardProperty& fn = *properties_[*at_.fullName];
-        if (joined(fn.values(), ";") == fullName(oldGiven, oldFamily)) {
-            VCardProperty renamed = fn;
-            renamed.setValues({fullName(given, family)});
-            replace(*at_.fullName, std::move(renamed));
-        }
-    }
+    std::vector<std::string> name = oldName;
+    if (name.size() < 5)
+        name.resize(5);
+    name[0] = family;
+    name[1] = given;
+    if (at_.name)
+        replace(*at_.name, name);
+    else if (!blank(family) || !blank(given))
+        add(ownLine("N", name));
+    // A full name made of N (as this program makes it, or of all N's parts as address books make
+    // it) follows N, as the name other programs list the contact by; one written otherwise is
+    // the user's own and stays.
+    if (!at_.fullName || !at_.name || blank(fullName(given, family)))
+        return;
+    const std::string shown = joined(properties_[*at_.fullName]->values(), ";");
+    if (shown == fullName(oldGiven, oldFamily))
+        replace(*at_.fullName, {fullName(given, family)});
+    else if (shown == fullNameOfAllParts(oldName))
+        replace(*at_.fullName, {fullNameOfAllParts(name)});
 }
 
 void CardEditor::applyBusinessAddress(const std::string& text)
@@ -281,7 +418,7 @@ void CardEditor::applyBusinessAddress(const std::string& text)
         if (!blank(text)) {
             std::vector<std::string> values(AdrParts);
             values[Street] = text;
-            add(VCardProperty("ADR", values, "WORK"));
+            add(ownLine("ADR", values, "WORK"));
         }
         return;
     }
@@ -289,12 +426,9 @@ void CardEditor::applyBusinessAddress(const std::string& text)
         return remove(*at);
     // The address is one line of text now; the parts it was made of, and a label that spelled
     // out the old address, no longer describe it.
-    VCardProperty address = *properties_[*at];
     std::vector<std::string> values(AdrParts);
     values[Street] = text;
-    address.setValues(values);
-    address.removeParameter("LABEL");
-    replace(*at, std::move(address));
+    replace(*at, values, "LABEL");
 }
 
 void CardEditor::apply(const ContactChange& change)
@@ -308,13 +442,15 @@ void CardEditor::apply(const ContactChange& change)
         applyBusinessAddress(*change.businessAddress);
 }
 
+// The ending of a content line's last physical line.
 std::string lineEndingOf(std::string_view line, std::string_view fallback)
 {
-    if (line.size() >= 2 && line.substr(line.size() - 2) == "\r\n")
-        return "\r\n";
-    if (!line.empty() && line.back() == '\n')
-        return "\n";
-    return std::string(fallback);
+    if (line.empty() || line.back() != '\n')
+        return std::string(fallback);
+    std::size_t begin = line.size() - 1;
+    while (begin > 0 && line[begin - 1] == '\r')
+        --begin;
+    return std::string(line.substr(begin));
 }
 
 std::string CardEditor::text(std::string& error) const
@@ -325,40 +461,44 @@ std::string CardEditor::text(std::string& error) const
         out.append(store_.file.bytes, copied, end - copied);
         copied = end;
     };
+    const auto write = [&](const NewLine& line, std::string_view ending) {
+        const std::optional<std::string> written = writtenLine(line.head, line.values, card_.version, ending);
+        if (!written)
+            error = "the new " + line.reading->name + " holds characters a vCard line cannot hold";
+        out += written.value_or(std::string());
+        return written.has_value();
+    };
     for (std::size_t i = 0; i < card_.lines.size(); ++i) {
         const ByteRange line = card_.lines[i];
         copyTo(line.begin);
         copied = line.end;
-        if (lines_[i] == LineEdit::Keep)
+        if (replaced_[i]) {
+            if (!write(*replaced_[i], lineEndingOf(bytesOf(store_, line), card_.lineEnding)))
+                return {};
+        } else if (!removed_[i]) {
             out.append(bytesOf(store_, line));
-        if (lines_[i] != LineEdit::Replace)
-            continue;
-        const std::string written = properties_[i]->text(lineEndingOf(bytesOf(store_, line), card_.lineEnding));
-        if (written.empty()) {
-            error = "the vCard library could not write the changed " + properties_[i]->name();
-            return {};
         }
-        out += written;
     }
     copyTo(card_.endLine);
-    for (const VCardProperty& property : added_) {
-        const std::string written = property.text(card_.lineEnding);
-        if (written.empty()) {
-            error = "the vCard library could not write the new " + property.name();
+    for (const NewLine& line : added_)
+        if (!write(line, card_.lineEnding))
             return {};
-        }
-        out += written;
-    }
     copyTo(card_.whole.end);
     return out;
 }
 
-std::string upperCase(std::string s)
+std::vector<std::optional<Reading>> CardEditor::meant() const
 {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return s;
+    std::vector<std::optional<Reading>> out;
+    for (std::size_t i = 0; i < card_.lines.size(); ++i) {
+        if (replaced_[i])
+            out.push_back(replaced_[i]->reading);
+        else if (!removed_[i])
+            out.push_back(readingOf(properties_[i]));
+    }
+    for (const NewLine& line : added_)
+        out.push_back(line.reading);
+    return out;
 }
 
 std::string rtrimmed(std::string s)
@@ -396,7 +536,9 @@ ContactsStore::ReadResult ContactsStore::readAll() const
     }
     for (std::size_t i = 0; i < store.layout.cards.size(); ++i) {
         const CardLayout& card = store.layout.cards[i];
-        result.contacts.push_back({entryIdOf(i, bytesOf(store, card.whole)), fieldsOf(propertiesOf(store, card))});
+        const Properties properties = propertiesOf(store, card);
+        result.contacts.push_back(
+            {entryIdOf(i, bytesOf(store, card.whole)), fieldsOf(properties), valueOf(properties, locate(properties).fullName)});
     }
     return result;
 }
@@ -446,20 +588,28 @@ ContactsStore::WriteResult ContactsStore::update(const std::string& entryId, con
     if (!editor.changed()) {
         result.ok = true;
         result.entryId = entryId;
+        result.fields = fieldsOf(propertiesOf(store, card));
         return result;
     }
     const std::string cardText = editor.text(result.error);
-    if (cardText.empty())
+    if (cardText.empty()) {
+        result.error = "the address book " + file_.string() + " was not changed: " + result.error;
         return result;
+    }
     const std::string& bytes = store.file.bytes;
     const std::string updated = bytes.substr(0, card.whole.begin) + cardText + bytes.substr(card.whole.end);
-    result.error = replaceStoreFile(file_, updated);
+    const ByteRange whole{card.whole.begin, card.whole.begin + cardText.size()};
+    const std::vector<std::optional<Reading>> meant = editor.meant();
+    result.error = replaceStoreFile(file_, updated, [&](const std::string& written) {
+        return readsBackAsMeant(written, store.layout.cards.size(), *index, whole, meant);
+    });
     if (!result.error.empty()) {
         result.error = "the address book " + file_.string() + " was not changed: " + result.error;
         return result;
     }
     result.ok = true;
     result.entryId = entryIdOf(*index, cardText);
+    result.fields = fieldsOf(propertiesOf(updated, layoutOf(updated).cards[*index]));
     return result;
 }
 
@@ -477,32 +627,51 @@ ContactsStore::WriteResult ContactsStore::insert(const ContactFields& given) con
     if (blank(shownAs))
         shownAs = blank(f.companyName) ? f.email1Address : f.companyName;
 
-    std::vector<VCardProperty> properties;
-    properties.emplace_back("UID", std::vector<std::string>{newCardId()});
-    properties.emplace_back("N", std::vector<std::string>{f.lastName, f.firstName, "", "", ""});
-    properties.emplace_back("FN", std::vector<std::string>{shownAs});
+    std::vector<NewLine> lines;
+    lines.push_back(ownLine("VERSION", {"3.0"}));
+    lines.push_back(ownLine("UID", {newCardId()}));
+    lines.push_back(ownLine("N", {f.lastName, f.firstName, "", "", ""}));
+    lines.push_back(ownLine("FN", {shownAs}));
     if (!blank(f.companyName))
-        properties.emplace_back("ORG", std::vector<std::string>{f.companyName});
+        lines.push_back(ownLine("ORG", {f.companyName}));
     if (!blank(f.email1Address))
-        properties.emplace_back("EMAIL", std::vector<std::string>{f.email1Address}, "INTERNET");
+        lines.push_back(ownLine("EMAIL", {f.email1Address}, "INTERNET"));
     if (!blank(f.businessAddress)) {
         std::vector<std::string> address(AdrParts);
         address[Street] = f.businessAddress;
-        properties.emplace_back("ADR", address, "WORK");
+        lines.push_back(ownLine("ADR", address, "WORK"));
     }
-    const std::string card = VCardProperty::cardText(properties, store.layout.lineEnding);
+    const std::string& ending = store.layout.lineEnding;
+    std::string card = "BEGIN:VCARD" + ending;
+    std::vector<std::optional<Reading>> meant;
+    for (const NewLine& line : lines) {
+        const std::optional<std::string> written = writtenLine(line.head, line.values, VCardVersion::V30, ending);
+        if (!written) {
+            result.error = "the address book " + file_.string() + " was not changed: the new " + line.reading->name +
+                           " holds characters a vCard line cannot hold";
+            return result;
+        }
+        card += *written;
+        meant.push_back(line.reading);
+    }
+    card += "END:VCARD" + ending;
 
     std::string bytes = store.file.bytes;
     if (!bytes.empty() && !store.layout.endsWithLineEnding)
-        bytes += store.layout.lineEnding;
+        bytes += ending;
+    const ByteRange whole{bytes.size(), bytes.size() + card.size()};
     bytes += card;
-    result.error = replaceStoreFile(file_, bytes);
+    const std::size_t index = store.layout.cards.size();
+    result.error = replaceStoreFile(file_, bytes, [&](const std::string& written) {
+        return readsBackAsMeant(written, index + 1, index, whole, meant);
+    });
     if (!result.error.empty()) {
         result.error = "the address book " + file_.string() + " was not changed: " + result.error;
         return result;
     }
     result.ok = true;
-    result.entryId = entryIdOf(store.layout.cards.size(), card);
+    result.entryId = entryIdOf(index, card);
+    result.fields = fieldsOf(propertiesOf(bytes, layoutOf(bytes).cards[index]));
     return result;
 }
 
