@@ -59,6 +59,12 @@ bool isEncoding(const Parameter& p, std::string_view encoding)
     return (equalIgnoringCase(p.name, "ENCODING") || p.name.empty()) && equalIgnoringCase(p.value, encoding);
 }
 
+// Base64 as 2.1 names it (also as a bare parameter) or as 3.0 does (ENCODING=b).
+bool isBase64(const Parameter& p)
+{
+    return isEncoding(p, "BASE64") || (equalIgnoringCase(p.name, "ENCODING") && equalIgnoringCase(p.value, "B"));
+}
+
 bool saysHowValueIsEncoded(const Parameter& p)
 {
     return equalIgnoringCase(p.name, "ENCODING") || equalIgnoringCase(p.name, "CHARSET") ||
@@ -222,7 +228,8 @@ std::string folded(std::string_view line, std::string_view lineEnding)
 }
 
 // Quoted-printable with soft line breaks, lines of at most 76 characters with the "=" that
-// breaks them. Blanks are encoded too, so that no line begins or ends with one; a line feed is
+// breaks them. Blanks are encoded too, so that no line begins or ends with one, and so is ":",
+// so that no line after a soft break can read as a card's BEGIN or END line; a line feed is
 // written as CR LF, as 2.1 writers write a line break.
 std::string quotedPrintable(std::string_view value, std::size_t headLength, std::string_view lineEnding)
 {
@@ -245,7 +252,7 @@ std::string quotedPrintable(std::string_view value, std::size_t headLength, std:
         if (c == '\n') {
             put("=0D");
             put("=0A");
-        } else if (byte > 0x20 && byte < 0x7F && c != '=') {
+        } else if (byte > 0x20 && byte < 0x7F && c != '=' && c != ':') {
             put(std::string_view(&c, 1));
         } else {
             const char code[] = {'=', kHex[byte >> 4], kHex[byte & 15]};
@@ -298,8 +305,7 @@ std::optional<std::string> readableHead(std::string_view head, bool dropEncoding
             continue;
         // Of the encodings only base64 is left for the library to undo; the others are undone
         // here or need nothing undone.
-        if (saysHowValueIsEncoded(p) && !equalIgnoringCase(p.name, "CHARSET") && !isEncoding(p, "BASE64") &&
-            !isEncoding(p, "B"))
+        if (saysHowValueIsEncoded(p) && !equalIgnoringCase(p.name, "CHARSET") && !isBase64(p))
             continue;
         if (p.name.empty()) {
             if (isToken(p.value))
@@ -342,8 +348,9 @@ std::string withoutParameter(std::string_view head, std::string_view name)
 
 std::string readableLine(std::string_view line, VCardVersion version)
 {
+    // The library reads text up to a NUL: a line holding one cannot be read as what it says.
     const std::optional<LineParts> parts = splitLine(line);
-    if (!parts)
+    if (!parts || line.find('\0') != std::string_view::npos)
         return {};
     bool quotedPrintable = false, base64 = false;
     std::string_view charset;
@@ -351,7 +358,7 @@ std::string readableLine(std::string_view line, VCardVersion version)
     for (std::size_t i = 1; i < segments.size(); ++i) {
         const Parameter p = parameterOf(segments[i]);
         quotedPrintable = quotedPrintable || isEncoding(p, "QUOTED-PRINTABLE");
-        base64 = base64 || isEncoding(p, "BASE64") || isEncoding(p, "B");
+        base64 = base64 || isBase64(p);
         if (equalIgnoringCase(p.name, "CHARSET"))
             charset = p.value;
     }
@@ -370,6 +377,8 @@ std::string readableLine(std::string_view line, VCardVersion version)
     std::string value = quotedPrintable ? quotedPrintableDecoded(parts->value) : std::string(parts->value);
     if (!isUtf8Name(charset))
         value = inUtf8(value, charset);
+    if (value.find('\0') != std::string::npos)
+        return {};
     value = lineBreaksAsLineFeeds(value);
     if (version == VCardVersion::V21) {
         value = joinedParts(partsOf21(value), escaped30);

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 
 #include "platform/contacts/ContactsStore.h"
+#include "platform/contacts/CardEditor.h"
+#include "platform/contacts/StoreFile.h"
 #include "platform/contacts/VCardLine.h"
 #include "tests/fixtures/TempDir.h"
 
@@ -254,33 +256,56 @@ TEST_F(ContactsStoreTest, AChangedLineIsWrittenInItsCardsVersion)
     }
 }
 
-// A change is saved only when the card reads back as meant: a 2.1 value whose soft line break
-// would leave "END:VCARD" alone on a line would end the card there.
+// A change is saved only when the card reads back as meant; the file is otherwise left as it
+// was, and the reason given.
 TEST_F(ContactsStoreTest, AChangeThatWouldNotReadBackIsNotSaved)
 {
-    const std::string card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Sam;;;\r\nEMAIL:sam@lee.example\r\nEND:VCARD\r\n";
-    std::string address;
-    for (std::size_t filler = 0; filler < 80 && address.empty(); ++filler) {
-        const std::string candidate = "\xC3\xA9" + std::string(filler, 'x') + "END:VCARD";
-        const auto line = writtenLine("EMAIL", {candidate}, VCardVersion::V21, "\r\n");
-        if (line && line->ends_with("=\r\nEND:VCARD\r\n"))
-            address = candidate;
-    }
-    ASSERT_FALSE(address.empty());
-    write(card);
-    const ContactsStore store(file_);
-    const auto result = store.update(store.readAll().contacts[0].entryId, {{}, {}, {}, address, {}});
-    EXPECT_FALSE(result.ok);
-    EXPECT_THAT(result.error, HasSubstr("was not changed: the change was not saved, as it would not read as a vCard file"));
-    EXPECT_EQ(read(), card);
+    write(kTom);
+    const std::string error = replaceStoreFile(file_, kJane, [](const std::string& written) {
+        return written == kJane ? "it reads back wrong" : "it was not read back";
+    });
+    EXPECT_EQ(error, "the change was not saved, as it reads back wrong");
+    EXPECT_EQ(read(), kTom);
     EXPECT_THAT(filesInFolder(), ElementsAre("contacts.vcf"));
 
-    // A CR would end a 3.0 line.
-    write(kTom);
-    const auto control = store.update(store.readAll().contacts[0].entryId, {{}, {}, std::string("A\rB"), {}, {}});
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::optional<Reading>> meant;
+        const char* problem;
+    };
+    const Reading fn{"", "FN", {}, {"Jo"}};
+    const Case cases[] = {
+        {"as meant", "BEGIN:VCARD\r\nFN:Jo\r\nEND:VCARD\r\n", {fn}, ""},
+        {"a value read otherwise", "BEGIN:VCARD\r\nFN:J\\,o\r\nEND:VCARD\r\n", {Reading{"", "FN", {}, {"J\\,o"}}},
+         "a line of the card would not read back as written (FN)"},
+        {"a line too many", "BEGIN:VCARD\r\nFN:Jo\r\nFN:Jo\r\nEND:VCARD\r\n", {fn},
+         "the card would not read back with the lines written"},
+        {"a card without its end", "BEGIN:VCARD\r\nFN:Jo\r\n", {fn},
+         "it would not read as a vCard file (the card that begins at line 1 has no END:VCARD)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readsBackAsMeant(c.bytes, 1, 0, {0, c.bytes.size()}, c.meant), c.problem) << c.what;
+
+    // A CR would end a 3.0 line: such a value is refused before anything is written.
+    const auto control = ContactsStore(file_).update(only(ContactsStore(file_)).entryId, {{}, {}, std::string("A\rB"), {}, {}});
     EXPECT_FALSE(control.ok);
     EXPECT_THAT(control.error, HasSubstr("the new ORG holds characters a vCard line cannot hold"));
     EXPECT_EQ(read(), kTom);
+}
+
+// No line after a soft line break can be a card's BEGIN or END line, wherever the break falls.
+TEST(VCardLineWriting, NoSoftLineBreakLeavesACardMarkerAlone)
+{
+    for (std::size_t filler = 0; filler < 80; ++filler) {
+        const std::string value = "\xC3\xA9" + std::string(filler, 'x') + "END:VCARD";
+        const auto written = writtenLine("EMAIL", {value}, VCardVersion::V21, "\r\n");
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->find("\nEND:VCARD"), std::string::npos) << *written;
+        const FileLayout layout = layoutOf("BEGIN:VCARD\r\nVERSION:2.1\r\n" + *written + "END:VCARD\r\n");
+        ASSERT_EQ(layout.cards.size(), 1u) << *written;
+        EXPECT_EQ(layout.cards[0].lines.size(), 2u) << *written;
+    }
 }
 
 TEST_F(ContactsStoreTest, AMissingFileIsAnEmptyAddressBookAndAnythingElseUnreadableIsAnError)
