@@ -134,6 +134,29 @@ std::string lineEndingOf(std::string_view line, std::string_view fallback)
 
 } // namespace
 
+bool CardEditor::takesInNextLine(std::size_t line) const
+{
+    if (replaced_[line] || removed_[line])
+        return false;  // a line written here never ends in a soft line break
+    const ByteRange r = card_.lines[line];
+    const std::string text = unfolded(bytes_.substr(r.begin, r.end - r.begin));
+    const std::optional<LineParts> parts = splitLine(text);
+    return parts && isQuotedPrintable(parts->head) && !text.empty() && text.back() == '=';
+}
+
+std::size_t CardEditor::addedAt() const
+{
+    std::size_t written = 0, at = 0;
+    for (std::size_t i = 0; i < card_.lines.size(); ++i) {
+        if (removed_[i])
+            continue;
+        ++written;
+        if (!takesInNextLine(i))
+            at = written;
+    }
+    return at;
+}
+
 std::string CardEditor::text(std::string& error) const
 {
     std::string out;
@@ -149,21 +172,38 @@ std::string CardEditor::text(std::string& error) const
         out += written.value_or(std::string());
         return written.has_value();
     };
+    const auto writeAdded = [&] {
+        for (const NewLine& line : added_)
+            if (!write(line, card_.lineEnding))
+                return false;
+        return true;
+    };
+    // New lines go before END:VCARD, unless the card's last lines end in a soft line break that
+    // would take them in (a value cut off by its writer): then before those lines.
+    const std::size_t at = addedAt();
+    const auto total = std::size_t(std::count(removed_.begin(), removed_.end(), false));
+    std::size_t written = 0;
+    bool added = false;
     for (std::size_t i = 0; i < card_.lines.size(); ++i) {
         const ByteRange line = card_.lines[i];
         copyTo(line.begin);
         copied = line.end;
+        if (!removed_[i] && written == at && !added && at < total) {
+            if (!writeAdded())
+                return {};
+            added = true;
+        }
         if (replaced_[i]) {
             if (!write(*replaced_[i], lineEndingOf(bytes_.substr(line.begin, line.end - line.begin), card_.lineEnding)))
                 return {};
         } else if (!removed_[i]) {
             out.append(bytes_.substr(line.begin, line.end - line.begin));
         }
+        written += removed_[i] ? 0 : 1;
     }
     copyTo(card_.endLine);
-    for (const NewLine& line : added_)
-        if (!write(line, card_.lineEnding))
-            return {};
+    if (!added && !writeAdded())
+        return {};
     copyTo(card_.whole.end);
     return out;
 }
@@ -177,8 +217,11 @@ std::vector<std::optional<Reading>> CardEditor::meant() const
         else if (!removed_[i])
             out.push_back(readingOf(properties_[i]));
     }
+    const auto at = out.begin() + std::ptrdiff_t(addedAt());
+    std::vector<std::optional<Reading>> added;
     for (const NewLine& line : added_)
-        out.push_back(line.reading);
+        added.push_back(line.reading);
+    out.insert(at, added.begin(), added.end());
     return out;
 }
 

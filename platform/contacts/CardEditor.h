@@ -72,6 +72,10 @@ private:
         added_.push_back(std::move(line));
         changed_ = true;
     }
+    // True when the line, as it will stand, ends in a soft line break that takes in the next.
+    bool takesInNextLine(std::size_t line) const;
+    // How many of the card's lines, as they will stand, come before the added ones.
+    std::size_t addedAt() const;
     // The values a line has now: as changed, else as read.
     std::vector<std::string> valuesOf(std::size_t line) const
     {
