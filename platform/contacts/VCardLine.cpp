@@ -186,6 +186,18 @@ std::string joinedParts(const std::vector<std::string>& parts, Escape escape)
     return out;
 }
 
+// A "\" that ends a 3.0 value escapes nothing: it is itself. The library would take it to
+// escape the line's end.
+std::string withDanglingEscapeClosed(std::string value)
+{
+    std::size_t backslashes = 0;
+    while (backslashes < value.size() && value[value.size() - 1 - backslashes] == '\\')
+        ++backslashes;
+    if (backslashes % 2 == 1)
+        value += '\\';
+    return value;
+}
+
 bool isUtf8Name(std::string_view charset)
 {
     return charset.empty() || equalIgnoringCase(charset, "UTF-8") || equalIgnoringCase(charset, "UTF8");
@@ -371,7 +383,7 @@ std::string readableLine(std::string_view line, VCardVersion version)
     if (asWritten) {
         std::string value(parts->value);
         std::erase(value, '\r');  // in base64, where blanks and line breaks do not count
-        return *head + ":" + value;
+        return *head + ":" + withDanglingEscapeClosed(std::move(value));
     }
 
     std::string value = quotedPrintable ? quotedPrintableDecoded(parts->value) : std::string(parts->value);
@@ -386,7 +398,7 @@ std::string readableLine(std::string_view line, VCardVersion version)
         std::string escaped;
         for (char c : value)
             escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
-        value = std::move(escaped);
+        value = withDanglingEscapeClosed(std::move(escaped));
     }
     return *head + ":" + value;
 }
