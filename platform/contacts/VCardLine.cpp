@@ -406,6 +406,9 @@ std::string readableLine(std::string_view line, VCardVersion version)
 std::optional<std::string> writtenLine(std::string_view head, const std::vector<std::string>& values,
                                        VCardVersion version, std::string_view lineEnding)
 {
+    // Blanks before the name go: a line that begins with one continues the line before it.
+    while (!head.empty() && (head.front() == ' ' || head.front() == '\t'))
+        head.remove_prefix(1);
     std::string line = headWithout(head, saysHowValueIsEncoded);
     if (version == VCardVersion::V21) {
         const std::string value = joinedParts(values, escaped21);
