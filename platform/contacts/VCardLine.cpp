@@ -186,16 +186,24 @@ std::string joinedParts(const std::vector<std::string>& parts, Escape escape)
     return out;
 }
 
-// A "\" that ends a 3.0 value escapes nothing: it is itself. The library would take it to
-// escape the line's end.
-std::string withDanglingEscapeClosed(std::string value)
+// In 3.0 and 4.0 a "\" escapes "\", ",", ";" and a line break ("n"); before anything else, or
+// at the value's end, it is itself. The library would take "\r" for a CR and a last "\" for an
+// escape of the line's end, so such a "\" reaches it doubled.
+std::string withUnknownEscapesLiteral(std::string_view value)
 {
-    std::size_t backslashes = 0;
-    while (backslashes < value.size() && value[value.size() - 1 - backslashes] == '\\')
-        ++backslashes;
-    if (backslashes % 2 == 1)
-        value += '\\';
-    return value;
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\') {
+            out += value[i];
+        } else if (i + 1 < value.size() && std::string_view("\\,;nN").find(value[i + 1]) != std::string_view::npos) {
+            out += value[i];
+            out += value[++i];
+        } else {
+            out += "\\\\";
+        }
+    }
+    return out;
 }
 
 bool isUtf8Name(std::string_view charset)
@@ -383,7 +391,7 @@ std::string readableLine(std::string_view line, VCardVersion version)
     if (asWritten) {
         std::string value(parts->value);
         std::erase(value, '\r');  // in base64, where blanks and line breaks do not count
-        return *head + ":" + withDanglingEscapeClosed(std::move(value));
+        return *head + ":" + withUnknownEscapesLiteral(value);
     }
 
     std::string value = quotedPrintable ? quotedPrintableDecoded(parts->value) : std::string(parts->value);
@@ -398,7 +406,7 @@ std::string readableLine(std::string_view line, VCardVersion version)
         std::string escaped;
         for (char c : value)
             escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
-        value = withDanglingEscapeClosed(std::move(escaped));
+        value = withUnknownEscapesLiteral(escaped);
     }
     return *head + ":" + value;
 }

@@ -156,8 +156,8 @@ TEST_F(ContactsStoreTest, ReadsWhatAddressBooksExport)
          "EMAIL;PREF=2:second@example.com\nEMAIL:third@example.com\nEMAIL;PREF=1:first@example.com\n"
          "ADR;TYPE=work:;;1 Rd\\nRear;Town;;;\nADR;TYPE=work,pref:;;2 Rd;Town;;;\nEND:VCARD\n",
          {"T|N||first@example.com|2 Rd, Town|T N"}},
-        {"3.0: a backslash that ends a value is itself", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Sam\\\r\nEND:VCARD\r\n",
-         {"Sam\\|Lee||||"}},
+        {"3.0: a backslash that escapes nothing known is itself",
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nN:L\\Ree\\n;Sam\\\r\nEND:VCARD\r\n", {"Sam\\|L\\Ree\n||||"}},
         {"2.1 escapes: only \\; and \\\\ stand for other characters",
          "BEGIN:VCARD\r\nVERSION:2.1\r\nN:O\\;Neil\\\\;C:\\new\r\nEND:VCARD\r\n", {"C:\\new|O;Neil\\||||"}},
     };
