@@ -226,15 +226,16 @@ std::string inUtf8(const std::string& value, std::string_view charset)
 
 constexpr std::size_t kLineLimit = 75;
 
-// RFC 6350 folding: at most 75 bytes a line, never inside a UTF-8 character; each following
-// line begins with a blank.
+// RFC 6350 folding: at most 75 bytes a line, never inside a UTF-8 character nor after a CR;
+// each following line begins with a blank.
 std::string folded(std::string_view line, std::string_view lineEnding)
 {
     std::string out;
     std::size_t limit = kLineLimit;
     while (line.size() > limit) {
         std::size_t cut = limit;
-        while (cut > 1 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        // A CR just before the break would read as part of the line's ending.
+        while (cut > 1 && ((static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80 || line[cut - 1] == '\r'))
             --cut;
         out.append(line.substr(0, cut));
         out.append(lineEnding);
