@@ -230,13 +230,24 @@ constexpr std::size_t kLineLimit = 75;
 // each following line begins with a blank.
 std::string folded(std::string_view line, std::string_view lineEnding)
 {
+    // A CR just before the break would read as part of the line's ending.
+    const auto canBreakAt = [](std::string_view text, std::size_t at) {
+        return (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && text[at - 1] != '\r';
+    };
     std::string out;
     std::size_t limit = kLineLimit;
     while (line.size() > limit) {
         std::size_t cut = limit;
-        // A CR just before the break would read as part of the line's ending.
-        while (cut > 1 && ((static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80 || line[cut - 1] == '\r'))
+        while (cut > 1 && !canBreakAt(line, cut))
             --cut;
+        if (!canBreakAt(line, cut)) {
+            // No place to break within the limit (bytes that are no UTF-8): the first one after it.
+            cut = limit + 1;
+            while (cut < line.size() && !canBreakAt(line, cut))
+                ++cut;
+            if (cut >= line.size())
+                break;
+        }
         out.append(line.substr(0, cut));
         out.append(lineEnding);
         out += ' ';
