@@ -33,7 +33,23 @@ constexpr const char* kSelectFirst = "Please select a Contact first...";
 constexpr const char* kNotSaved = "Address not saved";
 
 const char* const kPrompts[] = {"First Name:", "Last Name:", "Company Name:", "Email Address:", "Business Address:"};
+const char* const kFieldWords[] = {"first name", "last name", "company name", "e-mail address", "business address"};
 const char* const kFieldNames[] = {"FIRSTNAME", "LASTNAME", "COMPANYNAME", "EMAIL1ADDRESS", "BUSINESSADDRESS"};
+
+// The names a contact is listed by: its first and last name; a contact that has neither is
+// listed by its full name, else by its e-mail address, so that every contact has a row that
+// says who it is.
+struct ListedName {
+    std::string first, last;
+};
+
+ListedName listedName(const contacts::Contact& c)
+{
+    const auto blank = [](const std::string& s) { return rtrimBlanks(s).empty(); };
+    if (!blank(c.fields.firstName) || !blank(c.fields.lastName))
+        return {c.fields.firstName, c.fields.lastName};
+    return {blank(c.fullName) ? c.fields.email1Address : c.fullName, {}};
+}
 
 std::string rtrimmed(const QString& text)
 {
@@ -186,16 +202,18 @@ void Outlook_AddressBookWindow::readAddresses()
     std::stable_sort(read.contacts.begin(), read.contacts.end(),
                      [](const contacts::Contact& a, const contacts::Contact& b) {
                          const auto key = [](const contacts::Contact& c) {
-                             return std::make_pair(rtrimBlanks(c.fields.firstName), rtrimBlanks(c.fields.lastName));
+                             const ListedName name = listedName(c);
+                             return std::make_pair(std::string(rtrimBlanks(name.first)),
+                                                   std::string(rtrimBlanks(name.last)));
                          };
                          return key(a) < key(b);
                      });
     contacts_ = std::move(read.contacts);
     rows_->removeRows(0, rows_->rowCount());
     for (const contacts::Contact& c : contacts_) {
+        const ListedName name = listedName(c);
         QList<QStandardItem*> row;
-        for (const std::string* text :
-             {&c.fields.firstName, &c.fields.lastName, &c.fields.companyName, &c.fields.businessAddress})
+        for (const std::string* text : {&name.first, &name.last, &c.fields.companyName, &c.fields.businessAddress})
             row << new QStandardItem(qtext(*text));
         rows_->appendRow(row);
     }
@@ -267,11 +285,29 @@ void Outlook_AddressBookWindow::updateContact()
     }
     // The list is not read again; the contact keeps its row under its new identity.
     selected_ = result.entryId;
-    if (selectedRow_ >= 0)
+    if (selectedRow_ >= 0) {
         contacts_[std::size_t(selectedRow_)].entryId = result.entryId;
-    for (int i = 0; i < Fields; ++i)
-        shown_[std::size_t(i)] = edit_[std::size_t(i)]->text().toStdString();
+        contacts_[std::size_t(selectedRow_)].fields = result.fields;
+    }
+    // A field cleared takes its property away; when the contact has another of the kind (a
+    // second e-mail address), that one now comes first, and the user is told which it is.
+    const contacts::ContactFields& f = result.fields;
+    const std::array<const std::string*, Fields> now{&f.firstName, &f.lastName, &f.companyName, &f.email1Address,
+                                                     &f.businessAddress};
+    std::vector<std::string> movedIn;
+    for (int i = 0; i < Fields; ++i) {
+        QLineEdit* edit = edit_[std::size_t(i)];
+        if (changed[std::size_t(i)] && rtrimmed(edit->text()).empty() && !now[std::size_t(i)]->empty()) {
+            movedIn.push_back(std::string("The contact's next ") + kFieldWords[i] + " now comes first:|" +
+                              *now[std::size_t(i)]);
+            edit->setText(qtext(*now[std::size_t(i)]));
+            edit->setCursorPosition(0);
+        }
+        shown_[std::size_t(i)] = edit->text().toStdString();
+    }
     ui().message("Done.", "");
+    for (const std::string& text : movedIn)
+        ui().message(text, kOfficeInside);
 }
 
 void Outlook_AddressBookWindow::addContact()

@@ -83,7 +83,7 @@ StoreFileText readStoreFile(const stdfs::path& file)
     }
 }
 
-std::string replaceStoreFile(const stdfs::path& file, const std::string& bytes)
+std::string replaceStoreFile(const stdfs::path& file, const std::string& bytes, const ReadBackCheck& check)
 {
     std::error_code ec;
     stdfs::path target = file;
@@ -115,6 +115,14 @@ std::string replaceStoreFile(const stdfs::path& file, const std::string& bytes)
         return fail("its permissions cannot be kept");
     if (::fsync(out.fd) != 0)
         return fail("it cannot be flushed to disk");
+    const StoreFileText written = readStoreFile(tempName);
+    std::string wrong = written.error.empty() ? check(written.bytes) : "what was written cannot be read back";
+    if (wrong.empty() && written.bytes != bytes)
+        wrong = "what was written reads back differently";
+    if (!wrong.empty()) {
+        ::unlink(tempName.c_str());
+        return "the change was not saved, as " + wrong;
+    }
     if (::rename(tempName.c_str(), target.c_str()) != 0)
         return fail("it cannot be replaced");
     // The rename itself reaches the disk with the folder.

@@ -12,9 +12,6 @@ namespace {
 // The vCard library brings two dozen shared libraries with it, so it is opened when a vCard is
 // first read or written; its declarations still come from its header.
 #define KVT_VCARD_FUNCTIONS(X) \
-    X(e_vcard_append_attribute) \
-    X(e_vcard_attribute_add_param_with_value) \
-    X(e_vcard_attribute_add_value) \
     X(e_vcard_attribute_copy) \
     X(e_vcard_attribute_free) \
     X(e_vcard_attribute_get_group) \
@@ -23,16 +20,10 @@ namespace {
     X(e_vcard_attribute_get_values) \
     X(e_vcard_attribute_get_values_decoded) \
     X(e_vcard_attribute_has_type) \
-    X(e_vcard_attribute_new) \
     X(e_vcard_attribute_param_get_name) \
     X(e_vcard_attribute_param_get_values) \
-    X(e_vcard_attribute_param_new) \
-    X(e_vcard_attribute_remove_param) \
-    X(e_vcard_attribute_remove_values) \
     X(e_vcard_get_attributes) \
-    X(e_vcard_new) \
-    X(e_vcard_new_from_string) \
-    X(e_vcard_to_string)
+    X(e_vcard_new_from_string)
 
 struct VCardLibrary {
     SharedLibrary library{KVT_VCARD_LIBRARY};
@@ -82,27 +73,6 @@ std::vector<std::string> strings(GList* list)
     return out;
 }
 
-// The library writes a card with CR LF after every line but the last.
-std::string withLineEnding(std::string_view text, std::string_view lineEnding)
-{
-    std::string out;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t crlf = text.find("\r\n", start);
-        out.append(text.substr(start, crlf == std::string_view::npos ? std::string_view::npos : crlf - start));
-        out.append(lineEnding);
-        if (crlf == std::string_view::npos)
-            return out;
-        start = crlf + 2;
-    }
-}
-
-std::string written(EVCard* card)
-{
-    const OwnedText text(lib().e_vcard_to_string(card, EVC_FORMAT_VCARD_30));
-    return text ? std::string(text.get()) : std::string();
-}
-
 bool equalIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && g_ascii_strncasecmp(a.data(), b.data(), a.size()) == 0;
@@ -119,15 +89,6 @@ struct VCardProperty::Attribute {
 };
 
 VCardProperty::VCardProperty(std::unique_ptr<Attribute> attribute) : attribute_(std::move(attribute)) {}
-
-VCardProperty::VCardProperty(std::string_view name, std::vector<std::string> values, std::string_view type)
-    : attribute_(std::make_unique<Attribute>(lib().e_vcard_attribute_new(nullptr, std::string(name).c_str())))
-{
-    if (!type.empty())
-        lib().e_vcard_attribute_add_param_with_value(attribute_->attr, lib().e_vcard_attribute_param_new(EVC_TYPE),
-                                               std::string(type).c_str());
-    setValues(values);
-}
 
 VCardProperty::VCardProperty(const VCardProperty& other)
     : attribute_(std::make_unique<Attribute>(lib().e_vcard_attribute_copy(other.attribute_->attr)))
@@ -156,6 +117,11 @@ std::optional<VCardProperty> VCardProperty::parse(std::string_view contentLine)
     if (g_list_length(attributes) != 1)
         return std::nullopt;
     auto* attr = static_cast<EVCardAttribute*>(attributes->data);
+    // The library reads a line named BEGIN or END as part of a card's frame, never as what it
+    // says; such a line inside a card is no property of it.
+    const gchar* name = lib().e_vcard_attribute_get_name(attr);
+    if (!name || equalIgnoringCase(name, "BEGIN") || equalIgnoringCase(name, "END"))
+        return std::nullopt;
     return VCardProperty(std::make_unique<Attribute>(lib().e_vcard_attribute_copy(attr)));
 }
 
@@ -214,41 +180,6 @@ std::string VCardProperty::decodedValue() const
         g_free(data);
     }
     return value;
-}
-
-void VCardProperty::setValues(const std::vector<std::string>& values)
-{
-    lib().e_vcard_attribute_remove_values(attribute_->attr);
-    for (const std::string& value : values)
-        lib().e_vcard_attribute_add_value(attribute_->attr, value.c_str());
-}
-
-void VCardProperty::removeParameter(std::string_view name)
-{
-    lib().e_vcard_attribute_remove_param(attribute_->attr, std::string(name).c_str());
-}
-
-std::string VCardProperty::text(std::string_view lineEnding) const
-{
-    const Card card(lib().e_vcard_new());
-    lib().e_vcard_append_attribute(card.get(), lib().e_vcard_attribute_copy(attribute_->attr));
-    // The library writes BEGIN:VCARD and VERSION:3.0 before the property and END:VCARD after it.
-    std::string whole = written(card.get());
-    const std::string_view head = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
-    const std::string_view tail = "\r\nEND:VCARD";
-    if (whole.rfind(head, 0) != 0 || whole.size() < head.size() + tail.size() ||
-        whole.compare(whole.size() - tail.size(), tail.size(), tail) != 0)
-        return {};
-    return withLineEnding(std::string_view(whole).substr(head.size(), whole.size() - head.size() - tail.size()),
-                          lineEnding);
-}
-
-std::string VCardProperty::cardText(const std::vector<VCardProperty>& properties, std::string_view lineEnding)
-{
-    const Card card(lib().e_vcard_new());
-    for (const VCardProperty& property : properties)
-        lib().e_vcard_append_attribute(card.get(), lib().e_vcard_attribute_copy(property.attribute_->attr));
-    return withLineEnding(written(card.get()), lineEnding);
 }
 
 std::string newCardId()

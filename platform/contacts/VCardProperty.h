@@ -1,7 +1,8 @@
 #pragma once
 // One content line of a vCard as the vCard library reads it (libebook-contacts' EVCard, from
-// the evolution data server): its group, name, parameters and decoded values, and the text the
-// library writes for it once its values have changed. No GLib type shows outside this file pair.
+// the evolution data server): its group, name, parameters and decoded values. The line is given
+// in the syntax the library reads (readableLine); changed lines are written by VCardLine. No
+// GLib type shows outside this file pair.
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,13 +17,11 @@ public:
     struct Parameter {
         std::string name;
         std::vector<std::string> values;
+        bool operator==(const Parameter&) const = default;
     };
 
-    // Reads one content line (folds and line ending may be included); nothing when the library
-    // finds no property in it.
+    // Reads one unfolded content line; nothing when the library finds no property in it.
     static std::optional<VCardProperty> parse(std::string_view contentLine);
-    // A new property without a group; `type` becomes its TYPE parameter unless empty.
-    VCardProperty(std::string_view name, std::vector<std::string> values, std::string_view type = {});
 
     VCardProperty(const VCardProperty& other);
     VCardProperty& operator=(const VCardProperty& other);
@@ -42,15 +41,6 @@ public:
     std::vector<std::string> values() const;
     // The value with its transfer encoding undone (ENCODING=b, quoted-printable): a picture's bytes.
     std::string decodedValue() const;
-
-    void setValues(const std::vector<std::string>& values);
-    void removeParameter(std::string_view name);
-
-    // The content line as the library writes it, folded, each line ended by `lineEnding`.
-    std::string text(std::string_view lineEnding) const;
-
-    // A whole card of these properties (VERSION 3.0 comes first), as the library writes it.
-    static std::string cardText(const std::vector<VCardProperty>& properties, std::string_view lineEnding);
 
 private:
     struct Attribute;

@@ -56,25 +56,27 @@ struct IniText {
     std::string newline = "\r\n";  // for lines this program adds
 };
 
-IniText splitLines(const std::string& bytes)
+// A line ends at LF, the CRs before it belonging to its ending; a last line without LF ends
+// at its CRs, so a file whose last line ends in a bare CR reads that line's value without it.
+IniText splitLines(std::string_view bytes)
 {
     IniText ini;
     bool endingSeen = false;
     std::size_t start = 0;
     while (start < bytes.size()) {
-        const std::size_t lf = bytes.find('\n', start);
-        if (lf == std::string::npos) {
-            ini.lines.push_back({bytes.substr(start), ""});
-            break;
-        }
-        const bool crlf = lf > start && bytes[lf - 1] == '\r';
-        const std::size_t textEnd = crlf ? lf - 1 : lf;
-        ini.lines.push_back({bytes.substr(start, textEnd - start), crlf ? "\r\n" : "\n"});
-        if (!endingSeen) {
+        std::size_t lf = bytes.find('\n', start);
+        const bool last = lf == std::string_view::npos;
+        std::size_t textEnd = last ? bytes.size() : lf;
+        while (textEnd > start && bytes[textEnd - 1] == '\r')
+            --textEnd;
+        const std::size_t next = last ? bytes.size() : lf + 1;
+        ini.lines.push_back({std::string(bytes.substr(start, textEnd - start)),
+                             std::string(bytes.substr(textEnd, next - textEnd))});
+        if (!endingSeen && !last) {
             ini.newline = ini.lines.back().ending;
             endingSeen = true;
         }
-        start = lf + 1;
+        start = next;
     }
     return ini;
 }
@@ -302,25 +304,19 @@ std::string unquoted(std::string_view value)
 
 } // namespace
 
-IniFile::IniFile(std::string windowsPath) : windowsPath_(std::move(windowsPath)) {}
-
-std::string IniFile::get(std::string_view section, std::string_view entry,
-                         std::string_view defaultValue) const
+std::optional<std::string> iniTextValue(std::string_view text, std::string_view section, std::string_view entry)
 {
     if (trim(section).empty() || trim(entry).empty())
-        return std::string(defaultValue);
-    const auto bytes = readFile(mapPath(windowsPath_));
-    if (!bytes)
-        return std::string(defaultValue);
-    const IniText ini = splitLines(*bytes);
+        return std::nullopt;
+    const IniText ini = splitLines(text);
     const Location at = locate(ini, section, entry);
     if (!at.entryLine)
-        return std::string(defaultValue);
-    return unquoted(entryOf(withoutByteOrderMark(ini.lines[*at.entryLine].text, *at.entryLine))
-                        ->value);
+        return std::nullopt;
+    return unquoted(entryOf(withoutByteOrderMark(ini.lines[*at.entryLine].text, *at.entryLine))->value);
 }
 
-bool IniFile::put(std::string_view section, std::string_view entry, std::string_view value)
+std::optional<std::string> iniTextWithValue(std::string_view text, std::string_view section, std::string_view entry,
+                                            std::string_view value)
 {
     const std::string_view sectionTrimmed = trim(section);
     const std::string_view entryTrimmed = trim(entry);
@@ -328,17 +324,9 @@ bool IniFile::put(std::string_view section, std::string_view entry, std::string_
         || hasLineBreak(entry) || sectionTrimmed.find(']') != std::string_view::npos
         || entryTrimmed.find('=') != std::string_view::npos || entryTrimmed.front() == ';'
         || entryTrimmed.front() == '[')
-        return false;
+        return std::nullopt;
 
-    const stdfs::path path = mapPath(windowsPath_);
-    std::error_code ec;
-    std::optional<std::string> bytes;
-    if (stdfs::exists(path, ec)) {
-        bytes = readFile(path);
-        if (!bytes)
-            return false;
-    }
-    IniText ini = splitLines(bytes.value_or(std::string()));
+    IniText ini = splitLines(text);
     const Location at = locate(ini, section, entry);
     const std::string valueLine = oneLine(value);
 
@@ -360,13 +348,58 @@ bool IniFile::put(std::string_view section, std::string_view entry, std::string_
             added.push_back({"[" + std::string(sectionTrimmed) + "]", ini.newline});
         }
         added.push_back({std::string(entryTrimmed) + "=" + valueLine, ini.newline});
-        // The line before the new ones needs an ending of its own.
-        if (insertAt > 0 && ini.lines[insertAt - 1].ending.empty())
+        // The line before the new ones needs an ending of its own; a bare CR would leave it
+        // one line with the first of them.
+        if (insertAt > 0 && (ini.lines[insertAt - 1].ending.empty() || ini.lines[insertAt - 1].ending.back() != '\n'))
             ini.lines[insertAt - 1].ending = ini.newline;
         ini.lines.insert(ini.lines.begin() + std::ptrdiff_t(insertAt), added.begin(),
                          added.end());
     }
-    return writeFile(path, joinLines(ini));
+    return joinLines(ini);
+}
+
+std::vector<std::pair<std::string, std::string>> iniTextEntries(std::string_view text)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    const IniText ini = splitLines(text);
+    std::optional<std::string> section;
+    for (std::size_t i = 0; i < ini.lines.size(); ++i) {
+        const std::string_view line = withoutByteOrderMark(ini.lines[i].text, i);
+        if (const auto name = sectionName(line))
+            section = std::string(*name);
+        else if (const auto found = entryOf(line); found && section)
+            out.emplace_back(*section, std::string(found->name));
+    }
+    return out;
+}
+
+IniFile::IniFile(std::string windowsPath) : windowsPath_(std::move(windowsPath)) {}
+
+std::string IniFile::get(std::string_view section, std::string_view entry,
+                         std::string_view defaultValue) const
+{
+    if (trim(section).empty() || trim(entry).empty())
+        return std::string(defaultValue);
+    const auto bytes = readFile(mapPath(windowsPath_));
+    if (!bytes)
+        return std::string(defaultValue);
+    return iniTextValue(*bytes, section, entry).value_or(std::string(defaultValue));
+}
+
+bool IniFile::put(std::string_view section, std::string_view entry, std::string_view value)
+{
+    if (!iniTextWithValue({}, section, entry, value))
+        return false;
+    const stdfs::path path = mapPath(windowsPath_);
+    std::error_code ec;
+    std::optional<std::string> bytes;
+    if (stdfs::exists(path, ec)) {
+        bytes = readFile(path);
+        if (!bytes)
+            return false;
+    }
+    const std::optional<std::string> changed = iniTextWithValue(bytes.value_or(std::string()), section, entry, value);
+    return changed && writeFile(path, *changed);
 }
 
 std::string iniGet(std::string_view windowsPath, std::string_view section, std::string_view entry,

@@ -13,8 +13,11 @@
 //   other byte as it was; the file keeps its line endings, and a new file gets CR LF.
 // A value written is kept on its one line: line breaks in it become blanks.
 // Paths are Windows-style and go through mapPath each time the file is used.
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kvt {
 
@@ -33,6 +36,15 @@ public:
 private:
     std::string windowsPath_;
 };
+
+// The same rules on a file's text, for reading and changing it without the file.
+// The value of an entry; nothing when the text has none.
+std::optional<std::string> iniTextValue(std::string_view text, std::string_view section, std::string_view entry);
+// The text with the entry set; nothing when the names cannot be written.
+std::optional<std::string> iniTextWithValue(std::string_view text, std::string_view section, std::string_view entry,
+                                            std::string_view value);
+// The section and entry names of every entry line that is inside a section, in file order.
+std::vector<std::pair<std::string, std::string>> iniTextEntries(std::string_view text);
 
 std::string iniGet(std::string_view windowsPath, std::string_view section, std::string_view entry,
                    std::string_view defaultValue = {});

@@ -98,6 +98,20 @@ std::string message(const char* caption, const char* text, const char* icon = "N
     return std::string("MESSAGE caption=\"") + caption + "\" icon=" + icon + " buttons=" + buttons + " text=\"" + text +
            "\"";
 }
+// The rows of the list as "column|column|...|".
+std::vector<std::string> shownRows(const QTreeView* list)
+{
+    const auto* rows = static_cast<const QStandardItemModel*>(list->model());
+    std::vector<std::string> shown;
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        std::string row;
+        for (int c = 0; c < rows->columnCount(); ++c)
+            row += rows->item(r, c)->text().toStdString() + "|";
+        shown.push_back(row);
+    }
+    return shown;
+}
+
 const std::string kEditQuestion = message("Office Inside", "Are you sure you want to edit this Contact?",
                                           "Exclamation", "Yes,No default=No");
 
@@ -109,16 +123,8 @@ TEST_F(AddressBookTest, ListsTheContactsByFirstThenLastNameAndSelectsTheFirst)
         QObject::connect(window.findChild<QPushButton*>("?READADDRESSES"), &QPushButton::clicked, [&window, list,
                                                                                                     select] {
             EXPECT_EQ(window.windowTitle(), "Outlook Address Book");
-            const auto* rows = static_cast<QStandardItemModel*>(list->model());
-            std::vector<std::string> shown;
-            for (int r = 0; r < rows->rowCount(); ++r) {
-                std::string row;
-                for (int c = 0; c < rows->columnCount(); ++c)
-                    row += rows->item(r, c)->text().toStdString() + "|";
-                shown.push_back(row);
-            }
             // Letter case counts: "alice" sorts after every capital.
-            EXPECT_THAT(shown, ElementsAre("Bob|Adams|Adams & Co|1 Main St, Sydney NSW 2000|", "Bob|Zed|||",
+            EXPECT_THAT(shownRows(list), ElementsAre("Bob|Adams|Adams & Co|1 Main St, Sydney NSW 2000|", "Bob|Zed|||",
                                            "alice|Apple|||"));
             EXPECT_EQ(list->currentIndex().row(), 0);
             EXPECT_EQ(window.findChild<QLineEdit*>("?EDITCONTACT_COMPANYNAME")->text(), "Adams & Co");
@@ -131,6 +137,38 @@ TEST_F(AddressBookTest, ListsTheContactsByFirstThenLastNameAndSelectsTheFirst)
     EXPECT_EQ(log.front(), "WINDOW open name=\"Outlook_AddressBook\" title=\"Select an address for Payroll from your "
                            "Outlook address book\"");
     EXPECT_EQ(settings(), "<none>");  // the close box writes nothing
+}
+
+// A contact with neither a first nor a last name is listed by its full name, else by its e-mail
+// address, and sorted by what the row shows.
+TEST_F(AddressBookTest, EveryContactHasARowThatSaysWhoItIs)
+{
+    std::ofstream(contacts_, std::ios::binary)
+        << "BEGIN:VCARD\r\nVERSION:3.0\r\nEMAIL:kim@only.example\r\nEND:VCARD\r\n"
+           "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Lou Full\r\nEMAIL:lou@full.example\r\nEND:VCARD\r\n"
+           "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Adams;Bob\r\nFN:Bob Adams\r\nEND:VCARD\r\n";
+    std::vector<std::string> shown;
+    run("close\n", [&shown](Outlook_AddressBookWindow& window) {
+        auto* list = window.findChild<QTreeView*>("?LIST1");
+        QObject::connect(window.findChild<QPushButton*>("?READADDRESSES"), &QPushButton::clicked,
+                         [list, &shown] { shown = shownRows(list); });
+    });
+    EXPECT_THAT(shown, ElementsAre("Bob|Adams|||", "Lou Full||||", "kim@only.example||||"));
+}
+
+// Clearing the e-mail address takes that address away; the contact's next one then comes first,
+// the user is told so, and it is the one Select writes.
+TEST_F(AddressBookTest, ClearingTheEmailAddressSaysWhichComesFirstNow)
+{
+    const std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nEMAIL:ann@home.example\r\n"
+                             "EMAIL;TYPE=INTERNET,PREF:ann@work.example\r\nEND:VCARD\r\n";
+    std::ofstream(contacts_, std::ios::binary) << card;
+    const auto log = run("type ?EDITCONTACT_EMAIL1ADDRESS \"\"\npress ?UPDATECONTACT\nanswer \"Office Inside\" Yes\n"
+                         "answer \"\" Ok\nanswer \"Office Inside\" Ok\npress ?SELECT\n");
+    EXPECT_THAT(log, Contains(message("Office Inside",
+                                      "The contact's next e-mail address now comes first:|ann@home.example")));
+    EXPECT_EQ(read(contacts_), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nEMAIL:ann@home.example\r\nEND:VCARD\r\n");
+    EXPECT_EQ(settings(), "[General]\r\nEmailAddress=ann@home.example\r\n");
 }
 
 TEST_F(AddressBookTest, SelectWritesTheChosenAddressWholeAndCancelAnEmptyOne)

@@ -35,6 +35,10 @@ TEST(VCardLayout, CardsAndTheirContentLinesKeepEveryByte)
          {{"FN:A\r\n"}}, "\r\n"},
         {"a marker folded over two lines", "BEGIN:VC\r\n ARD\r\nFN:A\r\nEND:VCARD\r\n", {{"FN:A\r\n"}}, "\r\n"},
         {"empty file", "", {}, "\r\n"},
+        {"CR CR LF", "BEGIN:VCARD\r\r\nFN:A\r\r\nEND:VCARD\r\r\n", {{"FN:A\r\r\n"}}, "\r\r\n"},
+        {"soft line breaks of quoted-printable lines only, never taking in END:VCARD",
+         "BEGIN:VCARD\nN;ENCODING=QUOTED-PRINTABLE:a=\nb;c=\n=20d\nFN:e=\nNOTE;QUOTED-PRINTABLE:cut=\nEND:VCARD\n",
+         {{"N;ENCODING=QUOTED-PRINTABLE:a=\nb;c=\n=20d\n", "FN:e=\n", "NOTE;QUOTED-PRINTABLE:cut=\n"}}, "\n"},
     };
     for (const Case& c : cases) {
         const FileLayout layout = layoutOf(c.text);
@@ -44,6 +48,21 @@ TEST(VCardLayout, CardsAndTheirContentLinesKeepEveryByte)
         for (std::size_t i = 0; i < c.cards.size(); ++i)
             EXPECT_EQ(linesOf(c.text, layout.cards[i]), c.cards[i]) << c.what << " card " << i;
     }
+}
+
+TEST(VCardLayout, UnfoldingUndoesFoldsAndSoftLineBreaks)
+{
+    struct Case {
+        std::string line;
+        const char* unfolded;
+    };
+    const Case cases[] = {
+        {"NOTE:one\r\n two\r\n\tthree\r\n", "NOTE:onetwothree"},
+        {"N;CHARSET=UTF-8;QUOTED-PRINTABLE:a=\r\r\n b=\r\n\tc\r\n", "N;CHARSET=UTF-8;QUOTED-PRINTABLE:a b\tc"},
+        {"FN;X=\"a:b\":x=\r\n y", "FN;X=\"a:b\":x=y"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(unfolded(c.line), c.unfolded) << c.line;
 }
 
 TEST(VCardLayout, TheLastCardRunsToTheEndOfItsEndLine)

@@ -99,6 +99,9 @@ TEST_F(IniTest, ByteOrderMarkAndBareLineFeeds)
     write("run/fm3.ini", "\xEF\xBB\xBF[KVTAPP.EXE]\nBadFile=C:\\Pay\\ACME.TPS\n");
     EXPECT_EQ(iniGet(".\\fm3.ini", "kvtapp.exe", "BadFile"), "C:\\Pay\\ACME.TPS");
     EXPECT_EQ(iniGet(".\\fm3.ini", "OTHER.EXE", "BadFile"), "");
+    // The CRs before a line feed, or after a last line, end the line and are no part of a value.
+    write("run/cr.ini", "[S]\r\r\nA=1\r\r\nB=2\r");
+    EXPECT_EQ(iniGet(".\\cr.ini", "S", "A") + "|" + iniGet(".\\cr.ini", "S", "B"), "1|2");
 }
 
 TEST_F(IniTest, WritesChangeOnlyTheirLine)
@@ -128,6 +131,7 @@ TEST_F(IniTest, WritesChangeOnlyTheirLine)
         {"line feeds stay line feeds", "A", "z", "3", lf, "; note\n[A]\nx = 1\nz=3\n\n[B]\ny=2\n"},
         {"line feeds, replace", "b", "Y", "", lf, "; note\n[A]\nx = 1\n\n[B]\ny=\n"},
         {"last line without an ending", "A", "y", "2", "[A]\r\nx=1", "[A]\r\nx=1\r\ny=2\r\n"},
+        {"last line ending in a bare CR", "A", "y", "2", "[A]\r\nx=1\r", "[A]\r\nx=1\r\ny=2\r\n"},
         {"empty file", "General", "EmailAddress", "a@b", "", "[General]\r\nEmailAddress=a@b\r\n"},
         {"line breaks in a value", "S", "E", "one\r\ntwo", "",
          "[S]\r\nE=one  two\r\n"},
