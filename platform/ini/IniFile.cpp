@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/fs/FileWrite.h"
 #include "platform/fs/Paths.h"
 
 namespace kvt {
@@ -228,10 +229,10 @@ std::optional<std::string> readFile(const stdfs::path& path)
     }
 }
 
-// Writes beside the file and renames over it, so a failed write never leaves half a file.
+// Written whole beside the file and renamed over it, so a failed write never leaves half a file.
 bool writeFile(const stdfs::path& path, const std::string& bytes)
 {
-    // A link stays a link: the file it names is the one rewritten.
+    // A link the user made stays a link: the file it names is the one rewritten.
     std::error_code ec;
     stdfs::path target = path;
     if (stdfs::is_symlink(stdfs::symlink_status(path, ec))) {
@@ -239,35 +240,7 @@ bool writeFile(const stdfs::path& path, const std::string& bytes)
         if (ec)
             return false;
     }
-    std::string tempName = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX"))
-                               .string();
-    const int fd = mkstemp(tempName.data());
-    if (fd < 0)
-        return false;
-    close(fd);
-    const stdfs::path temp = tempName;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        out.flush();
-        if (!out) {
-            stdfs::remove(temp, ec);
-            return false;
-        }
-    }
-    const stdfs::file_status old = stdfs::status(target, ec);
-    const stdfs::perms perms = stdfs::exists(old)
-        ? old.permissions()
-        : stdfs::perms::owner_read | stdfs::perms::owner_write | stdfs::perms::group_read
-            | stdfs::perms::others_read;
-    stdfs::permissions(temp, perms, ec);
-    stdfs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        stdfs::remove(temp, ignored);
-        return false;
-    }
-    return true;
+    return writeWholeFile(target, bytes, Placing::ReplaceFile, 0644).written;
 }
 
 std::string joinLines(const IniText& ini)
