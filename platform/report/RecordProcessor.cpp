@@ -53,10 +53,17 @@ RecordProcessor::Outcome RecordProcessor::run()
     timer.setInterval(kTimerHundredths * 10);
     QObject::connect(&timer, &QTimer::timeout, &window_, [this] { tick(); });
     timer.start();
+    QTimer again(&window_);
+    again.setSingleShot(true);
+    again.setInterval(0);
+    QObject::connect(&again, &QTimer::timeout, &window_, [this] { tick(); });
+    again_ = &again;
     // The first batch need not wait for the first tick, only for the window to be up.
     window_.setStartHandler([this] { tick(); });
     window_.runModal();
     timer.stop();
+    again.stop();
+    again_ = nullptr;
     window_.setStartHandler({});
     // Closed without the view coming to an end: Cancel, the close box or a close-down.
     return finished_ ? outcome_ : Outcome::Cancelled;
@@ -92,7 +99,7 @@ void RecordProcessor::tick()
     busy_ = true;  // a tick never runs inside another (a record step may show a prompt)
     QElapsedTimer budget;
     budget.start();
-    for (int n = 0; n < kBatch && budget.elapsed() < kTickBudget.count(); ++n) {
+    while (budget.elapsed() < kTickBudget.count()) {
         if (!nextRecord()) {
             if (!finished_)
                 end(read_ > 0 ? Outcome::Completed : Outcome::NothingRead);
@@ -109,6 +116,7 @@ void RecordProcessor::tick()
     window_.setPercent(static_cast<int>(seen_ * 100 / total_));
     ui().working();
     busy_ = false;
+    again_->start();
 }
 
 void RecordProcessor::end(Outcome outcome)

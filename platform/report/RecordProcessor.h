@@ -14,6 +14,8 @@
 #include "platform/engine/DataFile.h"
 #include "platform/report/ProgressWindow.h"
 
+class QTimer;
+
 namespace kvt::report {
 
 struct FieldEquals {
@@ -38,9 +40,9 @@ public:
     enum class Outcome { Completed, NothingRead, Cancelled, Failed };
     enum class Step { Next, Stop };  // Stop: the report asks to close at once, as cancelled
 
-    // Records handled per timer tick at most, and the time a tick may take before the window
-    // gets its turn again.
-    static constexpr int kBatch = 200;
+    // The time a tick may take before the window gets its turn again: a tick handles as many
+    // records as fit, and when the time ran out the next tick follows as soon as the window has
+    // handled what waits (Cancel among it), not a timer period later.
     static constexpr std::chrono::milliseconds kTickBudget{100};
     static constexpr int kTimerHundredths = 10;
 
@@ -61,6 +63,7 @@ private:
 
     View view_;
     ProgressWindow& window_;
+    QTimer* again_ = nullptr;
     std::function<Step()> step_;
     std::vector<std::string> wanted_;
     std::int64_t total_ = 0;
