@@ -290,7 +290,7 @@ void mendToUnicodeMaps(QPDF& pdf)
 
 } // namespace
 
-QByteArray paintPdf(const Layout& layout, const std::vector<Page>& pages)
+QByteArray paintPdf(const Layout& layout, const Pages& pages)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -355,7 +355,7 @@ QByteArray finishPdf(const QByteArray& painted, const PdfInfo& info)
                       static_cast<qsizetype>(out->getSize()));
 }
 
-std::string writePdfFile(const Layout& layout, const std::vector<Page>& pages,
+std::string writePdfFile(const Layout& layout, const Pages& pages,
                          const std::filesystem::path& file, const PdfInfo& info)
 {
     std::error_code error;

@@ -26,14 +26,14 @@ struct PdfInfo {
 };
 
 // The pages as Qt writes them.
-QByteArray paintPdf(const Layout& layout, const std::vector<Page>& pages);
+QByteArray paintPdf(const Layout& layout, const Pages& pages);
 // The finished document; throws std::runtime_error when libqpdf cannot read the input.
 QByteArray finishPdf(const QByteArray& painted, const PdfInfo& info);
 
 // Writes the finished document to file, creating its folder when missing; an older PDF of that
 // name is replaced, but a link, folder or device standing at the name is refused. Returns an
 // empty text when written, otherwise why not (the file is then as it was before).
-std::string writePdfFile(const Layout& layout, const std::vector<Page>& pages,
+std::string writePdfFile(const Layout& layout, const Pages& pages,
                          const std::filesystem::path& file, const PdfInfo& info);
 
 } // namespace kvt::report

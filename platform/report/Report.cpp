@@ -4,9 +4,111 @@
 #include "platform/text/Picture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace kvt::report {
+namespace {
+
+// A page's bytes: a band's top as a 0 then the double's bytes; an item as its control's number,
+// its line and its text's length then the text (none for a box or a line); numbers and lengths
+// in 7-bit groups, low group first.
+void putCount(std::string& out, std::size_t value)
+{
+    while (value >= 0x80) {
+        out.push_back(static_cast<char>((value & 0x7F) | 0x80));
+        value >>= 7;
+    }
+    out.push_back(static_cast<char>(value));
+}
+
+std::size_t takeCount(const std::string& in, std::size_t& at)
+{
+    std::size_t value = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(in[at++]);
+        value |= static_cast<std::size_t>(byte & 0x7F) << shift;
+        if (!(byte & 0x80))
+            return value;
+    }
+}
+
+bool hasText(ControlKind kind)
+{
+    return kind != ControlKind::Box && kind != ControlKind::Line;
+}
+
+} // namespace
+
+void Pages::setShapes(const Layout& layout)
+{
+    shapes_.clear();
+    for (int n = 1; n <= layout.controlCount(); ++n) {
+        const Control& control = layout.control(n);
+        PageItem item;
+        item.kind = control.kind;
+        item.x = control.x;
+        item.y = control.y;
+        item.width = control.width;
+        item.height = control.height;
+        item.font = control.font;
+        item.align = control.align;
+        item.lineWidth = control.lineWidth;
+        item.clip = control.clip;
+        shapes_.push_back(std::move(item));
+    }
+}
+
+void Pages::newPage()
+{
+    pages_.emplace_back();
+}
+
+void Pages::beginBand(double top)
+{
+    std::string& page = pages_.back();
+    page.push_back('\0');
+    char bytes[sizeof top];
+    std::memcpy(bytes, &top, sizeof top);
+    page.append(bytes, sizeof top);
+}
+
+void Pages::add(int control, std::size_t line, std::string_view text)
+{
+    std::string& page = pages_.back();
+    putCount(page, static_cast<std::size_t>(control));
+    putCount(page, line);
+    if (hasText(shapes_[static_cast<std::size_t>(control - 1)].kind)) {
+        putCount(page, text.size());
+        page.append(text);
+    }
+}
+
+Page Pages::operator[](std::size_t index) const
+{
+    const std::string& bytes = pages_.at(index);
+    Page page;
+    double top = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t control = takeCount(bytes, at);
+        if (control == 0) {
+            std::memcpy(&top, bytes.data() + at, sizeof top);
+            at += sizeof top;
+            continue;
+        }
+        PageItem item = shapes_[control - 1];
+        if (const std::size_t line = takeCount(bytes, at); line > 0)
+            item.y = item.y + static_cast<double>(line) * item.height;
+        item.y += top;
+        if (hasText(item.kind)) {
+            const std::size_t length = takeCount(bytes, at);
+            item.text.assign(bytes, at, length);
+            at += length;
+        }
+        page.items.push_back(std::move(item));
+    }
+    return page;
+}
 
 Report::Report(Layout layout)
     : layout_(std::move(layout)), states_(static_cast<std::size_t>(layout_.controlCount())),
@@ -14,6 +116,7 @@ Report::Report(Layout layout)
 {
     for (int n = 1; n <= layout_.controlCount(); ++n)
         states_[static_cast<std::size_t>(n - 1)].hidden = layout_.control(n).hidden;
+    pages_.setShapes(layout_);
 }
 
 int Report::numberOf(std::string_view name) const
@@ -66,7 +169,7 @@ double Report::bodyBottom() const
 
 void Report::newPage()
 {
-    pages_.emplace_back();
+    pages_.newPage();
     pageOpen_ = true;
     cursor_ = 0;
     if (const Band* header = bandOfKind(BandKind::PageHeader))
@@ -82,41 +185,27 @@ void Report::closePage()
         cursor_ = bodyBottom();
         place(*footer);
     }
+    pages_.closePage();
     pageOpen_ = false;
 }
 
-std::vector<PageItem> Report::itemsOf(const Band& band, double& height) const
+std::vector<Report::BandItem> Report::itemsOf(const Band& band, double& height) const
 {
-    std::vector<PageItem> items;
+    std::vector<BandItem> items;
     height = band.height;
     for (int number : band.controls) {
         const Control& control = layout_.control(number);
         if (control.kind == ControlKind::Group || isHidden(number))
             continue;
-        PageItem item;
-        item.kind = control.kind;
-        item.x = control.x;
-        item.y = control.y;
-        item.width = control.width;
-        item.height = control.height;
-        item.font = control.font;
-        item.align = control.align;
-        item.lineWidth = control.lineWidth;
-        item.clip = control.clip;
-        if (control.kind != ControlKind::Box && control.kind != ControlKind::Line)
-            item.text = text(number);
+        BandItem item{number, 0, hasText(control.kind) ? text(number) : std::string()};
         if (!control.wrap || item.text.empty()) {
             items.push_back(std::move(item));
             continue;
         }
-        const std::vector<std::string> lines =
+        std::vector<std::string> lines =
             wrappedLines(item.text, control.font, control.width, layout_.unitsPerInch());
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            PageItem line = item;
-            line.y = control.y + static_cast<double>(i) * control.height;
-            line.text = lines[i];
-            items.push_back(std::move(line));
-        }
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            items.push_back({number, i, std::move(lines[i])});
         if (lines.size() > 1)
             height = std::max(height, band.height + static_cast<double>(lines.size() - 1) * control.height);
     }
@@ -126,17 +215,15 @@ std::vector<PageItem> Report::itemsOf(const Band& band, double& height) const
 void Report::place(const Band& band)
 {
     double height = 0;
-    std::vector<PageItem> items = itemsOf(band, height);
+    std::vector<BandItem> items = itemsOf(band, height);
     place(std::move(items), height);
 }
 
-void Report::place(std::vector<PageItem> items, double height)
+void Report::place(std::vector<BandItem> items, double height)
 {
-    Page& page = pages_.back();
-    for (PageItem& item : items) {
-        item.y += cursor_;
-        page.items.push_back(std::move(item));
-    }
+    pages_.beginBand(cursor_);
+    for (const BandItem& item : items)
+        pages_.add(item.control, item.line, item.text);
     cursor_ += height;
 }
 
@@ -154,7 +241,7 @@ void Report::printBand(std::string_view name)
 void Report::printBody(const Band& band)
 {
     double height = 0;
-    std::vector<PageItem> items = itemsOf(band, height);
+    std::vector<BandItem> items = itemsOf(band, height);
     if (!pageOpen_ || (cursor_ + height > bodyBottom() && cursor_ > bodyTop_)) {
         closePage();
         newPage();

@@ -26,6 +26,29 @@ struct Page {
     std::vector<PageItem> items;
 };
 
+// The pages printed so far, kept compactly: a page is the bands placed on it, each band as its
+// position and, per item, its control, its line (a wrapped text prints one item per line) and
+// its text, while every control's place, size and font are kept once for the whole report. A
+// page is rebuilt in full when it is painted, so a report of tens of thousands of pages holds a
+// few bytes per printed text rather than every item's geometry, font and strings.
+class Pages {
+public:
+    std::size_t size() const { return pages_.size(); }
+    bool empty() const { return pages_.empty(); }
+    Page operator[](std::size_t index) const;
+
+private:
+    friend class Report;
+    void setShapes(const Layout& layout);
+    void newPage();
+    void closePage() { pages_.back().shrink_to_fit(); }
+    void beginBand(double top);
+    void add(int control, std::size_t line, std::string_view text);
+
+    std::vector<PageItem> shapes_;  // per control: its item at the top of its band, no text
+    std::vector<std::string> pages_;
+};
+
 class Report {
 public:
     explicit Report(Layout layout);
@@ -53,7 +76,7 @@ public:
     // record, and the last page's footer.
     void finish();
 
-    const std::vector<Page>& pages() const { return pages_; }
+    const Pages& pages() const { return pages_; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
 
 private:
@@ -63,10 +86,16 @@ private:
     };
     ControlState& state(int number) { return states_.at(number - 1); }
     int numberOf(std::string_view name) const;
-    // The items a band prints now, placed from the band's top, and the height they take.
-    std::vector<PageItem> itemsOf(const Band& band, double& height) const;
+    // What a band prints now: per item its control, its line of a wrapped text and its text.
+    struct BandItem {
+        int control = 0;
+        std::size_t line = 0;
+        std::string text;
+    };
+    // The items a band prints now, and the height they take.
+    std::vector<BandItem> itemsOf(const Band& band, double& height) const;
     void place(const Band& band);
-    void place(std::vector<PageItem> items, double height);
+    void place(std::vector<BandItem> items, double height);
     void printBody(const Band& band);
     void printGroupFooter(const std::string& groupName);
     void newPage();
@@ -77,7 +106,7 @@ private:
 
     Layout layout_;
     std::vector<ControlState> states_;
-    std::vector<Page> pages_;
+    Pages pages_;
     bool pageOpen_ = false;
     double cursor_ = 0;
     double bodyTop_ = 0;

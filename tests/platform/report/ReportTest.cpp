@@ -1,4 +1,5 @@
 // Bands, captured pages, paging and the PDF file of the report layer.
+#include "platform/report/PagePainter.h"
 #include "platform/report/PdfFile.h"
 #include "platform/report/Report.h"
 
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace kvt::report {
 namespace {
@@ -177,7 +179,8 @@ TEST(ReportBands, AWrappingValueGoesOnBelowBetweenWordsAndTheBandGrows)
         report.finish();
         std::vector<std::string> printed;
         double lastY = 0;
-        for (const PageItem& item : report.pages().at(0).items) {
+        const Page page = report.pages()[0];
+        for (const PageItem& item : page.items) {
             if (item.text == "beside") {
                 lastY = item.y;
                 continue;
@@ -188,6 +191,106 @@ TEST(ReportBands, AWrappingValueGoesOnBelowBetweenWordsAndTheBandGrows)
         EXPECT_EQ(printed, c.lines) << c.value;
         // The second band starts below every line of the first.
         EXPECT_DOUBLE_EQ(lastY, 50 + 300 + 200.0 * static_cast<double>(c.lines.size() - 1)) << c.value;
+    }
+}
+
+// A page is kept compactly and rebuilt when it is read: every item must come back with its
+// control's place, size, font, alignment, line width and clipping, at its band's position (a
+// wrapped text's lines one below the other), and its text byte for byte, however many controls
+// the layout has and however long a text is.
+TEST(ReportBands, APageReadBackHoldsEveryItemAsPlaced)
+{
+    Layout layout = Layout::a4();
+    layout.addBand("top", BandKind::Detail, 250);
+    Control box;
+    box.name = "?BOX";
+    box.kind = ControlKind::Box;
+    box.x = 10;
+    box.y = 20;
+    box.width = 3000;
+    box.height = 240;
+    box.lineWidth = 7;
+    layout.add(box);
+    Control note = text("?NOTE", 40, 30, "Member number missing for fund");
+    note.width = 1000;
+    note.wrap = true;
+    layout.add(note);
+    layout.addBand("rows", BandKind::Detail, 300);
+    std::string longText(300, 'x');
+    longText += " Zoë Ångström";
+    for (int i = 0; i < 200; ++i) {
+        Control c = text("?T" + std::to_string(i), i * 3, i % 7, i == 150 ? longText : "t" + std::to_string(i),
+                         {i % 2 ? "Arial" : "Courier New", 8.5 + i % 3, i % 3 == 0, i % 5 == 0});
+        c.align = i % 3 == 0 ? Align::Right : i % 3 == 1 ? Align::Centre : Align::Left;
+        c.clip = i % 4 == 0;
+        layout.add(c);
+    }
+    Control line = box;
+    line.name = "?LINE";
+    line.kind = ControlKind::Line;
+    line.lineWidth = 3;
+    layout.add(line);
+
+    Report report(layout);
+    report.hide("?T7");
+    report.setText("?T199", "");
+    report.printBand("top");
+    report.printBand("rows");
+    report.printBand("rows");
+    report.finish();
+
+    ASSERT_EQ(report.pageCount(), 1);
+    const Page page = report.pages()[0];
+    std::vector<PageItem> expected;
+    double top = 0;
+    double grown = 0;
+    for (const char* band : {"top", "rows", "rows"}) {
+        for (int number : layout.bands()[static_cast<std::size_t>(layout.bandIndex(band))].controls) {
+            const Control& c = layout.control(number);
+            if (c.name == "?T7")
+                continue;
+            PageItem item;
+            item.kind = c.kind;
+            item.x = c.x;
+            item.y = top + c.y;
+            item.width = c.width;
+            item.height = c.height;
+            item.font = c.font;
+            item.align = c.align;
+            item.lineWidth = c.lineWidth;
+            item.clip = c.clip;
+            if (c.kind == ControlKind::Text)
+                item.text = c.name == "?T199" ? "" : c.text;
+            if (!c.wrap) {
+                expected.push_back(item);
+                continue;
+            }
+            // A wrapped text: one item per line, each a control's height below the one before.
+            const auto lines = wrappedLines(c.text, c.font, c.width, layout.unitsPerInch());
+            ASSERT_GT(lines.size(), 1u);
+            for (std::size_t line = 0; line < lines.size(); ++line) {
+                item.y = top + (c.y + static_cast<double>(line) * c.height);
+                item.text = lines[line];
+                expected.push_back(item);
+            }
+            grown = static_cast<double>(lines.size() - 1) * c.height;
+        }
+        top += layout.bands()[static_cast<std::size_t>(layout.bandIndex(band))].height + grown;
+        grown = 0;
+    }
+    ASSERT_EQ(page.items.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const PageItem& got = page.items[i];
+        const PageItem& want = expected[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got.kind, want.kind);
+        EXPECT_EQ(std::tie(got.x, got.y, got.width, got.height), std::tie(want.x, want.y, want.width, want.height));
+        EXPECT_EQ(std::tie(got.font.family, got.font.points, got.font.bold, got.font.italic),
+                  std::tie(want.font.family, want.font.points, want.font.bold, want.font.italic));
+        EXPECT_EQ(got.align, want.align);
+        EXPECT_EQ(got.text, want.text);
+        EXPECT_EQ(got.lineWidth, want.lineWidth);
+        EXPECT_EQ(got.clip, want.clip);
     }
 }
 
@@ -228,7 +331,7 @@ protected:
     }
     void TearDown() override { temp_.reset(); }
 
-    std::vector<Page> twoPages(ListReport& list)
+    Pages twoPages(ListReport& list)
     {
         Report report(list.layout);
         const char* names[] = {"Zoë Ångström", "Łukasz Øster", "Ana Núñez", "Jean-Loïc", "Ōtaki Ĳssel"};
