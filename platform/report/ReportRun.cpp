@@ -3,13 +3,12 @@
 #include "platform/fs/Paths.h"
 #include "platform/ini/SettingsFile.h"
 #include "platform/report/PagePainter.h"
+#include "platform/report/PreviewDialog.h"
 #include "platform/ui/UiService.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 namespace kvt::report {
@@ -96,10 +95,8 @@ RunResult ReportRun::preview(Report& report)
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QString::fromStdString(settings_.pdf.title));
-    QPrintPreviewDialog dialog(&printer);
+    PreviewDialog dialog(report, printer);
     dialog.setObjectName(QString::fromStdString(settings_.procedure));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&report](QPrinter* target) { printPages(report, *target); });
     // The preview keeps where the user last put it; it opens at full size (zoom 100).
     SettingsFile* settings = settings_.previewSettings;
     if (settings && !settings->isOpen())
@@ -109,10 +106,6 @@ RunResult ReportRun::preview(Report& report)
         auto number = [&](const char* entry) { return std::atoi(settings->get(section, entry).c_str()); };
         dialog.setGeometry(number("XPos"), number("YPos"), std::max(200, number("Width")),
                            std::max(200, number("Height")));
-    }
-    if (auto* widget = dialog.findChild<QPrintPreviewWidget*>()) {
-        widget->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        widget->setZoomFactor(1.0);
     }
     if (settings_.previewMaximised)
         dialog.setWindowState(Qt::WindowMaximized);

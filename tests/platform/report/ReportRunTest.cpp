@@ -2,6 +2,7 @@
 // run, driven as a user would through the scripted UI.
 #include "platform/engine/DataFile.h"
 #include "platform/engine/Declaration.h"
+#include "platform/report/PreviewDialog.h"
 #include "platform/report/ReportRun.h"
 
 #include "tests/platform/report/PdfReader.h"
@@ -11,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTimer>
 
@@ -284,11 +283,11 @@ TEST_F(ReportRunTest, TheDesktopPreviewOpensMaximisedAtFullSizeAndKeepsItsPlace)
     QTimer look;
     look.setInterval(0);
     QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* dialog = dynamic_cast<PreviewDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         look.stop();
-        zoom = dialog->findChild<QPrintPreviewWidget*>()->zoomFactor();
+        zoom = dialog->zoomFactor();
         maximised = dialog->windowState() & Qt::WindowMaximized;
         dialog->reject();
     });

@@ -1,0 +1,40 @@
+#pragma once
+// The print preview of a report: one page at a time, painted from the report's kept pages when it
+// is shown, so a report of tens of thousands of pages costs the preview no more than one page.
+// Print asks for the printer and prints every page; the dialog is then accepted.
+#include <QDialog>
+
+class QLabel;
+class QPrinter;
+class QScrollArea;
+class QSpinBox;
+
+namespace kvt::report {
+
+class Report;
+
+class PreviewDialog : public QDialog {
+public:
+    PreviewDialog(const Report& report, QPrinter& printer, QWidget* parent = nullptr);
+
+    // 1 shows the page at its printed size.
+    double zoomFactor() const { return zoom_; }
+    void setZoomFactor(double zoom);
+    // From 1.
+    int currentPage() const { return page_; }
+    void showPage(int page);
+
+private:
+    class PageView;
+    void print();
+
+    const Report& report_;
+    QPrinter& printer_;
+    PageView* view_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QSpinBox* pageBox_ = nullptr;
+    double zoom_ = 1.0;
+    int page_ = 1;
+};
+
+} // namespace kvt::report
