@@ -246,6 +246,8 @@ void YearEndBuild::copyYearRuns()
 
 void YearEndBuild::collectYearPays()
 {
+    // A year's pays of every employee: the walk reads the three fields it uses, not whole pays.
+    const FieldsOnly only(Pays, PAY.EMPLOYEE_NO, PAY.TRANSACTION, PAY.DATE);
     Pays.clear();
     PAY.DATE = YEARSTART;
     if (Pays.set(Pays.BY_DATE) != kNoError)
