@@ -56,6 +56,10 @@ PreviewDialog::PreviewDialog(const Report& report, QPrinter& printer, QWidget* p
     pageBox_ = new QSpinBox(bar);
     pageBox_->setRange(1, std::max(1, report.pageCount()));
     pageBox_->setSuffix(QStringLiteral(" / %1").arg(report.pageCount()));
+    // Print and Close first, so a narrow window never hides them behind the overflow.
+    bar->addAction(tr("Print"), this, [this] { print(); });
+    bar->addAction(tr("Close"), this, &QDialog::reject);
+    bar->addSeparator();
     bar->addAction(tr("First page"), this, [this] { showPage(1); });
     bar->addAction(tr("Previous page"), this, [this] { showPage(page_ - 1); });
     bar->addWidget(pageBox_);
@@ -64,9 +68,6 @@ PreviewDialog::PreviewDialog(const Report& report, QPrinter& printer, QWidget* p
     bar->addSeparator();
     bar->addAction(tr("Zoom out"), this, [this] { setZoomFactor(zoom_ / 1.25); });
     bar->addAction(tr("Zoom in"), this, [this] { setZoomFactor(zoom_ * 1.25); });
-    bar->addSeparator();
-    bar->addAction(tr("Print"), this, [this] { print(); });
-    bar->addAction(tr("Close"), this, &QDialog::reject);
     connect(pageBox_, &QSpinBox::valueChanged, this, [this](int page) { showPage(page); });
 
     view_ = new PageView(*this);

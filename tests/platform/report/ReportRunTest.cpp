@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 
 #include "platform/ini/SettingsFile.h"
@@ -278,6 +280,7 @@ TEST_F(ReportRunTest, TheDesktopPreviewOpensMaximisedAtFullSizeAndKeepsItsPlace)
 
     double zoom = 0;
     bool maximised = false;
+    int inked = 0;
     // Looks at the window on top after every turn of the event loop until the preview is there,
     // then leaves it as the user would without printing.
     QTimer look;
@@ -289,6 +292,11 @@ TEST_F(ReportRunTest, TheDesktopPreviewOpensMaximisedAtFullSizeAndKeepsItsPlace)
         look.stop();
         zoom = dialog->zoomFactor();
         maximised = dialog->windowState() & Qt::WindowMaximized;
+        // The page shown is painted from the report's pages when it is exposed.
+        const QImage page = dialog->findChild<QScrollArea*>()->widget()->grab().toImage();
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                inked += qGray(page.pixel(x, y)) < 128;
         dialog->reject();
     });
     look.start();
@@ -296,6 +304,7 @@ TEST_F(ReportRunTest, TheDesktopPreviewOpensMaximisedAtFullSizeAndKeepsItsPlace)
     EXPECT_EQ(run(runSettings, byName(), read), RunResult::NothingToPrint);
     EXPECT_TRUE(maximised);
     EXPECT_DOUBLE_EQ(zoom, 1.0);
+    EXPECT_GT(inked, 0);
     EXPECT_NE(settings.get("StaffList Preview", "Width"), "");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "unused.pdf"));
 }
