@@ -94,6 +94,8 @@ public:
                 report::Report report(layoutWith(texts_));
                 report_ = &report;
                 report::View view{&PaySuper, PaySuper.BY_FUNDNAME, {}, {}, {}};
+                // A line takes its employee's number and names, not the whole record.
+                const FieldsOnly names(Employee, EMP.NO, EMP.SURNAME, EMP.FIRST_NAME, EMP.OTHERNAME);
                 result = reportRun.run(report, view, [&] { return line(report); });
             }
             // Not saved: the report did not read every line, or a write failed.
