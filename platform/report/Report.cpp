@@ -202,14 +202,30 @@ std::vector<Report::BandItem> Report::itemsOf(const Band& band, double& height) 
             items.push_back(std::move(item));
             continue;
         }
-        std::vector<std::string> lines =
-            wrappedLines(item.text, control.font, control.width, layout_.unitsPerInch());
+        const std::vector<std::string>& lines = wrappedLinesOf(number, item.text);
         for (std::size_t i = 0; i < lines.size(); ++i)
-            items.push_back({number, i, std::move(lines[i])});
+            items.push_back({number, i, lines[i]});
         if (lines.size() > 1)
             height = std::max(height, band.height + static_cast<double>(lines.size() - 1) * control.height);
     }
     return items;
+}
+
+const std::vector<std::string>& Report::wrappedLinesOf(int number, const std::string& text) const
+{
+    // Bounded, so that a report of ever new texts does not keep them all.
+    constexpr std::size_t kKept = 4096;
+    std::string key = std::to_string(number);
+    key += '\0';
+    key += text;
+    if (auto found = wrapped_.find(key); found != wrapped_.end())
+        return found->second;
+    if (wrapped_.size() >= kKept)
+        wrapped_.clear();
+    const Control& control = layout_.control(number);
+    return wrapped_
+        .emplace(std::move(key), wrappedLines(text, control.font, control.width, layout_.unitsPerInch()))
+        .first->second;
 }
 
 void Report::place(const Band& band)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/report/ReportLayout.h"
@@ -94,6 +95,7 @@ private:
     };
     // The items a band prints now, and the height they take.
     std::vector<BandItem> itemsOf(const Band& band, double& height) const;
+    const std::vector<std::string>& wrappedLinesOf(int number, const std::string& text) const;
     void place(const Band& band);
     void place(std::vector<BandItem> items, double height);
     void printBody(const Band& band);
@@ -111,6 +113,9 @@ private:
     double cursor_ = 0;
     double bodyTop_ = 0;
     std::vector<std::optional<std::string>> breakValues_;  // per band, for break groups
+    // The lines of wrapped texts already measured, by control and text: a long report prints the
+    // same few texts in a column again and again, and measuring is the dearest part of a band.
+    mutable std::unordered_map<std::string, std::vector<std::string>> wrapped_;
     bool finished_ = false;
 };
 
