@@ -224,27 +224,36 @@ bool YearEndBuild::CollectYearRuns()
         noData = true;
         return false;
     }
-    copyYearRuns();
-    collectYearPays();
+    collectYearPays(copyYearRuns());
     window_.refreshRunList();
     return true;
 }
 
-void YearEndBuild::copyYearRuns()
+std::unordered_map<std::int32_t, std::int32_t> YearEndBuild::copyYearRuns()
 {
+    // The run of each pay as m_StpPayRun's transaction key would find it: the first row copied
+    // for a transaction. Looking pays up here spares the walk over the year's pays one read of
+    // the memory table per pay.
+    std::unordered_map<std::int32_t, std::int32_t> runOfTransaction;
     Access.StpPayRun->OpenOnDemand(kUseOpen);
     Access.m_StpPayRun->OpenOnDemand(kUseOpen);
     StpPayRun.clear();
     PRUN.DATERUN = YEARSTART;
     if (StpPayRun.set(StpPayRun.DATETIME_K) != kNoError)
-        return;
+        return runOfTransaction;
+    // One transaction for the year's rows: on its own, each add would copy every page it
+    // touches in the table and its five indexes into the memory table's journal.
+    m_StpPayRun.stream();
     while (StpPayRun.next() == kNoError && PRUN.DATERUN <= LOC.YEARENDDATE) {
         copyRecordByName(StpPayRun.layout(), &PRUN, m_StpPayRun.layout(), &MPRUN);
-        m_StpPayRun.add();
+        if (m_StpPayRun.add() == kNoError)
+            runOfTransaction.try_emplace(MPRUN.PAYTRANSACTIONNO, MPRUN.RUNNO);
     }
+    m_StpPayRun.flush();
+    return runOfTransaction;
 }
 
-void YearEndBuild::collectYearPays()
+void YearEndBuild::collectYearPays(const std::unordered_map<std::int32_t, std::int32_t>& runOfTransaction)
 {
     // A year's pays of every employee: the walk reads the three fields it uses, not whole pays.
     const FieldsOnly only(Pays, PAY.EMPLOYEE_NO, PAY.TRANSACTION, PAY.DATE);
@@ -266,10 +275,9 @@ void YearEndBuild::collectYearPays()
             QYearPays.TRANSACTION = transaction;
             QYearPays.put();
         }
-        m_StpPayRun.clear();
-        MPRUN.PAYTRANSACTIONNO = transaction;
-        if (m_StpPayRun.get(m_StpPayRun.TRANSACTION_K) == kNoError) {
-            QYearPays.RUNNO = MPRUN.RUNNO;
+        const auto run = runOfTransaction.find(transaction);
+        if (run != runOfTransaction.end()) {
+            QYearPays.RUNNO = run->second;
             QYearPays.put();
         }
     }

@@ -20,6 +20,7 @@
 // written, a cancelled question or folder) leaves them as they were.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "data/QueuesStore.h"
 #include "platform/engine/Declaration.h"
@@ -100,8 +101,9 @@ public:
     Queue<QDeductionDataRow> Q_DEDUCTIONDATA;
 
 private:
-    void copyYearRuns();
-    void collectYearPays();
+    // Answers the run of each transaction copied.
+    std::unordered_map<std::int32_t, std::int32_t> copyYearRuns();
+    void collectYearPays(const std::unordered_map<std::int32_t, std::int32_t>& runOfTransaction);
     void keepRowsOfRun(std::int32_t runNo);
     void replacePayeeTable();
 

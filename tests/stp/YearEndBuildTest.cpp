@@ -174,8 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(YearEndBuildTest, EachEmployeeIsTracedToTheLatestRunThatReportedAPayOfTheYear)
 {
     Prompts prompts("");
-    // Tom is paid once more outside any run, Kim only outside any run; Jane's first pay of the
-    // next year is in run 4.
+    // Tom is paid once more outside any run, and his last pay in a run was reported again by a
+    // later run: the run that reported it first stands. Kim is paid only outside any run; Jane's
+    // first pay of the next year is in run 4.
     useYearEndCompany("[PayAllowance]", R"([Employee]
 NO=4 | FIRST_NAME=Kim | SURNAME=Ng | EMPSTATUS=Casual
 [Pays]
@@ -184,6 +185,7 @@ EMPLOYEE_NO=4 | TRANSACTION=402 | SWITCH=D | DATE=2020-06-24 | DATEPAID=2020-06-
 EMPLOYEE_NO=1 | TRANSACTION=501 | SWITCH=D | DATE=2020-07-08 | DATEPAID=2020-07-03 | GROSS=3025.00 | TAX=620.00
 [StpPayRun]
 ID=7 | EMPNO=1 | DATERUN=2020-07-08 | TIMERUN=10:00 | RUNNO=4 | PAYTRANSACTIONNO=501
+ID=8 | EMPNO=1 | DATERUN=2020-06-12 | TIMERUN=08:00 | RUNNO=5 | PAYTRANSACTIONNO=301
 [PayAllowance])");
     window.OpenFiles();
     window.LOC.EOYTEXT = "2019/20";
@@ -200,7 +202,7 @@ ID=7 | EMPNO=1 | DATERUN=2020-07-08 | TIMERUN=10:00 | RUNNO=4 | PAYTRANSACTIONNO
                                   "2 last pay 401 in run 2, first paid 2020-05-13",
                                   "3 last pay 103 in run 1, first paid 2020-05-13",
                                   "4 last pay 402 in run 0, first paid 2020-06-24"));
-    EXPECT_EQ(m_StpPayRun.records(), 6);  // the year's rows only
+    EXPECT_EQ(m_StpPayRun.records(), 7);  // the year's rows only
     EXPECT_EQ(window.LOC.DEBUGSTRING, "13/05/20 ~  1/07/19 ~ 30/06/20");
     window.CloseFiles();
 }
