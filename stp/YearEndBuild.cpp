@@ -249,7 +249,9 @@ std::unordered_map<std::int32_t, std::int32_t> YearEndBuild::copyYearRuns()
         if (m_StpPayRun.add() == kNoError)
             runOfTransaction.try_emplace(MPRUN.PAYTRANSACTIONNO, MPRUN.RUNNO);
     }
-    m_StpPayRun.flush();
+    // Rows the table did not keep have no run to give.
+    if (m_StpPayRun.flush() != kNoError)
+        runOfTransaction.clear();
     return runOfTransaction;
 }
 
