@@ -6,8 +6,9 @@
 //      termination item.
 // Ben: a death benefit paid to a trustee, amended for 2024/25.
 // Cat: not terminated, so her pay with a termination item lists nothing.
-// Dan: a pay whose reason starts with "NON" (no row) and one whose reason fits no code, under a
-//      surname that holds a character a file name cannot.
+// Dan: a pay whose reason starts with "NON" (no row) and one whose reason fits no code, with a
+//      tax-free amount and lump sums A and B that all differ, under a surname that holds a
+//      character a file name cannot.
 // Eve: terminated in 2022/23, outside this year.
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ EMPLOYEE_NO=1 | TRANSACTION=3 | DATE=2024-10-04 | GROSS=900 | EXTRAITEM[1]=Resig
 EMPLOYEE_NO=2 | TRANSACTION=4 | DATE=2025-03-14 | GROSS=8000 | EXTRAITEM[1]=Death | EXTRAITEM[3]=Trustee | ADJUSTMENTREASON=Death benefit | TERMAMOUNT[10]=8000 | EXTRAITEM[5]=2400
 EMPLOYEE_NO=3 | TRANSACTION=5 | DATE=2024-09-06 | GROSS=500 | EXTRAITEM[1]=Resignation | ADJUSTMENTREASON=ETP Excluded
 EMPLOYEE_NO=4 | TRANSACTION=6 | DATE=2024-10-18 | GROSS=600 | EXTRAITEM[1]=Resignation | ADJUSTMENTREASON=NON ETP | TERMAMOUNT[10]=600
-EMPLOYEE_NO=4 | TRANSACTION=7 | DATE=2024-11-01 | GROSS=700 | EXTRAITEM[1]=Resignation | ADJUSTMENTREASON=Unused leave | TERMAMOUNT[10]=700
+EMPLOYEE_NO=4 | TRANSACTION=7 | DATE=2024-11-01 | GROSS=700 | EXTRAITEM[1]=Resignation | ADJUSTMENTREASON=Unused leave | TERMAMOUNT[6]=150 | TERMAMOUNT[7]=60 | TERMAMOUNT[8]=25 | TERMAMOUNT[10]=700
 EMPLOYEE_NO=5 | TRANSACTION=8 | DATE=2023-05-05 | GROSS=300 | EXTRAITEM[1]=Resignation | ADJUSTMENTREASON=ETP Excluded | TERMAMOUNT[10]=300
 [AmendPaySum]
 ID_EMP=2 | YEAR=2025 | ETPFLAG=Yes

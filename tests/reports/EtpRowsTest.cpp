@@ -68,7 +68,10 @@ TEST_F(EtpRows, ListsTheTerminationPaysOfTerminatedEmployeesInThePeriod)
                             "1|Term (R) ETP Excluded|1 JUL 2024| 4 OCT 2024|0|750|1000|2500.5|No|||13 SEP 2024|R",
                             "2|Term (T) Death benefit|1 JUL 2024|14 MAR 2025|0|2400|0|8000|Yes|Trustee|Y|14 MAR 2025|T",
                             // A reason that fits no code gets none, not Ben's "T".
-                            "4|Term () Unused leave|1 JUL 2024| 1 NOV 2024|0||0|700|No||| 1 NOV 2024|"));
+                            "4|Term () Unused leave|1 JUL 2024| 1 NOV 2024|150||0|700|No||| 1 NOV 2024|"));
+    // Dan's tax-free amount and lump sums A and B each from their own figure.
+    const QDRow dan = QD.row(4);
+    EXPECT_EQ(dan.LUMPSUMA.clip() + "|" + dan.LUMPSUMB.clip() + "|" + dan.LUMPSUMD.clip(), "60|25|150");
     EXPECT_THAT(records(),
                 ElementsAre("1|Ann May Able|O| 4 OCT 2024|300|900|0|123456782|Hobart",
                             "1|Ann May Able|R|13 SEP 2024|750|2500.5|1000|123456782|Hobart",
