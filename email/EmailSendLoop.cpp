@@ -67,14 +67,6 @@ bool readTemplate(const char* type)
     return EmailPrefs.get(EmailPrefs.TYPE_K) == kNoError;
 }
 
-std::string pdfFolder()
-{
-    std::error_code error;
-    std::string folder = fs::current_path(error).string();
-    folder.erase(folder.find_last_of('/') + 1);
-    return folder + "PDF\\";
-}
-
 // Text from data on one line of a message box or the error output: control characters (a line
 // break would start a false line) and "|" (a new line on screen) are shown as "?".
 std::string oneLine(std::string text)
@@ -230,7 +222,7 @@ EmailWindowSetup Outlook_SendEmail_SetUp()
     if (!type || !readTemplate(type)) EmailPrefs.clear();
     Preferences.clear();
     if (Preferences.setRecordOrder() == kNoError) Preferences.next();
-    setup.pdfFolder = pdfFolder();
+    setup.pdfFolder = pdfFolderBesideCurrent();
     return setup;
 }
 

@@ -199,7 +199,7 @@ void PaymentSummaryWindow::setUp()
     Relate.m_Employee->Open();
     if (labourHire_) setWindowTitle(QStringLiteral("Other Payment Summaries"));
     list_->setColumnWidths(labourHire_, font_);
-    pdfFolder_ = paymentSummaryPdfFolder();
+    pdfFolder_ = pdfFolderBesideCurrent();
 
     {
         const BuildingDataWindow building(this);

@@ -98,14 +98,6 @@ std::uint8_t P2_KeepTagged()
     return 0;
 }
 
-std::string paymentSummaryPdfFolder()
-{
-    std::error_code error;
-    std::string folder = std::filesystem::current_path(error).string();
-    folder.erase(folder.find_last_of('/') + 1);
-    return folder + "PDF\\";
-}
-
 std::string paymentSummaryPdfName(std::string_view pdfFolder)
 {
     const std::string folder = clip(pdfFolder);

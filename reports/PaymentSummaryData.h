@@ -21,9 +21,6 @@ std::uint8_t P2_BuildData(std::int32_t startDate, std::int32_t endDate);
 // Always 0.
 std::uint8_t P2_KeepTagged();
 
-// The folder "PDF" beside the current folder, as a path ending in "\".
-std::string paymentSummaryPdfFolder();
-
 // The PDF file of the row in the `QD` buffer for the report name, empty for a report name that
 // writes none.
 std::string paymentSummaryPdfName(std::string_view pdfFolder);

@@ -361,4 +361,12 @@ std::string safeFileNamePart(std::string_view text)
     return kept;
 }
 
+std::string pdfFolderBesideCurrent()
+{
+    std::error_code error;
+    std::string folder = stdfs::current_path(error).string();
+    folder.erase(folder.find_last_of('/') + 1);
+    return folder + "PDF\\";
+}
+
 } // namespace kvt

@@ -41,4 +41,9 @@ TableAddress splitTableAddress(std::string_view name);
 // so the result can neither leave the folder it is put into nor name another drive.
 std::string safeFileNamePart(std::string_view text);
 
+// The folder "PDF" beside the current folder, where the PDFs made for mailing and saving go:
+// the current folder's parent followed by "PDF\" (a relative "PDF\" when the current folder
+// cannot be read).
+std::string pdfFolderBesideCurrent();
+
 } // namespace kvt
