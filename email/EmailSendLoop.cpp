@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/DeliveryChoice.h"
 #include "data/Files.h"
 #include "data/Globals.h"
 #include "data/Queues.h"
@@ -30,13 +31,6 @@ bool isEtpRun() { return GLO.REPORTNAME == "ETP2007" || GLO.REPORTNAME == "Payme
 bool isInbRun()
 {
     return GLO.REPORTNAME == "Payment Summary -INB: Security" || GLO.REPORTNAME == "Payment Summary -INB: Window";
-}
-
-// Paper is chosen by "Print"; "Printer" is the same choice under another spelling.
-bool isPaperChoice(std::string_view choice)
-{
-    while (!choice.empty() && choice.back() == ' ') choice.remove_suffix(1);
-    return choice == "Print" || choice == "Printer";
 }
 
 std::string lowered(std::string text)

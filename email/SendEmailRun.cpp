@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/CompanyDataFault.h"
+#include "data/DeliveryChoice.h"
 #include "data/Dictionary.h"
 #include "data/Files.h"
 #include "data/Globals.h"
@@ -65,9 +66,6 @@ void giveBlankChoicesPrint()
         Employee.put();
     }
 }
-
-// Paper is chosen by "Print"; "Printer" is the same choice under another spelling.
-bool onPaper(std::string_view choice) { return choice == "Print" || choice == "Printer"; }
 
 void addPays()
 {
@@ -166,7 +164,7 @@ std::uint8_t SendEmailRun()
     if (Employee.set(Employee.BY_NO) == kNoError) {
         while (Employee.next() == kNoError) {
             giveBlankChoicesPrint();
-            if (onPaper((payslips ? EMP.DESTINATION_PAYSLIP : EMP.DESTINATION_PAYSUMMARY).clipped())) continue;
+            if (isPaperChoice((payslips ? EMP.DESTINATION_PAYSLIP : EMP.DESTINATION_PAYSUMMARY).clipped())) continue;
             if (!isSelected()) continue;
             if (PeriodName == "All") {
                 GLO.STARTDATE = "1";

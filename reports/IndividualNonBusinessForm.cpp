@@ -1,5 +1,6 @@
 #include "reports/IndividualNonBusinessForm.h"
 
+#include "data/DeliveryChoice.h"
 #include "data/Dictionary.h"
 #include "data/Files.h"
 #include "data/Globals.h"
@@ -118,8 +119,7 @@ private:
 
         // Second step: the delivery test, the texts and the pages.
         const bool emailed = EMP.DESTINATION_PAYSUMMARY == "Email";
-        // "Printer" is one of the choices the payroll program offers for paper.
-        const bool printed = EMP.DESTINATION_PAYSUMMARY == "Print" || EMP.DESTINATION_PAYSUMMARY == "Printer";
+        const bool printed = isPaperChoice(EMP.DESTINATION_PAYSUMMARY.clipped());
         if ((EmailMode == 0 && emailed) || (EmailMode == 1 && printed))
             return RecordProcessor::Step::Next;
         fillEmployee();

@@ -29,9 +29,9 @@ std::string iso(std::int32_t day)
     return text;
 }
 
-// Pat has no delivery choices; Sue gets payslips on paper but payment summaries by e-mail; Dot's
-// status is literally "NON-TERMINATED". Ann has two pays in April and one in March; Sue's pay is
-// kept in date-paid order (its two dates exchanged).
+// Pat has no delivery choices; Sue gets payslips on paper ("Printer") but payment summaries by
+// e-mail; Dot's status is literally "NON-TERMINATED". Ann has two pays in April and one in March;
+// Sue's pay is kept in date-paid order (its two dates exchanged).
 const char* kCompany = R"(
 [Preferences]
 COMPANYNAME=Acme Pty Ltd
@@ -41,7 +41,7 @@ NO=2 | SURNAME=Baker | FIRST_NAME=Ben | EMPSTATUS=Terminated | DESTINATION_PAYSL
 NO=3 | SURNAME=Cole | FIRST_NAME=Cat | EMPSTATUS=Contractor | DESTINATION_PAYSLIP=Email | DESTINATION_PAYSUMMARY=Email
 NO=4 | SURNAME=Dunn | FIRST_NAME=Dot | EMPSTATUS=NON-TERMINATED | DESTINATION_PAYSLIP=Email | DESTINATION_PAYSUMMARY=Email
 NO=5 | SURNAME=Paper | FIRST_NAME=Pat | EMPSTATUS=Full Time
-NO=6 | SURNAME=Sims | FIRST_NAME=Sue | EMPSTATUS=Full Time | DESTINATION_PAYSLIP=Print | DESTINATION_PAYSUMMARY=Email
+NO=6 | SURNAME=Sims | FIRST_NAME=Sue | EMPSTATUS=Full Time | DESTINATION_PAYSLIP=Printer | DESTINATION_PAYSUMMARY=Email
 [Pays]
 EMPLOYEE_NO=1 | TRANSACTION=1 | DATE=2026-03-17 | PAYPERIOD=Fortnightly
 EMPLOYEE_NO=1 | TRANSACTION=2 | DATE=2026-04-14 | PAYPERIOD=Fortnightly
@@ -220,7 +220,7 @@ TEST_F(SendEmailRunTest, PayslipsGoToTheEmailWindowOneRowPerEmployeeAndBlankChoi
     // The choices as stored in the company file.
     EXPECT_EQ(companyValue(company(), "SELECT group_concat(NO || '=' || DESTINATION_PAYSLIP || '/' || "
                                       "DESTINATION_PAYSUMMARY, ' ') FROM (SELECT * FROM Employee ORDER BY NO)"),
-              "1=Email/Email 2=Email/Email 3=Email/Email 4=Email/Email 5=Print/Print 6=Print/Email");
+              "1=Email/Email 2=Email/Email 3=Email/Email 4=Email/Email 5=Print/Print 6=Printer/Email");
 }
 
 } // namespace
