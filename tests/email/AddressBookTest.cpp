@@ -255,14 +255,20 @@ TEST_F(AddressBookTest, UpdateWritesOnlyTheEditedFieldsAndSaysDoneOnlyWhenSaved)
     EXPECT_EQ(read(contacts_), changedElsewhere);
 }
 
-TEST_F(AddressBookTest, AContactUpdatedTwiceKeepsBothChanges)
+TEST_F(AddressBookTest, AContactUpdatedInTurnKeepsEachChangeAndAFieldChangedBack)
 {
-    run("type ?EDITCONTACT_COMPANYNAME \"Adams Bros\"\npress ?UPDATECONTACT\nanswer \"Office Inside\" Yes\n"
-        "answer \"\" Ok\ntype ?EDITCONTACT_FIRSTNAME \"Robert\"\npress ?UPDATECONTACT\n"
-        "answer \"Office Inside\" Yes\nanswer \"\" Ok\nclose\n");
+    const std::string update = "press ?UPDATECONTACT\nanswer \"Office Inside\" Yes\nanswer \"\" Ok\n";
+    run("type ?EDITCONTACT_COMPANYNAME \"Adams Bros\"\n" + update + "type ?EDITCONTACT_FIRSTNAME \"Robert\"\n" + update +
+        "close\n");
     const std::string after = read(contacts_);
     EXPECT_THAT(after, HasSubstr("N:Adams;Robert;;;\r\nFN:Robert Adams\r\nORG:Adams Bros\r\n"));
     EXPECT_THAT(after, HasSubstr("ADR;TYPE=work:;;1 Main St;Sydney;NSW;2000;\r\n"));  // not edited, not rewritten
+
+    // Changed and then changed back to what the list first showed: the change back is written too.
+    std::ofstream(contacts_, std::ios::binary) << kContacts;
+    run("type ?EDITCONTACT_COMPANYNAME \"Adams Bros\"\n" + update + "type ?EDITCONTACT_COMPANYNAME \"Adams & Co\"\n" +
+        update + "close\n");
+    EXPECT_EQ(read(contacts_), kContacts);
 }
 
 TEST_F(AddressBookTest, AddRefusesBlanksAndInsertsAfterTheQuestion)
