@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "tests/fixtures/ProgramRunner.h"
 #include "platform/dates/Dates.h"
 #include "tests/fixtures/CompanyBuilder.h"
+#include "tests/fixtures/CompanySql.h"
 #include "tests/fixtures/TempDir.h"
 
 namespace {
@@ -60,19 +60,7 @@ protected:
         std::ifstream in(companyFile(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    std::string scalar(const std::string& sql) const
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(companyFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* st = nullptr;
-        std::string value = "<none>";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW &&
-            sqlite3_column_text(st, 0))
-            value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return value;
-    }
+    std::string scalar(const std::string& sql) const { return kvt::companyValue(companyFile(), sql); }
 
     kvt::TempDir temp_;
     std::filesystem::path dir_ = temp_.path();

@@ -4,14 +4,13 @@
 // stopped by the time limit, and the delivery choices the run writes back.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/fixtures/CompanyBuilder.h"
+#include "tests/fixtures/CompanySql.h"
 #include "tests/fixtures/LocalSmtpServer.h"
 #include "tests/fixtures/ProgramRunner.h"
 #include "tests/fixtures/TempDir.h"
@@ -83,17 +82,8 @@ protected:
     // Delivery choices as stored: number|payslip|payment summary.
     std::vector<std::string> choices() const
     {
-        std::vector<std::string> rows;
-        sqlite3* db = nullptr;
-        sqlite3_open_v2((dir_ / "work" / "ACME.TPS").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT NO || '|' || DESTINATION_PAYSLIP || '|' || DESTINATION_PAYSUMMARY FROM Employee ORDER BY NO",
-                           -1, &st, nullptr);
-        while (st && sqlite3_step(st) == SQLITE_ROW)
-            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return rows;
+        return companyRows(dir_ / "work" / "ACME.TPS",
+                           "SELECT NO, DESTINATION_PAYSLIP, DESTINATION_PAYSUMMARY FROM Employee ORDER BY NO");
     }
     // The three messages every run sends: Jane's two pays and Bob's one.
     void expectMessages(const std::vector<fs::path>& mails, const std::string& bobsLine)
@@ -309,15 +299,9 @@ TEST(PaymentSummaryEmail, TheEmailButtonSendsEachEmailPayeesSummary)
                         "Hello " + expected[i].name + "<BR>Attached.");
         EXPECT_NE(kvt::test::pdfText(dir / "summary.pdf").find(expected[i].name), std::string::npos) << i;
     }
-    sqlite3* db = nullptr;
-    sqlite3_open_v2((dir / "work" / "ACME.TPS").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT group_concat(DESTINATION_PAYSUMMARY, '|') FROM (SELECT * FROM Employee ORDER BY NO)", -1,
-                       &st, nullptr);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "Email|Print|");
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    EXPECT_EQ(companyValue(dir / "work" / "ACME.TPS",
+                           "SELECT group_concat(DESTINATION_PAYSUMMARY, '|') FROM (SELECT * FROM Employee ORDER BY NO)"),
+              "Email|Print|");
 }
 
 } // namespace

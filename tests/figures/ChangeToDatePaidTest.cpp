@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +15,7 @@
 #include "figures/ChangeToDatePaid.h"
 #include "platform/ui/ScriptedUi.h"
 #include "tests/fixtures/CompanyBuilder.h"
+#include "tests/fixtures/CompanySql.h"
 #include "tests/fixtures/TempDir.h"
 
 using namespace kvt;
@@ -77,35 +76,8 @@ protected:
     }
 
     // The rows of a query on the company file, columns joined by "|".
-    std::vector<std::string> query(const std::string& sql) const
-    {
-        sqlite3* db = nullptr;
-        std::vector<std::string> rows;
-        EXPECT_EQ(sqlite3_open_v2(company_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        while (st && sqlite3_step(st) == SQLITE_ROW) {
-            std::string row;
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                const unsigned char* text = sqlite3_column_text(st, c);
-                row += (c ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
-            }
-            rows.push_back(row);
-        }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return rows;
-    }
-
-    void execute(const std::string& sql) const
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(company_.c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
+    std::vector<std::string> query(const std::string& sql) const { return companyRows(company_, sql); }
+    void execute(const std::string& sql) const { EXPECT_EQ(runCompanySql(company_, sql), "") << sql; }
 
     std::string bytes() const
     {

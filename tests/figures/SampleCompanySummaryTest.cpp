@@ -4,8 +4,6 @@
 // and ETP tax, and the payee lookups the STP window makes.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <filesystem>
 
 #include "figures/CollectPayFigures.h"
@@ -13,6 +11,7 @@
 #include "figures/PayeeSummaries.h"
 #include "figures/RunTotals.h"
 #include "tests/figures/SummaryFixture.h"
+#include "tests/fixtures/CompanySql.h"
 
 using namespace kvt;
 using namespace kvt::testing;
@@ -160,27 +159,20 @@ std::string allFieldsOf(const Queue& queue)
 // reads differently whole and in part (where unread fields are blank).
 void fillBlanks(const std::filesystem::path& company, std::initializer_list<const char*> tables)
 {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(company.string().c_str(), &db), SQLITE_OK);
     for (const char* table : tables) {
-        sqlite3_stmt* columns = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, ("SELECT name, type FROM pragma_table_info('" + std::string(table) + "')").c_str(), -1,
-                                     &columns, nullptr),
-                  SQLITE_OK);
         std::string sql;
-        while (sqlite3_step(columns) == SQLITE_ROW) {
-            const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(columns, 0));
-            const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(columns, 1));
+        for (const std::string& column :
+             companyRows(company, "SELECT name, type FROM pragma_table_info('" + std::string(table) + "')")) {
+            const std::string name = column.substr(0, column.find('|'));
+            const std::string type = column.substr(column.find('|') + 1);
             if (name == "RecordNo") continue;
             const std::string q = "\"" + name + "\"";
             const std::string value = type == "TEXT" ? "'Z'" : type == "REAL" ? "0.5" : "3";
             sql += "UPDATE OR IGNORE \"" + std::string(table) + "\" SET " + q + " = " + value + " WHERE " + q +
                    (type == "TEXT" ? " = ''" : " = 0") + " OR " + q + " IS NULL;";
         }
-        sqlite3_finalize(columns);
-        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        ASSERT_EQ(runCompanySql(company, sql), "") << table;
     }
-    sqlite3_close(db);
 }
 
 // The reads of employees, pays and pay lines take only the fields they name. A field one of them

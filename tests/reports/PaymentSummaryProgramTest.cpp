@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include <sqlite3.h>
-
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -104,20 +102,8 @@ protected:
     // transaction|switch|PAY:DATE|PAY:DATEPAID, dates as yyyy-mm-dd.
     std::vector<std::string> pays() const
     {
-        std::vector<std::string> rows;
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(company().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT \"TRANSACTION\" || '|' || SWITCH || '|' || date('1980-01-01', (DATE - 65382) || "
-                           "' days') || '|' || date('1980-01-01', (DATEPAID - 65382) || ' days') FROM PaysFile "
-                           "ORDER BY \"TRANSACTION\"",
-                           -1, &st, nullptr);
-        while (st && sqlite3_step(st) == SQLITE_ROW)
-            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return rows;
+        return companyRows(company(), "SELECT \"TRANSACTION\", SWITCH, date('1980-01-01', (DATE - 65382) || ' days'), "
+                                      "date('1980-01-01', (DATEPAID - 65382) || ' days') FROM PaysFile ORDER BY \"TRANSACTION\"");
     }
 
     // Starts the program as run() does but without a script, so that its window stays open, as a
@@ -362,14 +348,9 @@ TEST_F(PaymentSummaryProgram, CompanyInDatePaidModeIsNotTouched)
 TEST_F(PaymentSummaryProgram, SwapThatFailsIsReportedAndTheWindowDoesNotOpen)
 {
     useCompany(kSwapCompany);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(company().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse BEFORE UPDATE ON PaysFile WHEN old.\"TRANSACTION\" = 2 "
-                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_EQ(runCompanySql(company(), "CREATE TRIGGER refuse BEFORE UPDATE ON PaysFile WHEN old.\"TRANSACTION\" = 2 "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END;"),
+              "");
     const std::vector<std::string> before = sortedCompanyDump(company());
     const ProgramResult r = run("Payment Summary -INB: Window", "answer \"Payment Summaries\" Ok\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -381,12 +362,7 @@ TEST_F(PaymentSummaryProgram, SwapThatFailsIsReportedAndTheWindowDoesNotOpen)
 TEST_F(PaymentSummaryProgram, SwapBackThatFailsIsReportedAndDoneByTheNextRun)
 {
     useCompany(kSwapCompany);
-    auto sql = [this](const char* statement) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(company().c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    };
+    auto sql = [this](const char* statement) { ASSERT_EQ(runCompanySql(company(), statement), ""); };
     // Pay 2 can be exchanged but not exchanged back.
     sql("CREATE TRIGGER refuse BEFORE UPDATE ON PaysFile WHEN old.\"TRANSACTION\" = 2 AND old.SWITCH = 'D' "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
@@ -408,10 +384,7 @@ TEST_F(PaymentSummaryProgram, DamagedDataIsReportedAndNoSummaryIsShown)
     std::string source = kSwapCompany;
     source.replace(source.find("DISABLEWIZZARDS=0"), 17, "DISABLEWIZZARDS=1");
     useCompany(source);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(company().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE PayAllowance", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_EQ(runCompanySql(company(), "DROP TABLE PayAllowance"), "");
     const ProgramResult r = run("Payment Summary -INB: Window", "answer \"Company Data Error\" Ok\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_THAT(r.output, HasSubstr("so no payment summary can be shown.|ACME.TPS\\\\!PayAllowance"));

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include <sqlite3.h>
-
 #include <QLabel>
 #include <QPushButton>
 
@@ -20,6 +18,7 @@
 #include "platform/dates/Dates.h"
 #include "stp/StpMustBeInDatePaid.h"
 #include "tests/fixtures/CompanyBuilder.h"
+#include "tests/fixtures/CompanySql.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -60,23 +59,7 @@ protected:
         std::ifstream in(company_, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    std::string scalar(const std::string& sql) const
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(company_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_stmt* st = nullptr;
-        std::string value = "<error>";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-            int rc = sqlite3_step(st);
-            if (rc == SQLITE_ROW && sqlite3_column_text(st, 0))
-                value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            else if (rc == SQLITE_DONE)
-                value = "";
-        }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return value;
-    }
+    std::string scalar(const std::string& sql) const { return companyValue(company_, sql); }
 
     TempDir temp_;
     std::filesystem::path dir_ = temp_.path();
@@ -143,8 +126,9 @@ TEST_F(DatePaidWindow, AFailedChangeIsReportedAndLeavesTheFileAsItWas)
         a->OpenOnDemand(kUseOpen);
         a->Close();
     }
-    scalar("CREATE TRIGGER refuse BEFORE UPDATE ON PaysFile WHEN old.\"TRANSACTION\" = 22 "
-           "BEGIN SELECT RAISE(ABORT, 'pay refused'); END");
+    ASSERT_EQ(runCompanySql(company_, "CREATE TRIGGER refuse BEFORE UPDATE ON PaysFile WHEN old.\"TRANSACTION\" = 22 "
+                                      "BEGIN SELECT RAISE(ABORT, 'pay refused'); END"),
+              "");
     const std::string before = bytes();
 
     test::ScriptedSession session("press ?BUTTON1\nanswer \"Change to Date Paid\" Ok\n");

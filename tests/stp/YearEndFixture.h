@@ -12,8 +12,6 @@
 //   Ava's ETP: code O, taxable component 500.00, tax withheld 160.00.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <map>
 #include <string>
@@ -23,6 +21,7 @@
 #include "platform/dates/Clock.h"
 #include "platform/dates/Dates.h"
 #include "stp/StpProcedure.h"
+#include "tests/fixtures/CompanySql.h"
 #include "tests/stp/StpWindowFixture.h"
 
 namespace kvt::testing {
@@ -103,33 +102,10 @@ NO=1 | TRANSACTION=301 | DATE=2020-06-10 | DESCRIPTION=Statutory Super (SA) | AM
 inline std::map<std::string, std::string> companyTables(const std::filesystem::path& file)
 {
     std::map<std::string, std::string> tables;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return tables;
-    }
-    auto query = [db](const std::string& sql, auto&& row) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW)
-                row(st);
-        sqlite3_finalize(st);
-    };
-    std::vector<std::string> names;
-    query("SELECT name FROM sqlite_master WHERE type = 'table'", [&](sqlite3_stmt* st) {
-        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    });
-    for (const std::string& name : names) {
+    for (const std::string& name : companyRows(file, "SELECT name FROM sqlite_master WHERE type = 'table'")) {
         std::string& text = tables[name];
-        query("SELECT * FROM \"" + name + "\" ORDER BY rowid", [&](sqlite3_stmt* st) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                const unsigned char* cell = sqlite3_column_text(st, c);
-                text += (c ? "|" : "") + std::string(cell ? reinterpret_cast<const char*>(cell) : "");
-            }
-            text += '\n';
-        });
+        for (const std::string& row : companyRows(file, "SELECT * FROM \"" + name + "\" ORDER BY rowid")) text += row + '\n';
     }
-    sqlite3_close(db);
     return tables;
 }
 
@@ -174,14 +150,9 @@ protected:
     // Deleting a row of the company's `table` fails, as in a file another program has locked.
     void refuseDeletes(const std::string& table)
     {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(company_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        const std::string sql = "CREATE TRIGGER refuse_delete BEFORE DELETE ON \"" + table +
-                                "\" BEGIN SELECT RAISE(ABORT, 'database is locked'); END";
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
+        EXPECT_EQ(runCompanySql(company_, "CREATE TRIGGER refuse_delete BEFORE DELETE ON \"" + table +
+                                              "\" BEGIN SELECT RAISE(ABORT, 'database is locked'); END"),
+                  "");
     }
 
     // The company, with `from` replaced by `to` in its source when given.
