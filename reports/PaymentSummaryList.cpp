@@ -1,52 +1,32 @@
 #include "reports/PaymentSummaryList.h"
 
-#include <QBrush>
-#include <QColor>
-#include <QHeaderView>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QStyledItemDelegate>
+#include <string>
 
 #include "data/Queues.h"
 #include "platform/engine/FieldAccess.h"
-#include "platform/ui/ColumnFit.h"
 #include "platform/ui/DialogFont.h"
 
 namespace kvt {
-
 namespace {
+
 constexpr Qt::Alignment L = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment R = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment C = Qt::AlignHCenter | Qt::AlignVCenter;
 
-// Windows colour values hold blue in the high byte.
-QColor windowsColour(std::int32_t bgr)
+QString cellText(const QDRow& row, const QdColumn& column)
 {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    const FieldDecl* field = QDRow::layout().field(column.field);
+    // Amounts come padded to their picture's width; the column aligns them itself.
+    return QString::fromStdString(field ? fieldText(*field, &row) : std::string()).trimmed();
 }
-constexpr int kSelectedForeground = Qt::UserRole;
-constexpr int kSelectedBackground = Qt::UserRole + 1;
 
-// The name column keeps its own colours when its row is selected.
-class NameColours : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (index.column() != 0 || !(option.state & QStyle::State_Selected)) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        painter->save();
-        painter->fillRect(option.rect, index.data(kSelectedBackground).value<QColor>());
-        painter->setPen(index.data(kSelectedForeground).value<QColor>());
-        painter->setFont(option.font);
-        const QRect text = option.rect.adjusted(3, 0, -3, 0);
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                          option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width()));
-        painter->restore();
-    }
-};
+std::vector<QdColumn> shownColumns()
+{
+    std::vector<QdColumn> columns;
+    for (const PaymentSummaryColumn& c : kPaymentSummaryColumns) columns.push_back(c.shown);
+    return columns;
+}
+
 } // namespace
 
 const PaymentSummaryColumn kPaymentSummaryColumns[33] = {
@@ -85,77 +65,7 @@ const PaymentSummaryColumn kPaymentSummaryColumns[33] = {
     {"ABN", "ABN", L, 80, 20, -1},
 };
 
-namespace {
-QString cellText(const QDRow& row, const PaymentSummaryColumn& column)
-{
-    const FieldDecl* field = QDRow::layout().field(column.field);
-    // Amounts come padded to their picture's width; the column aligns them itself.
-    return QString::fromStdString(field ? fieldText(*field, &row) : std::string()).trimmed();
-}
-} // namespace
-
-void PaymentSummaryModel::rowTexts(int row, const std::vector<int>& columns, std::vector<QString>& texts) const
-{
-    const QDRow r = QD.row(static_cast<std::size_t>(row) + 1);
-    for (int c : columns) texts[static_cast<std::size_t>(c)] = cellText(r, kPaymentSummaryColumns[c]);
-}
-
-int PaymentSummaryModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(QD.records());
-}
-
-int PaymentSummaryModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : 33;
-}
-
-QVariant PaymentSummaryModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount()) return {};
-    const PaymentSummaryColumn& column = kPaymentSummaryColumns[index.column()];
-    const QDRow row = QD.row(static_cast<std::size_t>(index.row()) + 1);
-    switch (role) {
-    case Qt::DisplayRole: return cellText(row, column);
-    case Qt::TextAlignmentRole: return QVariant::fromValue(column.align);
-    case Qt::ForegroundRole:
-        if (index.column() == 0) return QBrush(windowsColour(row.NAME_NORMALFG));
-        return {};
-    case Qt::BackgroundRole:
-        if (index.column() == 0) return QBrush(windowsColour(row.NAME_NORMALBG));
-        return {};
-    case kSelectedForeground: return windowsColour(row.NAME_SELECTEDFG);
-    case kSelectedBackground: return windowsColour(row.NAME_SELECTEDBG);
-    default: return {};
-    }
-}
-
-QVariant PaymentSummaryModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= 33) return {};
-    return QString::fromLatin1(kPaymentSummaryColumns[section].header);
-}
-
-void PaymentSummaryModel::refresh()
-{
-    beginResetModel();
-    endResetModel();
-}
-
-PaymentSummaryList::PaymentSummaryList(QWidget* parent) : QTableView(parent), model_(new PaymentSummaryModel(this))
-{
-    setModel(model_);
-    setItemDelegateForColumn(0, new NameColours(this));
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    horizontalHeader()->setHighlightSections(false);
-    setWordWrap(false);
-    // Every rebuild of the rows may bring a wider value.
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { fit(); });
-}
+PaymentSummaryList::PaymentSummaryList(QWidget* parent) : QdList(shownColumns(), cellText, parent) {}
 
 void PaymentSummaryList::setColumnWidths(bool labourHire, const DialogFont& font)
 {
@@ -167,19 +77,6 @@ void PaymentSummaryList::setColumnWidths(bool labourHire, const DialogFont& font
         if (width > 0) setColumnWidth(c, font.x(width));
     }
     fit();
-}
-
-void PaymentSummaryList::fit()
-{
-    fitColumns(*this, *horizontalHeader(), [this](int row, const std::vector<int>& columns, std::vector<QString>& texts) {
-        model_->rowTexts(row, columns, texts);
-    });
-}
-
-void PaymentSummaryList::mouseReleaseEvent(QMouseEvent* event)
-{
-    QTableView::mouseReleaseEvent(event);
-    if (event->button() == Qt::RightButton && released_) released_();
 }
 
 } // namespace kvt
