@@ -26,6 +26,52 @@ inline int heightOf(const FontStyle& font)
     return static_cast<int>(font.points * 1000 / 72 * 1.25);
 }
 
+// One control of each kind in one call; the caller changes what else it needs.
+inline Control textControl(std::string name, int x, int y, int width, int height, std::string value,
+                           const FontStyle& font, Align align = Align::Left)
+{
+    Control c;
+    c.name = std::move(name);
+    c.kind = ControlKind::Text;
+    c.x = x;
+    c.y = y;
+    c.width = width;
+    c.height = height;
+    c.text = std::move(value);
+    c.font = font;
+    c.align = align;
+    return c;
+}
+
+inline Control fieldControl(std::string name, int x, int y, int width, int height, std::string picture,
+                            std::function<std::string()> value, const FontStyle& font, Align align = Align::Left)
+{
+    Control c;
+    c.name = std::move(name);
+    c.kind = ControlKind::Field;
+    c.x = x;
+    c.y = y;
+    c.width = width;
+    c.height = height;
+    c.picture = std::move(picture);
+    c.value = std::move(value);
+    c.font = font;
+    c.align = align;
+    return c;
+}
+
+inline Control shapeControl(ControlKind kind, std::string name, int x, int y, int width, int height)
+{
+    Control c;
+    c.name = std::move(name);
+    c.kind = kind;
+    c.x = x;
+    c.y = y;
+    c.width = width;
+    c.height = height;
+    return c;
+}
+
 // A small builder over one band: positions, fonts and bindings in one line per control.
 class Builder {
 public:
@@ -33,16 +79,7 @@ public:
 
     int text(std::string name, int x, int y, int width, std::string value, FontStyle font = kNormal)
     {
-        Control c;
-        c.name = std::move(name);
-        c.kind = ControlKind::Text;
-        c.x = x;
-        c.y = y;
-        c.width = width;
-        c.height = heightOf(font);
-        c.text = std::move(value);
-        c.font = font;
-        return layout_.add(std::move(c));
+        return layout_.add(textControl(std::move(name), x, y, width, heightOf(font), std::move(value), font));
     }
     int text(int x, int y, int width, std::string value, FontStyle font = kNormal)
     {
@@ -52,41 +89,18 @@ public:
     int field(std::string name, int x, int y, int width, std::string picture,
               std::function<std::string()> value, FontStyle font = kNormal, Align align = Align::Left)
     {
-        Control c;
-        c.name = std::move(name);
-        c.kind = ControlKind::Field;
-        c.x = x;
-        c.y = y;
-        c.width = width;
-        c.height = heightOf(font);
-        c.picture = std::move(picture);
-        c.value = std::move(value);
-        c.font = font;
-        c.align = align;
-        return layout_.add(std::move(c));
+        return layout_.add(
+            fieldControl(std::move(name), x, y, width, heightOf(font), std::move(picture), std::move(value), font, align));
     }
 
     int box(int x, int y, int width, int height)
     {
-        Control c;
-        c.kind = ControlKind::Box;
-        c.x = x;
-        c.y = y;
-        c.width = width;
-        c.height = height;
-        return layout_.add(std::move(c));
+        return layout_.add(shapeControl(ControlKind::Box, {}, x, y, width, height));
     }
 
     int line(std::string name, int x, int y, int width)
     {
-        Control c;
-        c.name = std::move(name);
-        c.kind = ControlKind::Line;
-        c.x = x;
-        c.y = y;
-        c.width = width;
-        c.height = 0;
-        return layout_.add(std::move(c));
+        return layout_.add(shapeControl(ControlKind::Line, std::move(name), x, y, width, 0));
     }
 
     int group(std::string name, int x, int y, int width, int height)

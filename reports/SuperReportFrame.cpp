@@ -6,6 +6,7 @@
 #include "platform/dates/Clock.h"
 #include "platform/text/Picture.h"
 #include "platform/text/Text.h"
+#include "reports/FormBuilder.h"
 
 namespace kvt {
 namespace {
@@ -33,26 +34,12 @@ int heightOf(const FontStyle& font)
 Control text(std::string name, int x, int y, int width, std::string value, FontStyle font = kNormal,
              Align align = Align::Left)
 {
-    Control c;
-    c.name = std::move(name);
-    c.kind = ControlKind::Text;
-    c.x = x;
-    c.y = y;
-    c.width = width;
-    c.height = heightOf(font);
-    c.text = std::move(value);
-    c.font = font;
-    c.align = align;
-    return c;
+    return forms::textControl(std::move(name), x, y, width, heightOf(font), std::move(value), font, align);
 }
 
 Control line(int x, int y, int width)
 {
-    Control c;
-    c.kind = ControlKind::Line;
-    c.x = x;
-    c.y = y;
-    c.width = width;
+    Control c = forms::shapeControl(ControlKind::Line, {}, x, y, width, 0);
     c.lineWidth = 0;  // the thinnest the device draws
     return c;
 }
@@ -68,17 +55,8 @@ std::string superDateRange()
 Control superField(std::string name, int x, int width, std::string picture, std::function<std::string()> value,
                    Align align)
 {
-    Control c;
-    c.name = std::move(name);
-    c.kind = ControlKind::Field;
-    c.x = x;
-    c.y = 1;
-    c.width = width;
-    c.height = heightOf(kNormal);
-    c.picture = std::move(picture);
-    c.value = std::move(value);
-    c.font = kNormal;
-    c.align = align;
+    Control c = forms::fieldControl(std::move(name), x, 1, width, heightOf(kNormal), std::move(picture), std::move(value),
+                                    kNormal, align);
     // A value wider than its column goes on below rather than being cut at the column's edge.
     c.wrap = true;
     return c;
