@@ -43,20 +43,10 @@ namespace kvt {
 namespace {
 
 constexpr const char* kHelpTopic = "~ETP_PaymentSummaries";
-const char* const kSelections[] = {"All",        "Permanent",      "Part Time",       "Casual", "Contractor",
-                                   "Non-Contractor", "Terminated", "Non-Terminated", "Custom"};
-constexpr const char* kTagHint =
-    "To select only one or more employees for printing, tag them.\r\n"
-    "Right Mouse Click the highlighted person to \"tag\" someone for printing.\r\n";
 
 std::int32_t minimumStart()
 {
     return dates::dayFromMdy(7, 1, 2007);
-}
-
-std::int32_t dayOf(const FixedString<20>& text)
-{
-    return static_cast<std::int32_t>(numberOfText(text.view()).toLong());
 }
 
 // The dates of `PeriodName` from the default range of every date.
@@ -99,7 +89,7 @@ void buildPayees(std::int32_t onlyEmployee)
 int buildList()
 {
     const FileUse employees(Employee);
-    return Emp_ETP_BuildList(dayOf(GLO.STARTDATE), dayOf(GLO.ENDDATE));
+    return Emp_ETP_BuildList(dayOfDateText(GLO.STARTDATE), dayOfDateText(GLO.ENDDATE));
 }
 
 // The command line named one employee: no window; the employee's ETP payment summaries are
@@ -129,7 +119,7 @@ void oneEmployeeRun()
 
 } // namespace
 
-EtpWindow::EtpWindow() : WindowBase("Emp_ETP"), font_("MS Sans Serif", 8)
+EtpWindow::EtpWindow() : QdListWindow("Emp_ETP", "no ETP payment summary can be shown")
 {
     setFont(font_.font());
     setWindowTitle(QStringLiteral("ETP Payment Summaries"));
@@ -141,8 +131,7 @@ EtpWindow::EtpWindow() : WindowBase("Emp_ETP"), font_("MS Sans Serif", 8)
     layout->addWidget(buildToolBar());
     layout->addWidget(buildSelections());
     list_ = new EtpList(font_, this);
-    list_->setObjectName(QStringLiteral("?L1"));
-    list_->onRightButtonReleased([this] { tagCurrentRow(); });
+    useList(list_);
     layout->addWidget(list_, 1);
 
     Relate.AmendPaySum->Open();
@@ -161,47 +150,11 @@ EtpWindow::EtpWindow() : WindowBase("Emp_ETP"), font_("MS Sans Serif", 8)
     rebuild();
 }
 
-// Rows read past a fault in the data would leave payments out without saying so: every build,
-// the first and each one after a change of period, dates or selection, ends here, and so does
-// each step that reads the employees again.
-bool EtpWindow::stopOnDataFault()
-{
-    if (!ShowDataFault("no ETP payment summary can be shown")) return false;
-    dataFault_ = true;
-    closeWindow();
-    return true;
-}
-
 EtpWindow::~EtpWindow()
 {
     Relate.EmpRates->Close();
     Relate.ETP_m->Close();
     Relate.AmendPaySum->Close();
-}
-
-void EtpWindow::buildMenu()
-{
-    auto* bar = new QMenuBar(this);
-    auto named = [](QAction* action, const char* name) {
-        action->setObjectName(QString::fromLatin1(name));
-        return action;
-    };
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    connect(named(file->addAction(QStringLiteral("P&rint Setup")), "?FILEPRINTSETUP"), &QAction::triggered, this, [this] {
-        QPrinter printer;
-        QPageSetupDialog(&printer, this).exec();
-    });
-    connect(named(file->addAction(QStringLiteral("Create PDF's")), "?FILECREATEPDFS"), &QAction::triggered, this,
-            [this] { makePdfs(); });
-    connect(named(file->addAction(QStringLiteral("&Print")), "?FILEPRINT"), &QAction::triggered, this,
-            [this] { print(); });
-    connect(named(file->addAction(QStringLiteral("C&lose Report")), "?FILEEXIT"), &QAction::triggered, this,
-            [this] { closeWindow(); });
-    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    for (auto [text, name] : {std::pair{"&Contents", "?CONTENTS"}, std::pair{"&Search for Help On", "?HELPSEARCH"},
-                              std::pair{"&How to Use Help", "?HELPONHELP"}})
-        connect(named(help->addAction(QString::fromLatin1(text)), name), &QAction::triggered, this,
-                [this] { openHelp(); });
 }
 
 QWidget* EtpWindow::buildToolBar()
@@ -218,12 +171,7 @@ QWidget* EtpWindow::buildSelections()
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new QLabel(QStringLiteral("Dates:"), box));
-    period_ = new QComboBox(box);
-    period_->setObjectName(QStringLiteral("?LOC:REPORTCYCLE"));
-    period_->setMaxVisibleItems(20);
-    period_->setMinimumWidth(font_.x(90));
-    connect(period_, &QComboBox::activated, this, [this] { periodChosen(); });
-    row->addWidget(period_);
+    row->addWidget(makePeriod(box));
 
     auto dateGroup = [&](bool start, QLabel*& prompt, QWidget*& holder, QLineEdit*& edit) {
         prompt = new QLabel(start ? QStringLiteral("From:") : QStringLiteral("To:"), box);
@@ -251,11 +199,7 @@ QWidget* EtpWindow::buildSelections()
 
     row->addSpacing(font_.x(10));
     row->addWidget(new QLabel(QStringLiteral("Employee :"), box));
-    selection_ = new QComboBox(box);
-    selection_->setObjectName(QStringLiteral("?LOC:EMPSTATUS"));
-    for (const char* s : kSelections) selection_->addItem(QString::fromLatin1(s));
-    connect(selection_, &QComboBox::activated, this, [this] { selectionChosen(); });
-    row->addWidget(selection_);
+    row->addWidget(makeSelection(box));
     row->addStretch(1);
     return box;
 }
@@ -264,7 +208,7 @@ void EtpWindow::setPeriod()
 {
     applyPeriod(latestPay_);
     const bool keepsDefault = PeriodName == "All" || PeriodName == "Last Pay";
-    if (!keepsDefault && dayOf(GLO.STARTDATE) < minimumStart()) {
+    if (!keepsDefault && dayOfDateText(GLO.STARTDATE) < minimumStart()) {
         GLO.STARTDATE = std::to_string(minimumStart());
         GLO.ENDDATE = std::to_string(minimumStart() + 365);
         PeriodName = "Custom";
@@ -302,17 +246,9 @@ void EtpWindow::periodChosen()
     rebuild();
 }
 
-void EtpWindow::selectionChosen()
-{
-    EmployeeSelection = selection_->currentText().toStdString();
-    rebuild();
-    list_->setToolTip(selection_->currentText() == QStringLiteral("Custom") ? QString::fromLatin1(kTagHint)
-                                                                              : QString());
-}
-
 void EtpWindow::dateDropped(bool start)
 {
-    const std::int32_t chosen = CalendarLookup(dayOf(start ? GLO.STARTDATE : GLO.ENDDATE), 1);
+    const std::int32_t chosen = CalendarLookup(dayOfDateText(start ? GLO.STARTDATE : GLO.ENDDATE), 1);
     // Closing the calendar without a day keeps the date the window has.
     if (chosen == 0) return;
     (start ? GLO.STARTDATE : GLO.ENDDATE) = std::to_string(chosen);
@@ -329,18 +265,10 @@ void EtpWindow::dateAccepted(bool start)
         return;
     }
     FixedString<20>& date = start ? GLO.STARTDATE : GLO.ENDDATE;
-    if (*day == dayOf(date)) return;
+    if (*day == dayOfDateText(date)) return;
     date = std::to_string(*day);
     showDates();
     rebuild();
-}
-
-void EtpWindow::tagCurrentRow()
-{
-    if (upper(clip(EmployeeSelection.view())) != "CUSTOM") return;
-    const QModelIndex current = list_->currentIndex();
-    if (!current.isValid() || !ToggleQdTag(static_cast<std::size_t>(current.row()) + 1)) return;
-    list_->viewport()->update();
 }
 
 void EtpWindow::makePdfs()
@@ -414,11 +342,6 @@ void EtpWindow::email()
                      "Email", Icon::Information, Button::Ok);
     EmailMode = 0;
     closeWindow();
-}
-
-void EtpWindow::openHelp(std::string_view topic)
-{
-    openHelpTopic(HelpFileName, topic);
 }
 
 void Emp_ETP()

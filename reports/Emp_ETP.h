@@ -7,8 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/ui/DialogFont.h"
-#include "platform/ui/WindowBase.h"
+#include "reports/QdListWindow.h"
 
 class QComboBox;
 class QLabel;
@@ -20,41 +19,28 @@ namespace kvt {
 
 class EtpList;
 
-class EtpWindow : public WindowBase {
+class EtpWindow : public QdListWindow {
 public:
     EtpWindow();
     ~EtpWindow() override;
 
     EtpList* list() const { return list_; }
-    // The company's data could not all be read (the user has been told): the window must not open.
-    bool dataFault() const { return dataFault_; }
-    // Tags or untags the list's current row (the right mouse button on the list).
-    void tagCurrentRow();
 
 private:
-    void buildMenu();
     QWidget* buildToolBar();
     QWidget* buildSelections();
     void setPeriod();
-    void periodChosen();
-    void selectionChosen();
+    void periodChosen() override;
     void dateDropped(bool start);
     void dateAccepted(bool start);
-    void rebuild();
-    bool stopOnDataFault();
+    void rebuild() override;
     void showDates();
-    void makePdfs();
-    void print();
+    void makePdfs() override;
+    void print() override;
     void email();
-    // An empty topic opens the help at its contents.
-    void openHelp(std::string_view topic = {});
 
-    DialogFont font_;
     std::int32_t latestPay_ = 0;
     int finYear_ = 0;  // LOC:FINYEAR
-    bool dataFault_ = false;
-    QComboBox* period_ = nullptr;
-    QComboBox* selection_ = nullptr;
     QLabel* from_ = nullptr;
     QLabel* to_ = nullptr;
     QWidget* startGroup_ = nullptr;

@@ -44,14 +44,6 @@ namespace kvt {
 namespace {
 
 constexpr const char* kLabourHire = "Payment Summary -Labour Hire-VA";
-const char* const kSelections[] = {"All",        "Permanent",      "Part Time",       "Casual", "Contractor",
-                                   "Non-Contractor", "Terminated", "Non-Terminated", "Custom"};
-
-std::int32_t dayOf(const FixedString<20>& text)
-{
-    return static_cast<std::int32_t>(numberOfText(text.view()).toLong());
-}
-
 QString d8(std::int32_t day)
 {
     return QString::fromStdString(formatText("@d8", std::to_string(day)));
@@ -61,7 +53,7 @@ QString d8(std::int32_t day)
 
 } // namespace
 
-PaymentSummaryWindow::PaymentSummaryWindow() : WindowBase("P2"), font_("MS Sans Serif", 8)
+PaymentSummaryWindow::PaymentSummaryWindow() : QdListWindow("P2", "no payment summary can be shown")
 {
     labourHire_ = GLO.REPORTNAME == kLabourHire;
     setFont(font_.font());
@@ -82,8 +74,7 @@ PaymentSummaryWindow::PaymentSummaryWindow() : WindowBase("P2"), font_("MS Sans 
     layout->addWidget(buildToolBar());
     layout->addWidget(buildSelections());
     list_ = new PaymentSummaryList(this);
-    list_->setObjectName(QStringLiteral("?L1"));
-    list_->onRightButtonReleased([this] { tagCurrentRow(); });
+    useList(list_);
     layout->addWidget(list_, 1);
 
     setUp();
@@ -100,29 +91,9 @@ PaymentSummaryWindow::~PaymentSummaryWindow()
 
 void PaymentSummaryWindow::buildMenu()
 {
-    auto* bar = new QMenuBar(this);
-    auto named = [](QAction* action, const char* name) {
-        action->setObjectName(QString::fromLatin1(name));
-        return action;
-    };
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    const auto [file, help] = QdListWindow::buildMenu();
     file->setObjectName(QStringLiteral("?FILE"));
-    connect(named(file->addAction(QStringLiteral("P&rint Setup")), "?FILEPRINTSETUP"), &QAction::triggered, this, [this] {
-        QPrinter printer;
-        QPageSetupDialog(&printer, this).exec();
-    });
-    connect(named(file->addAction(QStringLiteral("Create PDF's")), "?FILECREATEPDFS"), &QAction::triggered, this,
-            [this] { makePdfs(); });
-    connect(named(file->addAction(QStringLiteral("&Print")), "?FILEPRINT"), &QAction::triggered, this,
-            [this] { print(); });
-    connect(named(file->addAction(QStringLiteral("C&lose Report")), "?FILEEXIT"), &QAction::triggered, this,
-            [this] { closeWindow(); });
-    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("?HELP2"));
-    for (auto [text, name] : {std::pair{"&Contents", "?CONTENTS"}, std::pair{"&Search for Help On", "?HELPSEARCH"},
-                              std::pair{"&How to Use Help", "?HELPONHELP"}})
-        connect(named(help->addAction(QString::fromLatin1(text)), name), &QAction::triggered, this,
-                [this] { openHelp(); });
     help->addAction(QStringLiteral("Ver 20150209-1425"))->setEnabled(false);
 }
 
@@ -142,12 +113,7 @@ QWidget* PaymentSummaryWindow::buildSelections()
     auto* dates = new QLabel(QStringLiteral("Dates:"), box);
     dates->setObjectName(QStringLiteral("?STRING1"));
     row->addWidget(dates);
-    period_ = new QComboBox(box);
-    period_->setObjectName(QStringLiteral("?LOC:REPORTCYCLE"));
-    period_->setMaxVisibleItems(20);
-    period_->setMinimumWidth(font_.x(90));
-    connect(period_, &QComboBox::activated, this, [this] { periodChosen(); });
-    row->addWidget(period_);
+    row->addWidget(makePeriod(box));
 
     auto dateGroup = [&](const char* label, const char* labelName, const char* group, const char* entry,
                          const char* drop, QLabel*& prompt, QWidget*& holder, QLineEdit*& edit, QToolButton*& button) {
@@ -181,12 +147,7 @@ QWidget* PaymentSummaryWindow::buildSelections()
     auto* prompt = new QLabel(QStringLiteral("Employee :"), box);
     prompt->setObjectName(QStringLiteral("?PROMPT1"));
     row->addWidget(prompt);
-    selection_ = new QComboBox(box);
-    selection_->setObjectName(QStringLiteral("?LOC:EMPSTATUS"));
-    selection_->setMaxVisibleItems(10);
-    for (const char* s : kSelections) selection_->addItem(QString::fromLatin1(s));
-    connect(selection_, &QComboBox::activated, this, [this] { selectionChosen(); });
-    row->addWidget(selection_);
+    row->addWidget(makeSelection(box));
     row->addStretch(1);
     return box;
 }
@@ -228,25 +189,15 @@ void PaymentSummaryWindow::setUp()
 
 void PaymentSummaryWindow::showDates()
 {
-    startDate_->setText(d8(dayOf(GLO.STARTDATE)));
-    endDate_->setText(d8(dayOf(GLO.ENDDATE)));
-}
-
-// Figures read past a fault in the data would be short without saying so: every build, the
-// first and each one after a change of period, dates or selection, ends here.
-bool PaymentSummaryWindow::stopOnDataFault()
-{
-    if (!ShowDataFault("no payment summary can be shown")) return false;
-    dataFault_ = true;
-    closeWindow();
-    return true;
+    startDate_->setText(d8(dayOfDateText(GLO.STARTDATE)));
+    endDate_->setText(d8(dayOfDateText(GLO.ENDDATE)));
 }
 
 void PaymentSummaryWindow::rebuild()
 {
     {
         const BuildingDataWindow building(this);
-        P2_BuildData(dayOf(GLO.STARTDATE), dayOf(GLO.ENDDATE));
+        P2_BuildData(dayOfDateText(GLO.STARTDATE), dayOfDateText(GLO.ENDDATE));
     }
     if (stopOnDataFault()) return;
     list_->rows()->refresh();
@@ -265,14 +216,6 @@ void PaymentSummaryWindow::periodChosen()
         P2_SetPeriod(latestPay_);
     }
     rebuild();
-}
-
-void PaymentSummaryWindow::selectionChosen()
-{
-    EmployeeSelection = selection_->currentText().toStdString();
-    rebuild();
-    list_->setToolTip(selection_->currentText() == QStringLiteral("Custom") ? QString::fromLatin1(kTagHint)
-                                                                              : QString());
 }
 
 void PaymentSummaryWindow::startDateDropped()
@@ -299,7 +242,7 @@ void PaymentSummaryWindow::startDateAccepted()
         showDates();  // not a date: the entry shows the date it had
         return;
     }
-    if (*day == dayOf(GLO.STARTDATE)) return;
+    if (*day == dayOfDateText(GLO.STARTDATE)) return;
     GLO.STARTDATE = std::to_string(*day);
     rebuild();
 }
@@ -311,17 +254,9 @@ void PaymentSummaryWindow::endDateAccepted()
         showDates();
         return;
     }
-    if (*day == dayOf(GLO.ENDDATE)) return;
+    if (*day == dayOfDateText(GLO.ENDDATE)) return;
     GLO.ENDDATE = std::to_string(*day);
     rebuild();
-}
-
-void PaymentSummaryWindow::tagCurrentRow()
-{
-    if (upper(clip(EmployeeSelection.view())) != "CUSTOM") return;
-    const QModelIndex current = list_->currentIndex();
-    if (!current.isValid() || !ToggleQdTag(static_cast<std::size_t>(current.row()) + 1)) return;
-    list_->viewport()->update();
 }
 
 void PaymentSummaryWindow::print()
@@ -373,11 +308,6 @@ void PaymentSummaryWindow::email()
                      "Email", Icon::Information, Button::Ok);
     EmailMode = 0;
     closeWindow();
-}
-
-void PaymentSummaryWindow::openHelp(std::string_view topic)
-{
-    openHelpTopic(HelpFileName, topic);
 }
 
 void r_Resc()

@@ -11,8 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/DialogFont.h"
-#include "platform/ui/WindowBase.h"
+#include "reports/QdListWindow.h"
 
 class QComboBox;
 class QLabel;
@@ -24,53 +23,36 @@ namespace kvt {
 
 class PaymentSummaryList;
 
-class PaymentSummaryWindow : public WindowBase {
+class PaymentSummaryWindow : public QdListWindow {
 public:
-    static constexpr const char* kTagHint =
-        "To select only one or more employees for printing, tag them.\r\n"
-        "Right Mouse Click the highlighted person to \"tag\" someone for printing.\r\n";
-
     PaymentSummaryWindow();
     ~PaymentSummaryWindow() override;
 
     PaymentSummaryList* list() const { return list_; }
     const std::string& pdfFolder() const { return pdfFolder_; }
     std::int32_t latestPay() const { return latestPay_; }
-    // The company's data could not all be read (the user has been told): the window must not open.
-    bool dataFault() const { return dataFault_; }
-
-    // Tags or untags the list's current row (the right mouse button on the list).
-    void tagCurrentRow();
 
 private:
     void buildMenu();
     QWidget* buildToolBar();
     QWidget* buildSelections();
     void setUp();
-    void periodChosen();
-    void selectionChosen();
+    void periodChosen() override;
     void startDateDropped();
     void endDateDropped();
     void startDateAccepted();
     void endDateAccepted();
-    void rebuild();
-    bool stopOnDataFault();
+    void rebuild() override;
     void showDates();
-    void print();
-    void makePdfs();
+    void print() override;
+    void makePdfs() override;
     void email();
-    // An empty topic opens the help at its contents.
-    void openHelp(std::string_view topic = {});
 
-    DialogFont font_;
     bool labourHire_ = false;
     bool filesOpen_ = false;
-    bool dataFault_ = false;
     std::int32_t latestPay_ = 0;
     std::string pdfFolder_;
 
-    QComboBox* period_ = nullptr;
-    QComboBox* selection_ = nullptr;
     QLabel* from_ = nullptr;
     QLabel* to_ = nullptr;
     QWidget* group1_ = nullptr;

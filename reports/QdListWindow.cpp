@@ -1,0 +1,116 @@
+#include "reports/QdListWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrinter>
+
+#include "data/CompanyDataFault.h"
+#include "data/Globals.h"
+#include "platform/text/Text.h"
+#include "platform/ui/HelpTopic.h"
+#include "reports/QdList.h"
+#include "reports/QdTag.h"
+
+namespace kvt {
+namespace {
+
+const char* const kSelections[] = {"All",        "Permanent",      "Part Time",       "Casual", "Contractor",
+                                   "Non-Contractor", "Terminated", "Non-Terminated", "Custom"};
+
+} // namespace
+
+std::int32_t dayOfDateText(const FixedString<20>& text)
+{
+    return static_cast<std::int32_t>(numberOfText(text.view()).toLong());
+}
+
+QdListWindow::QdListWindow(const char* procedureName, const char* faultText)
+    : WindowBase(procedureName), font_("MS Sans Serif", 8), faultText_(faultText)
+{
+}
+
+std::pair<QMenu*, QMenu*> QdListWindow::buildMenu()
+{
+    auto* bar = new QMenuBar(this);
+    auto named = [](QAction* action, const char* name) {
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    connect(named(file->addAction(QStringLiteral("P&rint Setup")), "?FILEPRINTSETUP"), &QAction::triggered, this, [this] {
+        QPrinter printer;
+        QPageSetupDialog(&printer, this).exec();
+    });
+    connect(named(file->addAction(QStringLiteral("Create PDF's")), "?FILECREATEPDFS"), &QAction::triggered, this,
+            [this] { makePdfs(); });
+    connect(named(file->addAction(QStringLiteral("&Print")), "?FILEPRINT"), &QAction::triggered, this,
+            [this] { print(); });
+    connect(named(file->addAction(QStringLiteral("C&lose Report")), "?FILEEXIT"), &QAction::triggered, this,
+            [this] { closeWindow(); });
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    for (auto [text, name] : {std::pair{"&Contents", "?CONTENTS"}, std::pair{"&Search for Help On", "?HELPSEARCH"},
+                              std::pair{"&How to Use Help", "?HELPONHELP"}})
+        connect(named(help->addAction(QString::fromLatin1(text)), name), &QAction::triggered, this,
+                [this] { openHelp(); });
+    return {file, help};
+}
+
+QComboBox* QdListWindow::makePeriod(QWidget* parent)
+{
+    period_ = new QComboBox(parent);
+    period_->setObjectName(QStringLiteral("?LOC:REPORTCYCLE"));
+    period_->setMaxVisibleItems(20);
+    period_->setMinimumWidth(font_.x(90));
+    connect(period_, &QComboBox::activated, this, [this] { periodChosen(); });
+    return period_;
+}
+
+QComboBox* QdListWindow::makeSelection(QWidget* parent)
+{
+    selection_ = new QComboBox(parent);
+    selection_->setObjectName(QStringLiteral("?LOC:EMPSTATUS"));
+    selection_->setMaxVisibleItems(10);
+    for (const char* s : kSelections) selection_->addItem(QString::fromLatin1(s));
+    connect(selection_, &QComboBox::activated, this, [this] { selectionChosen(); });
+    return selection_;
+}
+
+void QdListWindow::useList(QdList* list)
+{
+    qdList_ = list;
+    list->setObjectName(QStringLiteral("?L1"));
+    list->onRightButtonReleased([this] { tagCurrentRow(); });
+}
+
+void QdListWindow::selectionChosen()
+{
+    EmployeeSelection = selection_->currentText().toStdString();
+    rebuild();
+    qdList_->setToolTip(selection_->currentText() == QStringLiteral("Custom") ? QString::fromLatin1(kTagHint)
+                                                                                : QString());
+}
+
+void QdListWindow::tagCurrentRow()
+{
+    if (upper(clip(EmployeeSelection.view())) != "CUSTOM") return;
+    const QModelIndex current = qdList_->currentIndex();
+    if (!current.isValid() || !ToggleQdTag(static_cast<std::size_t>(current.row()) + 1)) return;
+    qdList_->viewport()->update();
+}
+
+bool QdListWindow::stopOnDataFault()
+{
+    if (!ShowDataFault(faultText_)) return false;
+    dataFault_ = true;
+    closeWindow();
+    return true;
+}
+
+void QdListWindow::openHelp(std::string_view topic)
+{
+    openHelpTopic(HelpFileName, topic);
+}
+
+} // namespace kvt

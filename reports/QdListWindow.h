@@ -1,0 +1,72 @@
+#pragma once
+// What the payment-summary and ETP windows share: the list over `QD` rows with tagging in the
+// Custom selection, the period and employee choices, the File and Help menus, the stop on a
+// fault in the company's data, and the help. Each window keeps its own columns, dates and runs.
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "platform/text/FixedString.h"
+#include "platform/ui/DialogFont.h"
+#include "platform/ui/WindowBase.h"
+
+class QComboBox;
+class QMenu;
+class QWidget;
+
+namespace kvt {
+
+class QdList;
+
+class QdListWindow : public WindowBase {
+public:
+    static constexpr const char* kTagHint =
+        "To select only one or more employees for printing, tag them.\r\n"
+        "Right Mouse Click the highlighted person to \"tag\" someone for printing.\r\n";
+
+    // The company's data could not all be read (the user has been told): the window must not open.
+    bool dataFault() const { return dataFault_; }
+    // Tags or untags the list's current row (the right mouse button on the list).
+    void tagCurrentRow();
+
+protected:
+    // `faultText` ends the message shown when the company's data cannot all be read.
+    QdListWindow(const char* procedureName, const char* faultText);
+
+    virtual void periodChosen() = 0;
+    // Builds the rows again for the period and selection.
+    virtual void rebuild() = 0;
+    virtual void makePdfs() = 0;
+    virtual void print() = 0;
+
+    // File (Print Setup, Create PDF's, Print, Close Report) and Help (three ways into the help);
+    // the two menus, for what a window adds.
+    std::pair<QMenu*, QMenu*> buildMenu();
+    // The period (?LOC:REPORTCYCLE) and the employee selection (?LOC:EMPSTATUS), empty and
+    // filled, each calling its step when chosen.
+    QComboBox* makePeriod(QWidget* parent);
+    QComboBox* makeSelection(QWidget* parent);
+    // `list` as the window's list ?L1, tagging on the right mouse button.
+    void useList(QdList* list);
+    // Rows read past a fault in the data would leave payments out without saying so: every
+    // build, and each step that reads the company again, ends here.
+    bool stopOnDataFault();
+    // An empty topic opens the help at its contents.
+    void openHelp(std::string_view topic = {});
+
+    DialogFont font_;
+    bool dataFault_ = false;
+    QComboBox* period_ = nullptr;
+    QComboBox* selection_ = nullptr;
+
+private:
+    void selectionChosen();
+
+    const char* faultText_;
+    QdList* qdList_ = nullptr;
+};
+
+// The day number a date global (`GLO:STARTDATE`, `GLO:ENDDATE`) holds as text.
+std::int32_t dayOfDateText(const FixedString<20>& text);
+
+} // namespace kvt
