@@ -1,16 +1,10 @@
 #include "reports/Emp_ETP.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QToolButton>
-#include <QUrl>
-#include <QVBoxLayout>
 
 #include <filesystem>
 
@@ -21,7 +15,6 @@
 #include "data/Globals.h"
 #include "data/Queues.h"
 #include "figures/FileUse.h"
-#include "platform/ui/HelpTopic.h"
 #include "platform/dates/Clock.h"
 #include "platform/dates/Dates.h"
 #include "platform/engine/Transaction.h"
@@ -36,7 +29,6 @@
 #include "reports/EtpSummary.h"
 #include "reports/PaymentSummaryYears.h"
 #include "reports/PeriodPicker.h"
-#include "reports/QdTag.h"
 #include "reports/ReportToolBar.h"
 
 namespace kvt {
@@ -125,14 +117,11 @@ EtpWindow::EtpWindow() : QdListWindow("Emp_ETP", "no ETP payment summary can be 
     setWindowTitle(QStringLiteral("ETP Payment Summaries"));
     setSizeGripEnabled(true);
     resize(font_.size(520, 300));
-    auto* layout = new QVBoxLayout(this);
     buildMenu();
-    layout->setMenuBar(findChild<QMenuBar*>());
-    layout->addWidget(buildToolBar());
-    layout->addWidget(buildSelections());
+    QWidget* toolBar = buildToolBar();
+    QWidget* selections = buildSelections();
     list_ = new EtpList(font_, this);
-    useList(list_);
-    layout->addWidget(list_, 1);
+    layOut(toolBar, selections, list_);
 
     Relate.AmendPaySum->Open();
     Relate.ETP_m->Open();
@@ -258,15 +247,7 @@ void EtpWindow::dateDropped(bool start)
 
 void EtpWindow::dateAccepted(bool start)
 {
-    QLineEdit* edit = start ? startDate_ : endDate_;
-    const auto day = dayFromD8Text(edit->text().toStdString());
-    if (!day) {
-        showDates();  // not a date: the entry shows the date it had
-        return;
-    }
-    FixedString<20>& date = start ? GLO.STARTDATE : GLO.ENDDATE;
-    if (*day == dayOfDateText(date)) return;
-    date = std::to_string(*day);
+    if (!acceptDate(start ? startDate_ : endDate_, start ? GLO.STARTDATE : GLO.ENDDATE)) return;
     showDates();
     rebuild();
 }
@@ -331,15 +312,13 @@ void EtpWindow::email()
         EmailMode = 0;
         return;
     }
-    if (toSend == 0)
-        ui().message("There are no records that meet the selected criteria. Try changing the report date range.",
-                     "Error - No Records Found", Icon::Hand, Button::Ok);
-    else if (etpEmailer())
-        etpEmailer()();
-    else
-        ui().message("E-mailing ETP payment summaries is not available in this version.|"
-                     "Use Individual PDF's to write each payee's ETP payment summary as a PDF file.",
-                     "Email", Icon::Information, Button::Ok);
+    if (toSend != 0) {
+        handOverToEmail(etpEmailer(), "E-mailing ETP payment summaries is not available in this version.|"
+                                      "Use Individual PDF's to write each payee's ETP payment summary as a PDF file.");
+        return;
+    }
+    ui().message("There are no records that meet the selected criteria. Try changing the report date range.",
+                 "Error - No Records Found", Icon::Hand, Button::Ok);
     EmailMode = 0;
     closeWindow();
 }

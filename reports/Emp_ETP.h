@@ -34,7 +34,7 @@ private:
     void dateDropped(bool start);
     void dateAccepted(bool start);
     void rebuild() override;
-    void showDates();
+    void showDates() override;
     void makePdfs() override;
     void print() override;
     void email();

@@ -1,18 +1,12 @@
 #include "reports/P2.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
-#include <QPageSetupDialog>
-#include <QPrinter>
+#include <QMenu>
 #include <QShortcut>
 #include <QToolButton>
-#include <QUrl>
-#include <QVBoxLayout>
 
 #include <filesystem>
 #include <memory>
@@ -26,7 +20,6 @@
 #include "platform/fs/Paths.h"
 #include "platform/text/Picture.h"
 #include "platform/text/Text.h"
-#include "platform/ui/HelpTopic.h"
 #include "platform/ui/ProgramErrors.h"
 #include "platform/ui/ProgramPictures.h"
 #include "platform/ui/UiService.h"
@@ -37,7 +30,6 @@
 #include "reports/PaymentSummaryList.h"
 #include "reports/PaymentSummaryYears.h"
 #include "reports/PeriodPicker.h"
-#include "reports/QdTag.h"
 #include "reports/ReportToolBar.h"
 
 namespace kvt {
@@ -68,14 +60,11 @@ PaymentSummaryWindow::PaymentSummaryWindow() : QdListWindow("P2", "no payment su
     setSizeGripEnabled(true);
     resize(font_.size(520, 300));
 
-    auto* layout = new QVBoxLayout(this);
     buildMenu();
-    layout->setMenuBar(findChild<QMenuBar*>());
-    layout->addWidget(buildToolBar());
-    layout->addWidget(buildSelections());
+    QWidget* toolBar = buildToolBar();
+    QWidget* selections = buildSelections();
     list_ = new PaymentSummaryList(this);
-    useList(list_);
-    layout->addWidget(list_, 1);
+    layOut(toolBar, selections, list_);
 
     setUp();
 }
@@ -237,26 +226,12 @@ void PaymentSummaryWindow::endDateDropped()
 
 void PaymentSummaryWindow::startDateAccepted()
 {
-    const auto day = dayFromD8Text(startDate_->text().toStdString());
-    if (!day) {
-        showDates();  // not a date: the entry shows the date it had
-        return;
-    }
-    if (*day == dayOfDateText(GLO.STARTDATE)) return;
-    GLO.STARTDATE = std::to_string(*day);
-    rebuild();
+    if (acceptDate(startDate_, GLO.STARTDATE)) rebuild();
 }
 
 void PaymentSummaryWindow::endDateAccepted()
 {
-    const auto day = dayFromD8Text(endDate_->text().toStdString());
-    if (!day) {
-        showDates();
-        return;
-    }
-    if (*day == dayOfDateText(GLO.ENDDATE)) return;
-    GLO.ENDDATE = std::to_string(*day);
-    rebuild();
+    if (acceptDate(endDate_, GLO.ENDDATE)) rebuild();
 }
 
 void PaymentSummaryWindow::print()
@@ -299,15 +274,8 @@ void setPaymentSummaryEmailer(std::function<void()> emailer) { paymentSummaryEma
 // for the e-mail step only, and the window closes when that step returns.
 void PaymentSummaryWindow::email()
 {
-    EmailMode = 1;
-    if (paymentSummaryEmailer())
-        paymentSummaryEmailer()();
-    else
-        ui().message("E-mailing payment summaries is not available in this version.|"
-                     "Use Individual PDF's to write each payee's payment summary as a PDF file.",
-                     "Email", Icon::Information, Button::Ok);
-    EmailMode = 0;
-    closeWindow();
+    handOverToEmail(paymentSummaryEmailer(), "E-mailing payment summaries is not available in this version.|"
+                                             "Use Individual PDF's to write each payee's payment summary as a PDF file.");
 }
 
 void r_Resc()

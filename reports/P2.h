@@ -43,7 +43,7 @@ private:
     void startDateAccepted();
     void endDateAccepted();
     void rebuild() override;
-    void showDates();
+    void showDates() override;
     void print() override;
     void makePdfs() override;
     void email();

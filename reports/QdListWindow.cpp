@@ -2,14 +2,18 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QVBoxLayout>
 
 #include "data/CompanyDataFault.h"
 #include "data/Globals.h"
 #include "platform/text/Text.h"
+#include "platform/text/Picture.h"
 #include "platform/ui/HelpTopic.h"
+#include "platform/ui/UiService.h"
 #include "reports/QdList.h"
 #include "reports/QdTag.h"
 
@@ -77,11 +81,39 @@ QComboBox* QdListWindow::makeSelection(QWidget* parent)
     return selection_;
 }
 
-void QdListWindow::useList(QdList* list)
+void QdListWindow::layOut(QWidget* toolBar, QWidget* selections, QdList* list)
 {
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(findChild<QMenuBar*>());
+    layout->addWidget(toolBar);
+    layout->addWidget(selections);
     qdList_ = list;
     list->setObjectName(QStringLiteral("?L1"));
     list->onRightButtonReleased([this] { tagCurrentRow(); });
+    layout->addWidget(list, 1);
+}
+
+bool QdListWindow::acceptDate(const QLineEdit* entry, FixedString<20>& date)
+{
+    const auto day = dayFromD8Text(entry->text().toStdString());
+    if (!day) {
+        showDates();  // not a date: the entry shows the date it had
+        return false;
+    }
+    if (*day == dayOfDateText(date)) return false;
+    date = std::to_string(*day);
+    return true;
+}
+
+void QdListWindow::handOverToEmail(const std::function<void()>& emailer, const char* unavailable)
+{
+    EmailMode = 1;
+    if (emailer)
+        emailer();
+    else
+        ui().message(unavailable, "Email", Icon::Information, Button::Ok);
+    EmailMode = 0;
+    closeWindow();
 }
 
 void QdListWindow::selectionChosen()

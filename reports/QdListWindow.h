@@ -3,6 +3,7 @@
 // Custom selection, the period and employee choices, the File and Help menus, the stop on a
 // fault in the company's data, and the help. Each window keeps its own columns, dates and runs.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "platform/ui/WindowBase.h"
 
 class QComboBox;
+class QLineEdit;
 class QMenu;
 class QWidget;
 
@@ -38,6 +40,8 @@ protected:
     virtual void rebuild() = 0;
     virtual void makePdfs() = 0;
     virtual void print() = 0;
+    // The start and end dates in their entries.
+    virtual void showDates() = 0;
 
     // File (Print Setup, Create PDF's, Print, Close Report) and Help (three ways into the help);
     // the two menus, for what a window adds.
@@ -46,8 +50,15 @@ protected:
     // filled, each calling its step when chosen.
     QComboBox* makePeriod(QWidget* parent);
     QComboBox* makeSelection(QWidget* parent);
-    // `list` as the window's list ?L1, tagging on the right mouse button.
-    void useList(QdList* list);
+    // The menu bar above the tool bar, the selections and `list`, the window's list ?L1, which
+    // takes the rest of the window and tags on the right mouse button.
+    void layOut(QWidget* toolBar, QWidget* selections, QdList* list);
+    // A date typed into `entry` for `date`: true when it is a date other than the one `date`
+    // holds, which it then holds; text that is no date puts the dates back in their entries.
+    bool acceptDate(const QLineEdit* entry, FixedString<20>& date);
+    // Hands the listed payees to the e-mail step, or says that e-mail is not available
+    // (`unavailable`), in the e-mail mode; the window then closes.
+    void handOverToEmail(const std::function<void()>& emailer, const char* unavailable);
     // Rows read past a fault in the data would leave payments out without saying so: every
     // build, and each step that reads the company again, ends here.
     bool stopOnDataFault();
