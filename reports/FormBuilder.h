@@ -27,39 +27,6 @@ inline int heightOf(const FontStyle& font)
 }
 
 // One control of each kind in one call; the caller changes what else it needs.
-inline Control textControl(std::string name, int x, int y, int width, int height, std::string value,
-                           const FontStyle& font, Align align = Align::Left)
-{
-    Control c;
-    c.name = std::move(name);
-    c.kind = ControlKind::Text;
-    c.x = x;
-    c.y = y;
-    c.width = width;
-    c.height = height;
-    c.text = std::move(value);
-    c.font = font;
-    c.align = align;
-    return c;
-}
-
-inline Control fieldControl(std::string name, int x, int y, int width, int height, std::string picture,
-                            std::function<std::string()> value, const FontStyle& font, Align align = Align::Left)
-{
-    Control c;
-    c.name = std::move(name);
-    c.kind = ControlKind::Field;
-    c.x = x;
-    c.y = y;
-    c.width = width;
-    c.height = height;
-    c.picture = std::move(picture);
-    c.value = std::move(value);
-    c.font = font;
-    c.align = align;
-    return c;
-}
-
 inline Control shapeControl(ControlKind kind, std::string name, int x, int y, int width, int height)
 {
     Control c;
@@ -69,6 +36,27 @@ inline Control shapeControl(ControlKind kind, std::string name, int x, int y, in
     c.y = y;
     c.width = width;
     c.height = height;
+    return c;
+}
+
+inline Control textControl(std::string name, int x, int y, int width, int height, std::string value,
+                           const FontStyle& font, Align align = Align::Left)
+{
+    Control c = shapeControl(ControlKind::Text, std::move(name), x, y, width, height);
+    c.text = std::move(value);
+    c.font = font;
+    c.align = align;
+    return c;
+}
+
+inline Control fieldControl(std::string name, int x, int y, int width, int height, std::string picture,
+                            std::function<std::string()> value, const FontStyle& font, Align align = Align::Left)
+{
+    Control c = shapeControl(ControlKind::Field, std::move(name), x, y, width, height);
+    c.picture = std::move(picture);
+    c.value = std::move(value);
+    c.font = font;
+    c.align = align;
     return c;
 }
 

@@ -85,16 +85,9 @@ Layout superLayout(const std::string& title, const std::string& dateRange, const
 
     layout.addBand("footer", BandKind::PageFooter, 14);
     const int stampWidth = 30;
-    Control page;
-    page.name = "?PAGECOUNT";
-    page.kind = ControlKind::PageNumber;
-    page.x = kLeft;
-    page.y = 4;
-    page.width = 30;
-    page.height = heightOf(kNormal);
+    Control page = forms::shapeControl(ControlKind::PageNumber, "?PAGECOUNT", kLeft + 10, 4, 30, heightOf(kNormal));
     page.font = kNormal;
     layout.add(text({}, kLeft, 4, 12, "Page"));
-    page.x = kLeft + 10;
     layout.add(std::move(page));
     layout.add(text({}, 180, 4, 22, "Report Date:"));
     layout.add(text("?REPORTDATESTAMP", 202, 4, stampWidth, formatText("@d17", std::to_string(dates::today()))));
