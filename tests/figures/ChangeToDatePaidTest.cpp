@@ -86,11 +86,7 @@ protected:
     }
 
     // Pays by transaction: switch, pay date, date paid (day numbers as yyyy-mm-dd).
-    std::vector<std::string> pays() const
-    {
-        return query("SELECT \"TRANSACTION\", SWITCH, date('1980-01-01', (DATE - 65382) || ' days'), "
-                     "date('1980-01-01', (DATEPAID - 65382) || ' days') FROM PaysFile ORDER BY \"TRANSACTION\"");
-    }
+    std::vector<std::string> pays() const { return companyPays(company_); }
     // Every line as table:transaction:date, in a fixed order.
     std::vector<std::string> lines() const
     {

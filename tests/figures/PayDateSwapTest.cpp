@@ -63,11 +63,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     // transaction|switch|PAY:DATE|PAY:DATEPAID
-    std::vector<std::string> pays() const
-    {
-        return query("SELECT \"TRANSACTION\", SWITCH, date('1980-01-01', (DATE - 65382) || ' days'), "
-                     "date('1980-01-01', (DATEPAID - 65382) || ' days') FROM PaysFile ORDER BY \"TRANSACTION\"");
-    }
+    std::vector<std::string> pays() const { return companyPays(company_); }
     std::vector<std::string> lineDates() const
     {
         return query("SELECT date('1980-01-01', (DATE - 65382) || ' days') FROM PayAllowance");

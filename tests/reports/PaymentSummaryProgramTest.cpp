@@ -100,11 +100,7 @@ protected:
         return names;
     }
     // transaction|switch|PAY:DATE|PAY:DATEPAID, dates as yyyy-mm-dd.
-    std::vector<std::string> pays() const
-    {
-        return companyRows(company(), "SELECT \"TRANSACTION\", SWITCH, date('1980-01-01', (DATE - 65382) || ' days'), "
-                                      "date('1980-01-01', (DATEPAID - 65382) || ' days') FROM PaysFile ORDER BY \"TRANSACTION\"");
-    }
+    std::vector<std::string> pays() const { return companyPays(company()); }
 
     // Starts the program as run() does but without a script, so that its window stays open, as a
     // user leaves it, until the process is killed. What it writes goes to `log`.
