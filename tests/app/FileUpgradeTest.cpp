@@ -36,25 +36,11 @@ std::string bytesOf(const fs::path& file)
     return text.str();
 }
 
-// Every row of a query, one text per row.
+// Every row of a query, one text per row, each cell with its declared type and storage class,
+// in sorted order.
 std::vector<std::string> rows(const fs::path& file, const std::string& select)
 {
-    std::vector<std::string> out;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, select.c_str(), -1, &st, nullptr) != SQLITE_OK) out.push_back(sqlite3_errmsg(db));
-    while (st && sqlite3_step(st) == SQLITE_ROW) {
-        std::string row;
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            const unsigned char* t = sqlite3_column_text(st, c);
-            row += std::string(c ? "|" : "") + sqlite3_column_decltype(st, c) + ":" +
-                   std::to_string(sqlite3_column_type(st, c)) + ":" + (t ? reinterpret_cast<const char*>(t) : "NULL");
-        }
-        out.push_back(row);
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    std::vector<std::string> out = kvt::companyRows(file, select, kvt::CellDetail::DeclaredType);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -62,22 +48,7 @@ std::vector<std::string> rows(const fs::path& file, const std::string& select)
 // Value and storage class of every row of a query, without the declared types.
 std::vector<std::string> values(const fs::path& file, const std::string& select)
 {
-    std::vector<std::string> out;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, select.c_str(), -1, &st, nullptr) != SQLITE_OK) out.push_back(sqlite3_errmsg(db));
-    while (st && sqlite3_step(st) == SQLITE_ROW) {
-        std::string row;
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            const unsigned char* t = sqlite3_column_text(st, c);
-            row += std::string(c ? "|" : "") + std::to_string(sqlite3_column_type(st, c)) + ":" +
-                   (t ? reinterpret_cast<const char*>(t) : "NULL");
-        }
-        out.push_back(row);
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    std::vector<std::string> out = kvt::companyRows(file, select, kvt::CellDetail::StorageClass);
     std::sort(out.begin(), out.end());
     return out;
 }
