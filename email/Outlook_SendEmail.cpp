@@ -36,14 +36,10 @@ QToolButton* makeButton(QWidget* parent, const char* name, const char* text, con
     return b;
 }
 
-QIcon tickIcon(bool ticked)
-{
-    return programIcon(ticked ? "~CheckOn.ico" : "~CheckOff.ico");
-}
-
 } // namespace
 
-EmailWindow::EmailWindow() : WindowBase("Outlook_SendEmail")
+EmailWindow::EmailWindow()
+    : WindowBase("Outlook_SendEmail"), ticked_(programIcon("~CheckOn.ico")), unticked_(programIcon("~CheckOff.ico"))
 {
     setup_ = Outlook_SendEmail_SetUp();
     setWindowTitle(QString::fromStdString(setup_.title));
@@ -128,8 +124,9 @@ void EmailWindow::toggleCurrentRow()
     if (!item) return;
     if (m_Employee.getPosition(item->data(0, Qt::UserRole).toLongLong()) != kNoError) return;
     MEMP.TAG = MEMP.TAG == 0 ? 1 : 0;
-    m_Employee.put();
-    fillList();
+    if (m_Employee.put() != kNoError) return;
+    // Only this row's tick changed: the rest of the list stays as it is.
+    item->setIcon(0, tickIcon(MEMP.TAG != 0));
 }
 
 void EmailWindow::toggleAll()

@@ -5,6 +5,8 @@
 // payslips, a payment-summary or ETP report name); the mail settings choose the transport.
 #include <memory>
 
+#include <QIcon>
+
 #include "email/EmailSendLoop.h"
 #include "platform/ui/WindowBase.h"
 
@@ -35,8 +37,13 @@ protected:
 
 private:
     void fillList();
+    const QIcon& tickIcon(bool ticked) const { return ticked ? ticked_ : unticked_; }
 
     EmailWindowSetup setup_;
+    // Drawn once and shared by every row: a list of tens of thousands of payees would otherwise
+    // hold a set of pictures per row.
+    QIcon ticked_;
+    QIcon unticked_;
     QToolButton* onOff_ = nullptr;
     QToolButton* ok_ = nullptr;
     QToolButton* close_ = nullptr;

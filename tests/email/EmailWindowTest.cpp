@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include <QHeaderView>
+#include <QImage>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -23,6 +24,7 @@
 #include "email/Outlook_SendEmail.h"
 #include "platform/dates/Clock.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/ProgramPictures.h"
 #include "tests/figures/CollectionFixture.h"
 #include "tests/fixtures/ProgramRunner.h"
 #include "tests/fixtures/TimeZone.h"
@@ -213,6 +215,40 @@ TEST_F(EmailWindowRun, TheListOffersTheRowsNotOnPaperAndSelectNoneSendsNothing)
     Outlook_SendEmail();
     EXPECT_TRUE(session.failures.empty());
     EXPECT_TRUE(outbox().empty());
+}
+
+// A right click flips the tick of its own row and of no other, in the file and on the screen;
+// the rows share their two tick pictures instead of drawing a set each.
+TEST_F(EmailWindowRun, ARightClickFlipsOnlyItsOwnRowsTick)
+{
+    test::ScriptedSession session("");
+    const QImage on = programIcon("~CheckOn.ico").pixmap(16, 16).toImage();
+    const QImage off = programIcon("~CheckOff.ico").pixmap(16, 16).toImage();
+    std::vector<std::string> shown;
+    Relate.m_Employee->Open();
+    {
+        EmailWindow window;
+        auto* list = window.findChild<QTreeWidget*>("?LEMP");
+        ASSERT_EQ(list->topLevelItemCount(), 3);
+        for (int click : {1, 2, 1}) {  // Jane off, Bob off, Jane on again
+            list->setCurrentItem(list->topLevelItem(click));
+            window.toggleCurrentRow();
+        }
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            const QImage tick = list->topLevelItem(r)->icon(0).pixmap(16, 16).toImage();
+            shown.push_back(list->topLevelItem(r)->text(1).toStdString() + (tick == on ? " on" : tick == off ? " off" : " ?"));
+        }
+        EXPECT_EQ(list->topLevelItem(0)->icon(0).cacheKey(), list->topLevelItem(1)->icon(0).cacheKey());
+        EXPECT_EQ(list->currentItem(), list->topLevelItem(1));
+    }
+    std::vector<std::string> stored;
+    m_Employee.clear();
+    m_Employee.set(m_Employee.BY_NO);
+    while (m_Employee.next() == kNoError) stored.push_back(MEMP.NO.clip() + " " + std::to_string(MEMP.TAG));
+    Relate.m_Employee->Close();
+    EXPECT_EQ(shown, (std::vector<std::string>{"10 on", "7 on", "9 off"}));
+    EXPECT_EQ(stored, (std::vector<std::string>{"10 1", "7 1", "9 0"}));
+    EXPECT_TRUE(session.failures.empty());
 }
 
 // Without the payment-summary window's rows the payees come from its QD rows: a payee without a
