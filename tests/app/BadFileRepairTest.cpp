@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ini/IniFile.h"
+#include "tests/fixtures/FileBytes.h"
 #include "tests/fixtures/CompanySql.h"
 #include "tests/fixtures/ProgramRunner.h"
 #include "tests/fixtures/TempDir.h"
@@ -22,14 +23,6 @@ using ::testing::Not;
 
 constexpr const char* kCompany = "HARBOURSIDE.TPS";
 constexpr const char* kRecorded = "[kvtapp]\r\nBadFile=HARBOURSIDE.TPS\\!PaysFile\r\n";
-
-std::string bytesOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct RepairCase {
     const char* what;
@@ -59,12 +52,12 @@ TEST_P(BadFileRepair, TheDamagedFileIsRecordedAndTheNextStartOffersToFixIt)
     const RepairCase& c = GetParam();
     const std::vector<std::string> sound = kvt::sortedCompanyDump(company_);
     ASSERT_EQ(kvt::damagePage(company_, "PaysFile_BY_TRANSACTION"), "");
-    const std::string damaged = bytesOf(company_);
+    const std::string damaged = kvt::fileBytes(company_);
 
     // The job meets the damaged page: it stops, and the file is recorded.
     kvt::ProgramResult r = kvt::runProgram(dir_, std::string("X,") + kCompany + ",,STP", "answer \"Company Data Error\" Ok\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    ASSERT_EQ(bytesOf(dir_ / "work" / "fm3.ini"), kRecorded);
+    ASSERT_EQ(kvt::fileBytes(dir_ / "work" / "fm3.ini"), kRecorded);
 
     // The next start: the manager first, over the company the command line names, then the job
     // (none, where the file stays damaged, so that only the manager touches the entry).
@@ -81,10 +74,10 @@ TEST_P(BadFileRepair, TheDamagedFileIsRecordedAndTheNextStartOffersToFixIt)
                                         "as HARBOURSIDE.TPS.damaged beside it.\""));
         EXPECT_EQ(kvt::sortedCompanyDump(company_), sound);
         EXPECT_EQ(kvt::companyValue(company_, "PRAGMA integrity_check"), "ok");
-        EXPECT_EQ(bytesOf(dir_ / "work" / "HARBOURSIDE.TPS.damaged"), damaged);
+        EXPECT_EQ(kvt::fileBytes(dir_ / "work" / "HARBOURSIDE.TPS.damaged"), damaged);
         EXPECT_THAT(r.output, Not(HasSubstr("Company Data Error")));
     } else {
-        EXPECT_EQ(bytesOf(company_), damaged);
+        EXPECT_EQ(kvt::fileBytes(company_), damaged);
         EXPECT_FALSE(fs::exists(dir_ / "work" / "HARBOURSIDE.TPS.damaged"));
     }
 }

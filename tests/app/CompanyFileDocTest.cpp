@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/fixtures/FileBytes.h"
 #include "tests/fixtures/CompanySql.h"
 #include "tests/fixtures/ProgramRunner.h"
 #include "tests/fixtures/TempDir.h"
@@ -19,18 +20,10 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The shell commands of the page's example: the sh block that starts with `mkdir -p acme`.
 std::string exampleCommands()
 {
-    const std::string page = readFile(fs::path(KVT_SOURCE_DIR) / "docs" / "company-file.md");
+    const std::string page = kvt::fileBytes(fs::path(KVT_SOURCE_DIR) / "docs" / "company-file.md");
     const std::string opening = "```sh\nmkdir -p acme\n";
     const std::size_t start = page.find(opening);
     if (start == std::string::npos) return "";
@@ -65,7 +58,7 @@ protected:
     {
         EXPECT_EQ(r.exitCode, 0) << r.output;
         EXPECT_THAT(r.output, Not(HasSubstr("MESSAGE"))) << r.output;
-        const std::string payload = readFile(dir_ / "export" / "STPEXPORT_20230710  900 (1).JSON");
+        const std::string payload = kvt::fileBytes(dir_ / "export" / "STPEXPORT_20230710  900 (1).JSON");
         EXPECT_THAT(payload, HasSubstr("\"PayeeRecordCount\" : 1\r\n"));
         EXPECT_THAT(payload, HasSubstr("\"TotalGross\" :        2480.00,"));
         EXPECT_THAT(payload, HasSubstr("\"TotalPAYG\" :         477.00,"));

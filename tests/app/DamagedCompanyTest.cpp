@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/fixtures/FileBytes.h"
 #include "tests/fixtures/CompanySql.h"
 #include "tests/fixtures/ProgramRunner.h"
 #include "tests/fixtures/TempDir.h"
@@ -26,14 +27,6 @@ using ::testing::HasSubstr;
 constexpr const char* kCompany = "HARBOURSIDE.TPS";
 constexpr const char* kDataError = "Company Data Error";
 constexpr const char* kNotUsable = "Company data file not usable";
-
-std::string bytesOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct DamageCase {
     const char* what;
@@ -69,7 +62,7 @@ protected:
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::directory_iterator(dir_ / "work")) {
             const std::string name = entry.path().filename().string();
-            files[name] = entry.is_regular_file() ? bytesOf(entry.path()) : std::string("(not a file)");
+            files[name] = entry.is_regular_file() ? kvt::fileBytes(entry.path()) : std::string("(not a file)");
         }
         return files;
     }
@@ -86,7 +79,7 @@ TEST_P(DamagedCompany, OneMessageNamesTheFaultAndNothingIsWrittenOrChanged)
     if (::geteuid() == 0 && std::string(c.what).find("permission") != std::string::npos)
         GTEST_SKIP() << "the superuser reads every file";
     const std::vector<std::string> dumpBefore = kvt::sortedCompanyDump(work / kCompany);
-    const std::string sampleBefore = bytesOf(work / kCompany);
+    const std::string sampleBefore = kvt::fileBytes(work / kCompany);
     std::map<std::string, std::string> filesBefore = workFiles();
     filesBefore.erase(kCompany);
 
@@ -158,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"a text file", [](const fs::path& w) { writeFile(w / "NOTES.TPS", "Payroll notes\n"); }, "NOTES.TPS", ",STP",
                    kNotUsable, {"|NOTES.TPS|is not a company data file."}},
         DamageCase{"a truncated company file",
-                   [](const fs::path& w) { writeFile(w / "HALF.TPS", bytesOf(w / kCompany).substr(0, 300000)); }, "HALF.TPS",
+                   [](const fs::path& w) { writeFile(w / "HALF.TPS", kvt::fileBytes(w / kCompany).substr(0, 300000)); }, "HALF.TPS",
                    ",STP", kNotUsable, {"|HALF.TPS|is not a company data file."}},
         DamageCase{"a folder", [](const fs::path& w) { fs::create_directory(w / "FOLDER.TPS"); }, "FOLDER.TPS", ",STP",
                    kNotUsable, {"|FOLDER.TPS|is a folder, not a company data file."}},

@@ -19,6 +19,7 @@
 #include "platform/text/FixedString.h"
 #include "platform/upgrade/FileUpgradeKit.h"
 #include "platform/upgrade/StructureUpgrade.h"
+#include "tests/fixtures/FileBytes.h"
 #include "tests/fixtures/CompanyBuilder.h"
 #include "tests/fixtures/CompanySql.h"
 #include "tests/fixtures/ProgramRunner.h"
@@ -27,14 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string bytesOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Every row of a query, one text per row, each cell with its declared type and storage class,
 // in sorted order.
@@ -153,12 +146,12 @@ TEST_P(OlderPayRunParents, ReadUnderTheirDeclaredNamesWithEveryValueKept)
                   (std::vector<std::string>{"1:4|3:kept 4", "1:9|3:kept 9"}));
     }
     // The first declaration reads the upgraded table as well, and a second open changes nothing.
-    const std::string upgraded = bytesOf(company_);
+    const std::string upgraded = kvt::fileBytes(company_);
     EXPECT_EQ(kvt::StpPayRunParent.open(), 0) << kvt::StpPayRunParent.lastError().fileError;
     EXPECT_EQ(kvt::StpPayRunParent.records(), 2);
     kvt::StpPayRunParent.close();
     EXPECT_EQ(payRuns().size(), 2u);
-    EXPECT_EQ(bytesOf(company_), upgraded);
+    EXPECT_EQ(kvt::fileBytes(company_), upgraded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OlderPayRunParents,
@@ -190,14 +183,14 @@ TEST_F(FileUpgrade, AnOlderVersionGainsTheFieldsItLacksBlank)
 TEST_F(FileUpgrade, ALackingFieldWithoutAnOlderVersionIsAFaultAndNothingIsWritten)
 {
     shell("ALTER TABLE Employee DROP COLUMN WORKINGHOLIDAY;\n");
-    const std::string before = bytesOf(company_);
+    const std::string before = kvt::fileBytes(company_);
 
     EXPECT_EQ(kvt::Employee.open(), kvt::kInvalidRecordDeclaration);
     EXPECT_EQ(kvt::Employee.lastError().fileError, "table Employee has no column WORKINGHOLIDAY");
-    EXPECT_EQ(bytesOf(company_), before);
+    EXPECT_EQ(kvt::fileBytes(company_), before);
     EXPECT_EQ(kvt::StpPayRunParent.open(), 0);
     kvt::StpPayRunParent.close();
-    EXPECT_EQ(bytesOf(company_), before);
+    EXPECT_EQ(kvt::fileBytes(company_), before);
 }
 
 // The kit knows each data file by its label, prefix text and structure version, in this order, and

@@ -15,20 +15,13 @@
 #include <string>
 
 #include "filemanager/DatabaseRepair.h"
+#include "tests/fixtures/FileBytes.h"
 #include "tests/fixtures/CompanySql.h"
 #include "tests/fixtures/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string bytesOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::set<std::string> namesIn(const fs::path& folder)
 {
@@ -76,7 +69,7 @@ TEST_P(Repair, LeavesTheFileWholeAndNoWorkFileBehind)
         ASSERT_EQ(kvt::damagePage(file_, "Pays_BY_EMP"), "");
     }
     if (c.text) std::ofstream(file_, std::ios::binary | std::ios::trunc) << c.text;
-    const std::string before = bytesOf(file_);
+    const std::string before = kvt::fileBytes(file_);
 
     int moves = 0;
     fs::perms folder = fs::perms::none, script = fs::perms::none;
@@ -97,11 +90,11 @@ TEST_P(Repair, LeavesTheFileWholeAndNoWorkFileBehind)
         EXPECT_EQ(kvt::sortedCompanyDump(file_), sound_);
         EXPECT_EQ(kvt::companyValue(file_, "PRAGMA integrity_check"), "ok");
         EXPECT_EQ(result.keptAs, temp_ / "ACME.TPS.damaged");
-        EXPECT_EQ(bytesOf(temp_ / "ACME.TPS.damaged"), before);
+        EXPECT_EQ(kvt::fileBytes(temp_ / "ACME.TPS.damaged"), before);
         EXPECT_EQ(permsOf(file_), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
         EXPECT_EQ(namesIn(temp_.path()), (std::set<std::string>{"ACME.TPS", "ACME.TPS.damaged"}));
     } else {
-        EXPECT_EQ(bytesOf(file_), before);
+        EXPECT_EQ(kvt::fileBytes(file_), before);
         EXPECT_EQ(namesIn(temp_.path()), (std::set<std::string>{"ACME.TPS"}));
     }
     if (moves > 0) {

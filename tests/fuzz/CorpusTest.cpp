@@ -1,6 +1,7 @@
 // Every file of the fuzz targets' seed corpora, through the same checks as the fuzzers.
 #include <gtest/gtest.h>
 
+#include "tests/fixtures/FileBytes.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/fuzz/RoundTrips.h"
 
@@ -12,21 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytesOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 template <typename Check>
 void checkCorpus(const char* name, Check check)
 {
     const fs::path folder = fs::path(KVT_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / name;
     int files = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        EXPECT_EQ(check(bytesOf(entry.path())), "") << entry.path().filename();
+        EXPECT_EQ(check(kvt::fileBytes(entry.path())), "") << entry.path().filename();
         ++files;
     }
     EXPECT_GT(files, 0) << folder;

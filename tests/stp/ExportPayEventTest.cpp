@@ -62,7 +62,7 @@ TEST_F(ExportPayEventTest, ExportsThePayEventWithTheWindowsChoices)
     EXPECT_EQ(LOC.PAYDATE, day(2020, 7, 14));
     const auto file = exportFile("STPEXPORT_20200715  907 (12).JSON");
     EXPECT_EQ(result.fileName, file.string());
-    EXPECT_EQ(readFile(file), expectedFile("pay-event.json"));
+    EXPECT_EQ(kvt::fileBytes(file), expectedFile("pay-event.json"));
     EXPECT_TRUE(session.ui.log().empty());
 }
 
@@ -197,7 +197,7 @@ TEST_F(ExportPayEventTest, AnAmountTooLargeToBeWrittenStopsTheExportNamingPayeeA
                                                               "text=\"The STP export was stopped: an amount is too "
                                                               "large to be written.|") +
                                                   c.shown + "|Nothing was exported.\""));
-        EXPECT_EQ(readFile(file), expectedFile("pay-event.json"));
+        EXPECT_EQ(kvt::fileBytes(file), expectedFile("pay-event.json"));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "export"), {}), 1);
         EXPECT_TRUE(session.failures.empty()) << session.failures.front();
     }

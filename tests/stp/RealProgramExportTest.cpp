@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/fixtures/FileBytes.h"
 #include "tests/fixtures/ProgramRunner.h"
 #include "tests/fixtures/CompanyBuilder.h"
 #include "tests/fixtures/TempDir.h"
@@ -25,14 +26,6 @@ using kvt::runProgram;
 using kvt::shellQuote;
 
 using ::testing::HasSubstr;
-
-std::string readFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Harbour Joinery in date-paid mode with one pay run: Jane Citizen's fortnightly pay of 14 July
 // 2020.
@@ -86,13 +79,13 @@ TEST_F(RealProgramExport, APayRunIsWrittenWholeAndASecondExportOfTheMinuteIsAppe
     kvt::buildCompany(company(""), dir_ / "work" / "Company.tps");
     const auto file = dir_ / "export" / "STPEXPORT_20200715  907 (12).JSON";
     const std::string expected =
-        readFile(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/real-program-pay-run.json");
+        kvt::fileBytes(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/real-program-pay-run.json");
 
     const Run first = exportAt("2020-07-15T09:07:00");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_THAT(first.output, HasSubstr("WINDOW close name=\"SingleTouchPayroll_Base\""));
     ASSERT_TRUE(std::filesystem::exists(file)) << first.output;
-    EXPECT_EQ(readFile(file), expected);
+    EXPECT_EQ(kvt::fileBytes(file), expected);
     const std::string command = "python3 -m json.tool " + shellQuote(file.string()) + " > /dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << "python3 -m json.tool refused " << file;
 
@@ -103,7 +96,7 @@ TEST_F(RealProgramExport, APayRunIsWrittenWholeAndASecondExportOfTheMinuteIsAppe
     const std::string generated = "\"GeneratedTime\" : \"2020-07-14T23:07:00+00:00\"";
     ASSERT_NE(later.find(generated), std::string::npos);
     later.replace(later.find(generated), generated.size(), "\"GeneratedTime\" : \"2020-07-14T23:07:59+00:00\"");
-    EXPECT_EQ(readFile(file), expected + later);
+    EXPECT_EQ(kvt::fileBytes(file), expected + later);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "export"), {}), 1);
 }
 
@@ -131,8 +124,8 @@ TEST_F(RealProgramExport, AFolderWithALongNameGetsThePayloadItself)
     const Run r = exportAt("2020-07-15T09:07:00", {}, chosen);
 
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(readFile(chosen / "STPEXPORT_20200715  907 (12).JSON"),
-              readFile(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/real-program-pay-run.json"));
+    EXPECT_EQ(kvt::fileBytes(chosen / "STPEXPORT_20200715  907 (12).JSON"),
+              kvt::fileBytes(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/real-program-pay-run.json"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(parent), {}), 1) << "only the chosen folder";
 }
 
@@ -169,7 +162,7 @@ TEST_F(RealProgramExport, APipeOrALinkAtThePayloadsNameIsNeverWritten)
                                         "file could not be written:|" + file.string() + "|" + c.reason + "\""));
         EXPECT_THAT(r.output, HasSubstr("WINDOW close name=\"SingleTouchPayroll_Base\""));
     }
-    EXPECT_EQ(readFile(outside), "{}");
+    EXPECT_EQ(kvt::fileBytes(outside), "{}");
 }
 
 // The program's settings file and the shared one are a folder and a pipe: both read as empty
@@ -185,8 +178,8 @@ TEST_F(RealProgramExport, SettingsThatAreNoFilesReadAsDefaults)
     const Run r = exportAt("2020-07-15T09:07:00");
 
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(readFile(dir_ / "export" / "STPEXPORT_20200715  907 (12).JSON"),
-              readFile(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/real-program-pay-run.json"));
+    EXPECT_EQ(kvt::fileBytes(dir_ / "export" / "STPEXPORT_20200715  907 (12).JSON"),
+              kvt::fileBytes(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/real-program-pay-run.json"));
     for (const auto& [file, reason] : {std::pair{dir_ / "work" / "KVTAPP.INI", "it is a folder"},
                                        std::pair{dir_ / "Data" / "Settings.Ini", "it is a pipe"}}) {
         const std::string line = "KVTAPP: settings file " + file.string() + " cannot be read (" + reason +

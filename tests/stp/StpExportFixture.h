@@ -21,6 +21,7 @@
 #include "stp/StpPayerGroup.h"
 #include "stp/StpPayloadValues.h"
 #include "platform/json/JsonNode.h"
+#include "tests/fixtures/FileBytes.h"
 #include "tests/fixtures/CompanyBuilder.h"
 #include "tests/fixtures/TempDir.h"
 
@@ -28,17 +29,9 @@ namespace kvt::stptest {
 
 inline std::int32_t day(int year, int month, int d) { return dates::dayFromMdy(month, d, year); }
 
-inline std::string readFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 inline std::string expectedFile(const std::string& name)
 {
-    return readFile(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected" / name);
+    return kvt::fileBytes(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected" / name);
 }
 
 // The company of every STP test: its settings record and five employees.

@@ -18,7 +18,7 @@ protected:
         EXPECT_EQ(result.fileName, exportFile(name).string());
         const std::string command = "python3 -m json.tool '" + result.fileName + "' > /dev/null";
         EXPECT_EQ(std::system(command.c_str()), 0) << "python3 -m json.tool refused " << result.fileName;
-        return readFile(exportFile(name));
+        return kvt::fileBytes(exportFile(name));
     }
 };
 
@@ -91,11 +91,11 @@ TEST_F(StpPayloadFile, ASecondExportInTheSameMinuteIsAppendedAndTheNextMinuteSta
     ASSERT_TRUE(ExportStpJsonV5(payRunArguments()).written);
     Clock::instance().fixLocal({day(2020, 7, 15), dates::timeFromHms(9, 7, 59)});
     ASSERT_TRUE(ExportStpJsonV5(payRunArguments()).written);
-    EXPECT_EQ(readFile(exportFile("STPEXPORT_20200715  907 (12).JSON")), single + single);
+    EXPECT_EQ(kvt::fileBytes(exportFile("STPEXPORT_20200715  907 (12).JSON")), single + single);
 
     Clock::instance().fixLocal({day(2020, 7, 15), dates::timeFromHms(9, 8, 0)});
     ASSERT_TRUE(ExportStpJsonV5(payRunArguments()).written);
-    EXPECT_EQ(readFile(exportFile("STPEXPORT_20200715  908 (12).JSON")), single);
+    EXPECT_EQ(kvt::fileBytes(exportFile("STPEXPORT_20200715  908 (12).JSON")), single);
 }
 
 } // namespace

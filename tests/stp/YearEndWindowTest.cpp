@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/FileBytes.h"
 #include "tests/stp/ScriptedStpRun.h"
 #include "platform/ui/ScriptDriver.h"
 #include "stp/SingleTouchPayroll_Base.h"
@@ -23,14 +24,6 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 constexpr const char* kFinalisationFile = "STPEXPORT_20200715  930 (EFY).JSON";
-
-std::string readFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class YearEndWindowTest : public YearEndFixture {
 protected:
@@ -55,8 +48,8 @@ TEST_F(YearEndWindowTest, TheFinalisationOfAYearIsExportedAsAnUpdateEventWithEve
                                      "FOLDER caption=\"Select location for export file\" start=\"..\\\\export\"",
                                      "WINDOW close name=\"SingleTouchPayroll_Base\""));
     ASSERT_THAT(exported(), ElementsAre(kFinalisationFile));
-    EXPECT_EQ(readFile(dir_ / "export" / kFinalisationFile),
-              readFile(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/year-end-finalisation.json"));
+    EXPECT_EQ(kvt::fileBytes(dir_ / "export" / kFinalisationFile),
+              kvt::fileBytes(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/year-end-finalisation.json"));
     EXPECT_EQ(out.eoyText, "0");
 
     // The year-end tables are emptied; nothing else in the company changes.
@@ -92,7 +85,7 @@ TEST_F(YearEndWindowTest, AnEmployeeWhoseLastPayNoRunReportedIsFinalisedFromTheL
     EXPECT_THAT(out.failures, IsEmpty());
     EXPECT_THAT(out.log, ::testing::Contains(kUnreportedWarning));
     ASSERT_THAT(exported(), ElementsAre(kFinalisationFile));
-    const std::string payload = readFile(dir_ / "export" / kFinalisationFile);
+    const std::string payload = kvt::fileBytes(dir_ / "export" / kFinalisationFile);
     // Tom from run 2, his pay after it counted; Kim left out.
     EXPECT_THAT(payload, HasSubstr("\"PayeeRecordCount\" : 3\r\n"));
     EXPECT_THAT(payload, HasSubstr("\"FamilyName\" : \"O'Brien\""));
@@ -140,8 +133,8 @@ TEST_F(YearEndWindowTest, AFinalisationWhoseTablesCannotBeClearedIsKeptAndTheUse
                                              "rows.\""));
     EXPECT_EQ(out.log.back(), "WINDOW close name=\"SingleTouchPayroll_Base\"");
     ASSERT_THAT(exported(), ElementsAre(kFinalisationFile));
-    EXPECT_EQ(readFile(file),
-              readFile(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/year-end-finalisation.json"));
+    EXPECT_EQ(kvt::fileBytes(file),
+              kvt::fileBytes(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/year-end-finalisation.json"));
     const auto after = companyTables(company_);
     for (const auto& [table, rows] : before)
         EXPECT_EQ(after.at(table), rows) << table;
@@ -157,8 +150,8 @@ TEST_F(YearEndWindowTest, AnEmployeeOutsideTheFinalisationLackingTfnDatesDoesNot
 
     EXPECT_THAT(out.failures, IsEmpty());
     ASSERT_THAT(exported(), ElementsAre(kFinalisationFile));
-    EXPECT_EQ(readFile(dir_ / "export" / kFinalisationFile),
-              readFile(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/year-end-finalisation.json"));
+    EXPECT_EQ(kvt::fileBytes(dir_ / "export" / kFinalisationFile),
+              kvt::fileBytes(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/year-end-finalisation.json"));
 }
 
 // After a file that could not be written the window stays: exporting again writes the same
@@ -194,8 +187,8 @@ TEST_P(YearEndRetryTest, AnotherFolderCanBeChosenAfterTheFileCouldNotBeWritten)
     const auto after = companyTables(company_);
     EXPECT_EQ(after.at("StpPayRunEFY").empty(), c.finalisation);
     if (c.finalisation)
-        EXPECT_EQ(readFile(dir_ / "export" / c.file),
-                  readFile(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/year-end-finalisation.json"));
+        EXPECT_EQ(kvt::fileBytes(dir_ / "export" / c.file),
+                  kvt::fileBytes(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/year-end-finalisation.json"));
     else
         for (const auto& [table, rows] : before)
             EXPECT_EQ(after.at(table), rows) << table;
@@ -260,7 +253,7 @@ TEST_P(YearEndQuestionTest, OffersTheYearOfTodayAndTheYearBefore)
         char stamp[40];
         std::snprintf(stamp, sizeof stamp, "STPEXPORT_2020%02d%02d 2359 (EFY).JSON", c.month, c.day);
         ASSERT_THAT(exported(), ElementsAre(stamp));
-        const std::string payload = readFile(dir_ / "export" / stamp);
+        const std::string payload = kvt::fileBytes(dir_ / "export" / stamp);
         const std::string date = std::string("\"") + c.reported + "\"";
         EXPECT_THAT(payload, HasSubstr("\"PayDate\" : " + date + ",\r\n"));
         // Jane, Tom and Ava, each with both ends of the period on that day.

@@ -20,6 +20,7 @@
 #include "platform/dates/Clock.h"
 #include "platform/mail/MailAddress.h"
 #include "platform/mail/MailTransport.h"
+#include "tests/fixtures/FileBytes.h"
 #include "tests/fixtures/LocalSmtpServer.h"
 #include "tests/fixtures/ProgramRunner.h"
 #include "tests/fixtures/TempDir.h"
@@ -29,14 +30,6 @@ namespace kvt {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string readMail(const fs::path& eml, const fs::path& attachmentOut = {})
 {
@@ -214,7 +207,7 @@ TEST_F(MailTransports, OutboxWritesEachMessageAsAFileAMailProgramReads)
     EXPECT_EQ(files[0].filename(), "20260331101507-1.eml");
     EXPECT_EQ(files[1].filename(), "20260331101507-2.eml");
     EXPECT_EQ(readMail(files[0], dir_ / "attachment"), expected("Bcc: files@example.com\n"));
-    EXPECT_EQ(readFile(dir_ / "attachment"), pdf_);
+    EXPECT_EQ(kvt::fileBytes(dir_ / "attachment"), pdf_);
     // A later run of the program starts counting again and must not overwrite either file;
     // nothing but the messages is left in the folder.
     ASSERT_TRUE(makeMailTransport(settingsFrom("Folder=" + (dir_ / "out").string() + "\r\n"))->send(message_).sent);
@@ -257,7 +250,7 @@ TEST_F(MailTransports, TwoRunsInOneOutboxInOneSecondKeepEveryMessageAndFollowNoL
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 
-    EXPECT_EQ(readFile(dir_ / "victim.txt"), "not a message");
+    EXPECT_EQ(kvt::fileBytes(dir_ / "victim.txt"), "not a message");
     EXPECT_FALSE(fs::exists(dir_ / "made.txt"));
     for (const char* link : {".20260331101507-writing.tmp", "20260331101507-1.eml", "20260331101507-2.eml"})
         EXPECT_TRUE(fs::is_symlink(out / link)) << link;
@@ -265,7 +258,7 @@ TEST_F(MailTransports, TwoRunsInOneOutboxInOneSecondKeepEveryMessageAndFollowNoL
     for (const fs::path& mail : filesIn(out, ".eml")) {
         if (fs::is_symlink(mail))
             continue;
-        const std::string text = readFile(mail);
+        const std::string text = kvt::fileBytes(mail);
         const std::size_t at = text.find("Subject: run ");
         ASSERT_NE(at, std::string::npos) << mail;
         ++subjects[text.substr(at + 9, text.find_first_of("\r\n", at) - at - 9)];
@@ -305,7 +298,7 @@ TEST_F(MailTransports, HeadersCarryNoRawBytes)
     fs::copy_file(message_.attachmentPath, named);
     message_.attachmentPath = named.string();
     ASSERT_TRUE(makeMailTransport(settingsFrom("Folder=" + (dir_ / "out").string() + "\r\n"))->send(message_).sent);
-    const std::string mail = readFile(filesIn(dir_ / "out", ".eml").at(0));
+    const std::string mail = kvt::fileBytes(filesIn(dir_ / "out", ".eml").at(0));
     // Every header line (up to the body's blank line) and each part's own headers are ASCII; the
     // texts other than ASCII are there in encoded words or encoded parameters.
     for (char c : mail.substr(0, mail.find("\n\n")))
@@ -343,11 +336,11 @@ TEST_F(MailTransports, SmtpDeliversWithALoginAndKeepsThePasswordOutOfEveryError)
 
     const auto taken = filesIn(dir_ / "server", ".eml");
     ASSERT_EQ(taken.size(), 1u);
-    EXPECT_EQ(readFile(dir_ / "server" / "1.env"),
+    EXPECT_EQ(kvt::fileBytes(dir_ / "server" / "1.env"),
               "payroll@acme.example.com\njane@example.com\nboss@example.com\nfiles@example.com\n");
     // The blind copy travels in the envelope only.
     EXPECT_EQ(readMail(taken[0], dir_ / "attachment"), expected("Bcc: \n"));
-    EXPECT_EQ(readFile(dir_ / "attachment"), pdf_);
+    EXPECT_EQ(kvt::fileBytes(dir_ / "attachment"), pdf_);
 }
 
 TEST_F(MailTransports, SendmailGetsTheMessageOnItsInputWithoutAShell)
@@ -361,7 +354,7 @@ TEST_F(MailTransports, SendmailGetsTheMessageOnItsInputWithoutAShell)
     fs::permissions(program, fs::perms::owner_all);
     const auto transport = makeMailTransport(settingsFrom("Transport=sendmail\r\nSendmail=" + program.string() + "\r\n"));
     ASSERT_TRUE(transport->send(message_).sent);
-    EXPECT_EQ(readFile(bin / "args"), "-t\n-i\n");
+    EXPECT_EQ(kvt::fileBytes(bin / "args"), "-t\n-i\n");
     EXPECT_EQ(readMail(bin / "message.eml"), expected("Bcc: files@example.com\n"));
     EXPECT_FALSE(fs::exists(dir_ / "pwned"));
 
