@@ -260,16 +260,17 @@ struct SchemaObject {
     std::string type, name, sql;
 };
 
-std::vector<SchemaObject> objectsOf(Database& db, const std::string& table)
+// Each lister below sets `rc` to SQLite's error when it could not read to the end: a short list
+// would make the copy drop what it did not see.
+std::vector<SchemaObject> objectsOf(Database& db, const std::string& table, int& rc)
 {
     std::vector<SchemaObject> out;
     Statement st;
-    if (st.prepare(db.handle(), "SELECT type, name, sql FROM sqlite_master WHERE tbl_name = ?1 COLLATE NOCASE AND "
-                                "type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY type = 'trigger', rowid") !=
-        SQLITE_OK)
-        return out;
+    rc = st.prepare(db.handle(), "SELECT type, name, sql FROM sqlite_master WHERE tbl_name = ?1 COLLATE NOCASE AND "
+                                 "type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY type = 'trigger', rowid");
+    if (rc != SQLITE_OK) return out;
     sqlite3_bind_text(st.get(), 1, table.c_str(), -1, SQLITE_TRANSIENT);
-    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
         SchemaObject o;
         for (int c = 0; c < 3; ++c) {
             const unsigned char* t = sqlite3_column_text(st.get(), c);
@@ -277,18 +278,21 @@ std::vector<SchemaObject> objectsOf(Database& db, const std::string& table)
         }
         out.push_back(std::move(o));
     }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
     return out;
 }
 
 // The views of the database that SQLite can compile now.
-std::vector<std::string> workingViews(Database& db)
+std::vector<std::string> workingViews(Database& db, int& rc)
 {
     std::vector<std::string> names, out;
     {
         Statement st;
-        if (st.prepare(db.handle(), "SELECT name FROM sqlite_master WHERE type = 'view'") != SQLITE_OK) return out;
-        while (sqlite3_step(st.get()) == SQLITE_ROW)
+        if ((rc = st.prepare(db.handle(), "SELECT name FROM sqlite_master WHERE type = 'view'")) != SQLITE_OK) return out;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
             names.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+        if (rc != SQLITE_DONE) return out;
+        rc = SQLITE_OK;
     }
     for (const std::string& name : names) {
         Statement st;
@@ -298,14 +302,15 @@ std::vector<std::string> workingViews(Database& db)
 }
 
 // Columns whose values a copy carries: every column but the generated ones, upper case.
-std::vector<std::string> copyableColumns(Database& db, const std::string& table)
+std::vector<std::string> copyableColumns(Database& db, const std::string& table, int& rc)
 {
     std::vector<std::string> out;
     Statement st;
-    if (st.prepare(db.handle(), "PRAGMA table_xinfo(" + quoteIdentifier(table) + ")") != SQLITE_OK) return out;
-    while (sqlite3_step(st.get()) == SQLITE_ROW)
+    if ((rc = st.prepare(db.handle(), "PRAGMA table_xinfo(" + quoteIdentifier(table) + ")")) != SQLITE_OK) return out;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
         if (sqlite3_column_int(st.get(), 6) == 0)
             out.push_back(upper(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1))));
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
     return out;
 }
 
@@ -357,9 +362,12 @@ Failure rebuild(Database& db, const FileDecl& decl, const std::string& table, co
     if (!definition.options.empty())
         return failed(SQLITE_ERROR, "table " + table + " is declared " + definition.options + ", which a copy cannot keep");
 
-    const std::vector<SchemaObject> objects = objectsOf(db, table);
-    const std::vector<std::string> views = workingViews(db);
-    const std::vector<std::string> copyable = copyableColumns(db, table);
+    const std::vector<SchemaObject> objects = objectsOf(db, table, rc);
+    if (rc != SQLITE_OK) return failed(rc, "the indexes and triggers of table " + table + " could not be read: " + db.lastMessage());
+    const std::vector<std::string> views = workingViews(db, rc);
+    if (rc != SQLITE_OK) return failed(rc, "the views of the file could not be read: " + db.lastMessage());
+    const std::vector<std::string> copyable = copyableColumns(db, table, rc);
+    if (rc != SQLITE_OK) return failed(rc, "the columns of table " + table + " could not be read: " + db.lastMessage());
     const std::string checkBefore = firstValue(db, "SELECT count(*) FROM pragma_foreign_key_check", &rc);
     if (rc != SQLITE_OK) return failed(rc, "the references between tables could not be checked: " + db.lastMessage());
     const std::string countBefore = firstValue(db, "SELECT count(*) FROM " + quoteIdentifier(table), &rc);
