@@ -27,17 +27,35 @@ QFont reportFont(const FontStyle& style)
     return font;
 }
 
-std::vector<std::string> wrappedLines(const std::string& text, const FontStyle& style, double width,
-                                      double unitsPerInch)
+// Measured at a fine resolution of its own, so that the lines break the same on every device.
+struct TextWrapper::Measure {
+    static constexpr double kDpi = 1200;
+    static QImage device()
+    {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(static_cast<int>(kDpi / 0.0254 + 0.5));
+        image.setDotsPerMeterY(static_cast<int>(kDpi / 0.0254 + 0.5));
+        return image;
+    }
+    Measure(const FontStyle& style, double width, double unitsPerInch)
+        : image(device()), metrics(reportFont(style), &image), room(width / unitsPerInch * kDpi)
+    {
+    }
+    QImage image;
+    QFontMetricsF metrics;
+    double room;
+};
+
+TextWrapper::TextWrapper(const FontStyle& style, double width, double unitsPerInch)
+    : measure_(std::make_unique<Measure>(style, width, unitsPerInch))
 {
-    // Measured at a fine resolution of its own, so that the lines break the same on every device.
-    constexpr double kDpi = 1200;
-    QImage device(1, 1, QImage::Format_ARGB32);
-    device.setDotsPerMeterX(static_cast<int>(kDpi / 0.0254 + 0.5));
-    device.setDotsPerMeterY(static_cast<int>(kDpi / 0.0254 + 0.5));
-    const QFontMetricsF metrics(reportFont(style), &device);
-    const double room = width / unitsPerInch * kDpi;
-    auto fits = [&](const QString& line) { return metrics.horizontalAdvance(line) <= room; };
+}
+
+TextWrapper::~TextWrapper() = default;
+
+std::vector<std::string> TextWrapper::lines(const std::string& text) const
+{
+    auto fits = [this](const QString& line) { return measure_->metrics.horizontalAdvance(line) <= measure_->room; };
 
     QString rest = QString::fromStdString(text);
     while (rest.endsWith(' '))
@@ -66,6 +84,12 @@ std::vector<std::string> wrappedLines(const std::string& text, const FontStyle& 
             rest.remove(0, 1);
     }
     return lines;
+}
+
+std::vector<std::string> wrappedLines(const std::string& text, const FontStyle& style, double width,
+                                      double unitsPerInch)
+{
+    return TextWrapper(style, width, unitsPerInch).lines(text);
 }
 
 void paintPage(QPainter& painter, const Layout& layout, const Page& page, double dpiX, double dpiY)

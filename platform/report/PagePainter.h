@@ -7,6 +7,8 @@
 // then DejaVu Sans, so any UTF-8 text has glyphs to print with.
 #include "platform/report/Report.h"
 
+#include <memory>
+
 class QPainter;
 class QFont;
 
@@ -20,6 +22,20 @@ QFont reportFont(const FontStyle& style);
 // words, and within a word only when the word alone is wider than the control.
 std::vector<std::string> wrappedLines(const std::string& text, const FontStyle& style, double width,
                                       double unitsPerInch);
+
+// The same for many texts of one control: its face is resolved once, not once per text.
+class TextWrapper {
+public:
+    TextWrapper(const FontStyle& style, double width, double unitsPerInch);
+    ~TextWrapper();
+    TextWrapper(const TextWrapper&) = delete;
+    TextWrapper& operator=(const TextWrapper&) = delete;
+    std::vector<std::string> lines(const std::string& text) const;
+
+private:
+    struct Measure;
+    std::unique_ptr<Measure> measure_;
+};
 
 void paintPage(QPainter& painter, const Layout& layout, const Page& page, double dpiX, double dpiY);
 

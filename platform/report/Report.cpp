@@ -213,19 +213,32 @@ std::vector<Report::BandItem> Report::itemsOf(const Band& band, double& height) 
 
 const std::vector<std::string>& Report::wrappedLinesOf(int number, const std::string& text) const
 {
-    // Bounded, so that a report of ever new texts does not keep them all.
-    constexpr std::size_t kKept = 4096;
+    // Bounded, so that a report of ever new texts does not keep them all; large enough for the
+    // names, numbers and member numbers of one fund's lines of a company of 50,000 payees.
+    constexpr std::size_t kKept = 1 << 15;
     std::string key = std::to_string(number);
     key += '\0';
     key += text;
     if (auto found = wrapped_.find(key); found != wrapped_.end())
         return found->second;
-    if (wrapped_.size() >= kKept)
-        wrapped_.clear();
-    const Control& control = layout_.control(number);
-    return wrapped_
-        .emplace(std::move(key), wrappedLines(text, control.font, control.width, layout_.unitsPerInch()))
-        .first->second;
+    auto keep = [this](std::string key, std::vector<std::string> lines) -> const std::vector<std::string>& {
+        if (wrapped_.size() >= kKept) {
+            wrappedBefore_ = std::move(wrapped_);
+            wrapped_.clear();
+        }
+        return wrapped_.emplace(std::move(key), std::move(lines)).first->second;
+    };
+    if (auto found = wrappedBefore_.find(key); found != wrappedBefore_.end()) {
+        std::vector<std::string> lines = std::move(found->second);
+        wrappedBefore_.erase(found);
+        return keep(std::move(key), std::move(lines));
+    }
+    std::shared_ptr<TextWrapper>& wrapper = wrappers_[number];
+    if (!wrapper) {
+        const Control& control = layout_.control(number);
+        wrapper = std::make_shared<TextWrapper>(control.font, control.width, layout_.unitsPerInch());
+    }
+    return keep(std::move(key), wrapper->lines(text));
 }
 
 void Report::place(const Band& band)

@@ -2,6 +2,7 @@
 // A report being printed: the layout, the per-control settings a record step makes (hidden,
 // shown, text) and the pages printed so far. Printing a band captures every visible control's
 // text at that moment, so the same band printed twice for one record may show two states.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,8 @@ private:
     std::vector<PageItem> shapes_;  // per control: its item at the top of its band, no text
     std::vector<std::string> pages_;
 };
+
+class TextWrapper;
 
 class Report {
 public:
@@ -115,7 +118,12 @@ private:
     std::vector<std::optional<std::string>> breakValues_;  // per band, for break groups
     // The lines of wrapped texts already measured, by control and text: a long report prints the
     // same few texts in a column again and again, and measuring is the dearest part of a band.
+    // Two generations, the older dropped when the newer is full: a text still in use moves to the
+    // newer, so the texts a group of lines keeps printing stay measured while others come and go.
     mutable std::unordered_map<std::string, std::vector<std::string>> wrapped_;
+    mutable std::unordered_map<std::string, std::vector<std::string>> wrappedBefore_;
+    // Per control, its face resolved once for every text it measures.
+    mutable std::unordered_map<int, std::shared_ptr<TextWrapper>> wrappers_;
     bool finished_ = false;
 };
 
