@@ -77,6 +77,16 @@ class SendRun {
 public:
     SendRun(MailTransport& transport, std::string from, const std::function<bool()>& cancelled)
         : transport_(transport), from_(std::move(from)), cancelled_(cancelled) {}
+    SendRun(const SendRun&) = delete;
+    SendRun& operator=(const SendRun&) = delete;
+    // A message still on its way must not report to a run that has ended.
+    ~SendRun()
+    {
+        try {
+            transport_.settle();
+        } catch (...) {
+        }
+    }
 
     // The run ends once the user cancels or the transport keeps failing the same way.
     bool over()
@@ -101,32 +111,46 @@ public:
             return;
         }
         if (!written) {
-            failed(recipient(), "no PDF was written for it", {});
+            failed(Recipient::ofBuffers(pdf).text(), "no PDF was written for it", {});
             return;
         }
-        const MailResult result = transport_.send(Outlook_SendEmail_PrepareMessage(from_));
-        if (result.sent) {
-            ++outcome_.sent;
-            sameFailures_ = 0;
-            lastFault_.clear();
-            return;
-        }
-        failed(recipient(), result.error, result.transportFault);
+        const MailMessage message = Outlook_SendEmail_PrepareMessage(from_);
+        // The message may still be on its way when the next is made: who it went to is kept now.
+        transport_.post(message, [this, who = Recipient::ofBuffers(message.attachmentPath)](const MailResult& result) {
+            if (result.sent) {
+                ++outcome_.sent;
+                sameFailures_ = 0;
+                lastFault_.clear();
+                return;
+            }
+            failed(who.text(), result.error, result.transportFault);
+        });
     }
 
-    SendOutcome outcome() const { return outcome_; }
+    // Every message handed over has its result.
+    SendOutcome finish()
+    {
+        transport_.settle();
+        return outcome_;
+    }
 
 private:
-    static std::string recipient()
-    {
-        return oneLine(MEMP.NEXTOFKINADDR.clip() + " <" + MEMP.EMAILADDRESS.clip() + "> (" +
-                       fs::path(mapPath(GLO.PdfFileName.clipped())).filename().string() + ")");
-    }
+    // "Surname, First name <address> (file.PDF)" of the row in the buffers and its PDF.
+    struct Recipient {
+        std::string name, address;
+        fs::path pdf;
+        static Recipient ofBuffers(fs::path pdf)
+        {
+            return {MEMP.NEXTOFKINADDR.clip(), MEMP.EMAILADDRESS.clip(), std::move(pdf)};
+        }
+        std::string text() const { return oneLine(name + " <" + address + "> (" + pdf.filename().string() + ")"); }
+    };
 
     // A fault of the one message leaves the count of transport failures as it is: it never
     // reached the transport.
     void failed(const std::string& who, const std::string& why, const std::string& transportFault)
     {
+        transport_.settle();  // the messages before it are counted first, so failures keep the rows' order
         std::cerr << "kvtapp: e-mail not sent: " << who << ": " << oneLine(why) << "\n";
         outcome_.failed.push_back({who, oneLine(why)});
         if (transportFault.empty()) return;
@@ -340,7 +364,7 @@ SendOutcome Outlook_SendEmail_SendTicked(MailTransport& transport, const EmailWi
             sendPayslips(run, setup, row);
         }
     }
-    return run.outcome();
+    return run.finish();
 }
 
 } // namespace kvt

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <system_error>
+#include <utility>
 
 #include "platform/dates/Clock.h"
 #include "platform/fs/FileWrite.h"
@@ -35,10 +38,66 @@ std::string OutboxTransport::setUpProblem() const
     return MailTransport::setUpProblem();
 }
 
-MailResult OutboxTransport::deliver(const MailMessage& message)
+OutboxTransport::~OutboxTransport()
+{
+    if (!writer_.joinable())
+        return;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !writing_; });
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    writer_.join();
+}
+
+void OutboxTransport::writeHandedOver()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return handedOver_ || stopping_; });
+        if (!handedOver_)
+            return;
+        const std::unique_ptr<const Composed> job = std::move(handedOver_);
+        lock.unlock();
+        std::optional<MailResult> result;
+        std::exception_ptr fault;
+        try {
+            result = write(*job);
+        } catch (...) {
+            fault = std::current_exception();
+        }
+        lock.lock();
+        written_ = std::move(result);
+        writeFault_ = fault;
+        writing_ = false;
+        changed_.notify_all();
+    }
+}
+
+std::optional<MailResult> OutboxTransport::waitForWritten()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !writing_; });
+    if (const std::exception_ptr fault = std::exchange(writeFault_, nullptr))
+        std::rethrow_exception(fault);
+    return std::exchange(written_, std::nullopt);
+}
+
+void OutboxTransport::settle()
+{
+    const std::optional<MailResult> result = waitForWritten();
+    if (!result)
+        return;
+    const Done done = std::exchange(writtenDone_, Done{});
+    if (done)
+        done(*result);
+}
+
+MailResult OutboxTransport::prepare(const MailMessage& message, Composed& composed) const
 {
     namespace fs = std::filesystem;
-    const ComposedMail mail = composeMail(message, true);
+    ComposedMail mail = composeMail(message, true);
     if (!mail.ok())
         return {false, mail.error};
     const fs::path folder = mapPath(folder_);
@@ -46,14 +105,18 @@ MailResult OutboxTransport::deliver(const MailMessage& message)
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder))
         return {false, "The outbox folder " + folder.string() + " cannot be made."};
+    composed = {std::move(mail.bytes), folder, timeStamp()};
+    return {true, {}};
+}
 
-    // Each message is written whole under a name of its own and renamed to the first free
-    // "<stamp>-<n>.eml" without replacing anything, so two runs sharing the outbox in the same
-    // second both keep every message, and a link planted at any of these names is never followed.
-    const std::string stamp = timeStamp();
+// Each message is written whole under a name of its own and renamed to the first free
+// "<stamp>-<n>.eml" without replacing anything, so two runs sharing the outbox in the same
+// second both keep every message, and a link planted at any of these names is never followed.
+MailResult OutboxTransport::write(const Composed& composed)
+{
     for (;; ++next_) {
-        const fs::path target = folder / (stamp + "-" + std::to_string(next_) + ".eml");
-        const WholeFileResult placed = writeWholeFile(target, mail.bytes, Placing::KeepExisting, 0600);
+        const std::filesystem::path target = composed.folder / (composed.stamp + "-" + std::to_string(next_) + ".eml");
+        const WholeFileResult placed = writeWholeFile(target, composed.bytes, Placing::KeepExisting, 0600);
         if (placed.written) {
             ++next_;
             return {true, {}};
@@ -61,6 +124,42 @@ MailResult OutboxTransport::deliver(const MailMessage& message)
         if (!placed.nameTaken)
             return {false, "The outbox file " + target.string() + " cannot be written: " + placed.error + "."};
     }
+}
+
+MailResult OutboxTransport::deliver(const MailMessage& message)
+{
+    settle();
+    Composed composed;
+    if (const MailResult ready = prepare(message, composed); !ready.sent)
+        return ready;
+    return write(composed);
+}
+
+void OutboxTransport::deliverPosted(const MailMessage& message, Done done)
+{
+    Composed composed;
+    const MailResult ready = prepare(message, composed);
+    // One message is written at a time, in the order posted, so the names count up in that order.
+    settle();
+    if (!ready.sent) {
+        done(ready);
+        return;
+    }
+    if (!writer_.joinable()) {
+        try {
+            writer_ = std::thread([this] { writeHandedOver(); });
+        } catch (const std::system_error&) {  // no thread to be had: written here and now
+            done(write(composed));
+            return;
+        }
+    }
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        handedOver_ = std::make_unique<const Composed>(std::move(composed));
+        writing_ = true;
+        writtenDone_ = std::move(done);
+    }
+    changed_.notify_all();
 }
 
 } // namespace kvt
