@@ -15,6 +15,7 @@
 #include "email/PayslipLines.h"
 #include "platform/dates/Dates.h"
 #include "platform/decimal/Decimal.h"
+#include "platform/engine/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/mail/MailAddress.h"
@@ -182,7 +183,11 @@ void sendPayslips(SendRun& run, const EmailWindowSetup& setup, std::int64_t row)
     for (std::int64_t pay : pays) {
         if (run.over()) return;
         if (m_Pays.getPosition(pay) != kNoError) continue;
-        Outlook_SendEmail_BuildPayslipLines();
+        {
+            // The pay's six kinds of line are read under one lock of the company file, not one each.
+            const ReadSnapshot snapshot;
+            Outlook_SendEmail_BuildPayslipLines();
+        }
         GLO.PdfFileName = setup.pdfFolder + "Pslip_" + safeFileNamePart(number) + "_" + dateText("@d12", MPAY.DATE) +
                           "_" + std::to_string(MPAY.TRANSACTION.value().toLong()) + ".PDF";
         run.makeAndSend(emailForms().payslip, row);
