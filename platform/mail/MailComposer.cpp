@@ -4,7 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <memory>
 #include <utility>
 
@@ -123,7 +123,9 @@ ComposedMail composeMail(const MailMessage& mail, bool withBcc)
             result.error = "The attachment " + mail.attachmentPath + " cannot be read.";
             return result;
         }
-        attachment.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ostringstream bytes;
+        bytes << in.rdbuf();  // in blocks, not a character at a time
+        attachment = std::move(bytes).str();
     }
 
     GPtr<GMimeMessage> message(gmime().g_mime_message_new(TRUE));
