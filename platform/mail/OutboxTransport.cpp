@@ -58,7 +58,7 @@ void OutboxTransport::writeHandedOver()
         changed_.wait(lock, [this] { return handedOver_ || stopping_; });
         if (!handedOver_)
             return;
-        const std::unique_ptr<const Composed> job = std::move(handedOver_);
+        const std::unique_ptr<const Handed> job = std::move(handedOver_);
         lock.unlock();
         std::optional<MailResult> result;
         std::exception_ptr fault;
@@ -94,29 +94,30 @@ void OutboxTransport::settle()
         done(*result);
 }
 
-MailResult OutboxTransport::prepare(const MailMessage& message, Composed& composed) const
+OutboxTransport::Handed OutboxTransport::handOver(const MailMessage& message) const
 {
     namespace fs = std::filesystem;
-    ComposedMail mail = composeMail(message, true);
-    if (!mail.ok())
-        return {false, mail.error};
-    const fs::path folder = mapPath(folder_);
+    Handed handed{message, readMailInputs(message), mapPath(folder_), {}, timeStamp()};
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder))
-        return {false, "The outbox folder " + folder.string() + " cannot be made."};
-    composed = {std::move(mail.bytes), folder, timeStamp()};
-    return {true, {}};
+    fs::create_directories(handed.folder, ec);
+    if (!fs::is_directory(handed.folder))
+        handed.folderProblem = "The outbox folder " + handed.folder.string() + " cannot be made.";
+    return handed;
 }
 
 // Each message is written whole under a name of its own and renamed to the first free
 // "<stamp>-<n>.eml" without replacing anything, so two runs sharing the outbox in the same
 // second both keep every message, and a link planted at any of these names is never followed.
-MailResult OutboxTransport::write(const Composed& composed)
+MailResult OutboxTransport::write(const Handed& handed)
 {
+    const ComposedMail mail = composeMail(handed.message, handed.inputs, true);
+    if (!mail.ok())
+        return {false, mail.error};
+    if (!handed.folderProblem.empty())
+        return {false, handed.folderProblem};
     for (;; ++next_) {
-        const std::filesystem::path target = composed.folder / (composed.stamp + "-" + std::to_string(next_) + ".eml");
-        const WholeFileResult placed = writeWholeFile(target, composed.bytes, Placing::KeepExisting, 0600);
+        const std::filesystem::path target = handed.folder / (handed.stamp + "-" + std::to_string(next_) + ".eml");
+        const WholeFileResult placed = writeWholeFile(target, mail.bytes, Placing::KeepExisting, 0600);
         if (placed.written) {
             ++next_;
             return {true, {}};
@@ -129,33 +130,25 @@ MailResult OutboxTransport::write(const Composed& composed)
 MailResult OutboxTransport::deliver(const MailMessage& message)
 {
     settle();
-    Composed composed;
-    if (const MailResult ready = prepare(message, composed); !ready.sent)
-        return ready;
-    return write(composed);
+    return write(handOver(message));
 }
 
 void OutboxTransport::deliverPosted(const MailMessage& message, Done done)
 {
-    Composed composed;
-    const MailResult ready = prepare(message, composed);
+    Handed handed = handOver(message);
     // One message is written at a time, in the order posted, so the names count up in that order.
     settle();
-    if (!ready.sent) {
-        done(ready);
-        return;
-    }
     if (!writer_.joinable()) {
         try {
             writer_ = std::thread([this] { writeHandedOver(); });
         } catch (const std::system_error&) {  // no thread to be had: written here and now
-            done(write(composed));
+            done(write(handed));
             return;
         }
     }
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        handedOver_ = std::make_unique<const Composed>(std::move(composed));
+        handedOver_ = std::make_unique<const Handed>(std::move(handed));
         writing_ = true;
         writtenDone_ = std::move(done);
     }

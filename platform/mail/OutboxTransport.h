@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/mail/MailComposer.h"
 #include "platform/mail/MailTransport.h"
 
 namespace kvt {
@@ -28,19 +29,21 @@ public:
 
 protected:
     MailResult deliver(const MailMessage& message) override;
-    // The message is built at once; its file is written and flushed on a thread of its own while
-    // the caller goes on, one message at a time.
+    // What the message takes from outside (its attachment, the time) is read at once; it is built,
+    // written and flushed on a thread of its own while the caller goes on, one message at a time.
     void deliverPosted(const MailMessage& message, Done done) override;
 
 private:
-    struct Composed {
-        std::string bytes;
+    struct Handed {
+        MailMessage message;
+        MailInputs inputs;
         std::filesystem::path folder;
+        std::string folderProblem;
         std::string stamp;
     };
-    // The message built and its folder ready, or why not.
-    MailResult prepare(const MailMessage& message, Composed& composed) const;
-    MailResult write(const Composed& composed);
+    // The message's inputs read and its folder made.
+    Handed handOver(const MailMessage& message) const;
+    MailResult write(const Handed& handed);
     // The writing thread: takes one message at a time and gives back its result.
     void writeHandedOver();
     // Waits for the message handed over, if there is one, and gives its result.
@@ -52,7 +55,7 @@ private:
     std::thread writer_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::unique_ptr<const Composed> handedOver_;  // the next message for the writer
+    std::unique_ptr<const Handed> handedOver_;  // the next message for the writer
     bool writing_ = false;                        // a message handed over has no result yet
     std::optional<MailResult> written_;
     std::exception_ptr writeFault_;
