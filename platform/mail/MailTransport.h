@@ -15,11 +15,11 @@ public:
     // Checks the addresses, builds the message and sends it. A field with anything but one
     // plain address (an empty CC or BCC aside) fails without sending.
     MailResult send(const MailMessage& message);
-    // Checks and builds the message as send() does, and hands it over without waiting for the
-    // hand-over to end where the transport can let it go on meanwhile (the outbox writes and
-    // flushes one message while the caller makes the next). `done` is told the result on this
-    // thread, in the order the messages were posted, at the latest by the next post() or
-    // settle(); the message is read (its attachment too) before post() returns.
+    // Checks the message as send() does and hands it over, without waiting for the hand-over to
+    // end where the transport can let it go on meanwhile (the outbox builds, writes and flushes
+    // one message while the caller makes the next). What the message takes from outside it (the
+    // attached file, the time) is read before post() returns. `done` is told the result on this
+    // thread, in the order the messages were posted, at the latest by the next post() or settle().
     using Done = std::function<void(const MailResult&)>;
     void post(const MailMessage& message, Done done);
     // Waits for every message posted and tells each its result.
