@@ -15,6 +15,7 @@
 #include "email/PayslipLines.h"
 #include "platform/dates/Dates.h"
 #include "platform/decimal/Decimal.h"
+#include "platform/engine/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/mail/MailAddress.h"
@@ -77,6 +78,16 @@ class SendRun {
 public:
     SendRun(MailTransport& transport, std::string from, const std::function<bool()>& cancelled)
         : transport_(transport), from_(std::move(from)), cancelled_(cancelled) {}
+    SendRun(const SendRun&) = delete;
+    SendRun& operator=(const SendRun&) = delete;
+    // A message still on its way must not report to a run that has ended.
+    ~SendRun()
+    {
+        try {
+            transport_.settle();
+        } catch (...) {
+        }
+    }
 
     // The run ends once the user cancels or the transport keeps failing the same way.
     bool over()
@@ -101,32 +112,46 @@ public:
             return;
         }
         if (!written) {
-            failed(recipient(), "no PDF was written for it", {});
+            failed(Recipient::ofBuffers(pdf).text(), "no PDF was written for it", {});
             return;
         }
-        const MailResult result = transport_.send(Outlook_SendEmail_PrepareMessage(from_));
-        if (result.sent) {
-            ++outcome_.sent;
-            sameFailures_ = 0;
-            lastFault_.clear();
-            return;
-        }
-        failed(recipient(), result.error, result.transportFault);
+        const MailMessage message = Outlook_SendEmail_PrepareMessage(from_);
+        // The message may still be on its way when the next is made: who it went to is kept now.
+        transport_.post(message, [this, who = Recipient::ofBuffers(message.attachmentPath)](const MailResult& result) {
+            if (result.sent) {
+                ++outcome_.sent;
+                sameFailures_ = 0;
+                lastFault_.clear();
+                return;
+            }
+            failed(who.text(), result.error, result.transportFault);
+        });
     }
 
-    SendOutcome outcome() const { return outcome_; }
+    // Every message handed over has its result.
+    SendOutcome finish()
+    {
+        transport_.settle();
+        return outcome_;
+    }
 
 private:
-    static std::string recipient()
-    {
-        return oneLine(MEMP.NEXTOFKINADDR.clip() + " <" + MEMP.EMAILADDRESS.clip() + "> (" +
-                       fs::path(mapPath(GLO.PdfFileName.clipped())).filename().string() + ")");
-    }
+    // "Surname, First name <address> (file.PDF)" of the row in the buffers and its PDF.
+    struct Recipient {
+        std::string name, address;
+        fs::path pdf;
+        static Recipient ofBuffers(fs::path pdf)
+        {
+            return {MEMP.NEXTOFKINADDR.clip(), MEMP.EMAILADDRESS.clip(), std::move(pdf)};
+        }
+        std::string text() const { return oneLine(name + " <" + address + "> (" + pdf.filename().string() + ")"); }
+    };
 
     // A fault of the one message leaves the count of transport failures as it is: it never
     // reached the transport.
     void failed(const std::string& who, const std::string& why, const std::string& transportFault)
     {
+        transport_.settle();  // the messages before it are counted first, so failures keep the rows' order
         std::cerr << "kvtapp: e-mail not sent: " << who << ": " << oneLine(why) << "\n";
         outcome_.failed.push_back({who, oneLine(why)});
         if (transportFault.empty()) return;
@@ -158,7 +183,11 @@ void sendPayslips(SendRun& run, const EmailWindowSetup& setup, std::int64_t row)
     for (std::int64_t pay : pays) {
         if (run.over()) return;
         if (m_Pays.getPosition(pay) != kNoError) continue;
-        Outlook_SendEmail_BuildPayslipLines();
+        {
+            // The pay's six kinds of line are read under one lock of the company file, not one each.
+            const ReadSnapshot snapshot;
+            Outlook_SendEmail_BuildPayslipLines();
+        }
         GLO.PdfFileName = setup.pdfFolder + "Pslip_" + safeFileNamePart(number) + "_" + dateText("@d12", MPAY.DATE) +
                           "_" + std::to_string(MPAY.TRANSACTION.value().toLong()) + ".PDF";
         run.makeAndSend(emailForms().payslip, row);
@@ -340,7 +369,7 @@ SendOutcome Outlook_SendEmail_SendTicked(MailTransport& transport, const EmailWi
             sendPayslips(run, setup, row);
         }
     }
-    return run.outcome();
+    return run.finish();
 }
 
 } // namespace kvt

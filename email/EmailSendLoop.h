@@ -67,7 +67,9 @@ std::string sendSummary(const SendOutcome& outcome);
 // The send loop over m_Employee. `progress` is told each row read (1, 2, ...). A row's message
 // goes only when its PDF was written by this run. A message not sent is noted and the loop goes
 // on, unless the transport has failed the same way three times in a row. `cancelled` is asked
-// before each message; when it answers true the run ends there.
+// before each message; when it answers true the run ends there. A message may still be written
+// while the next is made (the outbox); the outcome is taken once every message handed over has
+// its result, and failures are listed in the rows' order.
 SendOutcome Outlook_SendEmail_SendTicked(MailTransport& transport, const EmailWindowSetup& setup, const std::string& from,
                                          const std::function<void(int)>& progress = {},
                                          const std::function<bool()>& cancelled = {});

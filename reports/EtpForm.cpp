@@ -58,8 +58,18 @@ public:
 
         report::Report report(etpFormLayout(texts_));
         report::View view{&ETP_m, ETP_m.BY_SURNAME, {}, {}, {}};
-        if (oneEmployee_)
+        if (oneEmployee_) {
+            // Only that employee's rows are read, through the key on the number, not every
+            // payee's for each PDF; a payee's rows share the surname, so they keep their order.
+            const auto wanted = static_cast<std::int32_t>(numberOfText(GLO.EmpNoForReport.view()).toLong());
+            view.key = ETP_m.BY_NO;
+            view.rangeStart = [wanted] {
+                ETP_m.clear();
+                ETP.NO = wanted;
+            };
+            view.inRange = [wanted] { return ETP.NO == wanted; };
             view.filter.push_back({ETP_m.layout().field("NO"), [] { return GLO.EmpNoForReport.str(); }});
+        }
         const RunResult result = reportRun.run(report, view, [&] { return record(report); });
 
         if (amendOpen) Relate.AmendPaySum->Close();

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <memory>
 #include <utility>
 
@@ -63,11 +63,10 @@ struct GObjectUnref {
 template <typename T>
 using GPtr = std::unique_ptr<T, GObjectUnref>;
 
-// The program's clock as a GDateTime in its own zone, so the Date header names the offset.
-GDateTime* messageDate()
+// The time the message was made as a GDateTime in the program's zone, so the Date header names
+// the offset.
+GDateTime* messageDate(const dates::DateTime& local, const dates::DateTime& utc)
 {
-    const auto local = Clock::instance().localNow();
-    const auto utc = Clock::instance().utcNow();
     const long long offsetSeconds =
         (static_cast<long long>(local.day - utc.day) * dates::kTicksPerDay + (local.time - utc.time)) / 100;
     const auto ymd = dates::ymdFromDay(local.day);
@@ -100,7 +99,30 @@ std::string mailComposerProblem()
     return problem.empty() ? std::string() : "The message cannot be built: " + problem + ".";
 }
 
+MailInputs readMailInputs(const MailMessage& mail)
+{
+    MailInputs inputs;
+    inputs.localNow = Clock::instance().localNow();
+    inputs.utcNow = Clock::instance().utcNow();
+    if (mail.attachmentPath.empty())
+        return inputs;
+    std::ifstream in(mail.attachmentPath, std::ios::binary);
+    if (!in) {
+        inputs.error = "The attachment " + mail.attachmentPath + " cannot be read.";
+        return inputs;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();  // in blocks, not a character at a time
+    inputs.attachment = std::move(bytes).str();
+    return inputs;
+}
+
 ComposedMail composeMail(const MailMessage& mail, bool withBcc)
+{
+    return composeMail(mail, readMailInputs(mail), withBcc);
+}
+
+ComposedMail composeMail(const MailMessage& mail, const MailInputs& inputs, bool withBcc)
 {
     ComposedMail result;
     if (std::string problem = mailComposerProblem(); !problem.empty()) {
@@ -116,15 +138,11 @@ ComposedMail composeMail(const MailMessage& mail, bool withBcc)
             result.error = std::string("The message cannot be built: its ") + what + " is not UTF-8 text.";
             return result;
         }
-    std::string attachment;
-    if (!mail.attachmentPath.empty()) {
-        std::ifstream in(mail.attachmentPath, std::ios::binary);
-        if (!in) {
-            result.error = "The attachment " + mail.attachmentPath + " cannot be read.";
-            return result;
-        }
-        attachment.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!inputs.error.empty()) {
+        result.error = inputs.error;
+        return result;
     }
+    const std::string& attachment = inputs.attachment;
 
     GPtr<GMimeMessage> message(gmime().g_mime_message_new(TRUE));
     addAddress(message.get(), GMIME_ADDRESS_TYPE_FROM, mail.from);
@@ -133,7 +151,7 @@ ComposedMail composeMail(const MailMessage& mail, bool withBcc)
     if (withBcc)
         addAddress(message.get(), GMIME_ADDRESS_TYPE_BCC, mail.bcc);
     gmime().g_mime_message_set_subject(message.get(), subjectWithoutLineBreaks(mail.subject).c_str(), "utf-8");
-    GDateTime* date = messageDate();
+    GDateTime* date = messageDate(inputs.localNow, inputs.utcNow);
     gmime().g_mime_message_set_date(message.get(), date);
     g_date_time_unref(date);
     char* id = gmime().g_mime_utils_generate_message_id(domainOf(mail.from).c_str());

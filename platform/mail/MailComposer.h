@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/dates/Dates.h"
 #include "platform/mail/MailMessage.h"
 
 namespace kvt {
@@ -18,7 +19,18 @@ struct ComposedMail {
 // Why no message can be built on this machine (the mail library cannot be loaded), or empty.
 std::string mailComposerProblem();
 
+// What a message takes from outside itself, read when it is made: the attached file's bytes and
+// the time for its Date header. A message may then be built later, on another thread.
+struct MailInputs {
+    std::string attachment;
+    std::string error;  // the attachment cannot be read
+    dates::DateTime localNow;
+    dates::DateTime utcNow;
+};
+MailInputs readMailInputs(const MailMessage& message);
+
 // With `withBcc` false the Bcc header is left out (the recipients go in the envelope only).
 ComposedMail composeMail(const MailMessage& message, bool withBcc);
+ComposedMail composeMail(const MailMessage& message, const MailInputs& inputs, bool withBcc);
 
 } // namespace kvt

@@ -28,16 +28,44 @@ std::string MailTransport::setUpProblem() const
     return mailComposerProblem();
 }
 
-MailResult MailTransport::send(const MailMessage& message)
+namespace {
+
+// Why the message's addresses cannot go out, or empty.
+std::string addressProblem(const MailMessage& message)
 {
     if (!isSingleMailAddress(message.from))
-        return {false, "The sender \"" + message.from + "\" is not one e-mail address."};
+        return "The sender \"" + message.from + "\" is not one e-mail address.";
     if (!isSingleMailAddress(message.to))
-        return {false, "The recipient \"" + message.to + "\" is not one e-mail address."};
+        return "The recipient \"" + message.to + "\" is not one e-mail address.";
     for (const std::string* copy : {&message.cc, &message.bcc})
         if (!copy->empty() && !isSingleMailAddress(*copy))
-            return {false, "The copy recipient \"" + *copy + "\" is not one e-mail address."};
+            return "The copy recipient \"" + *copy + "\" is not one e-mail address.";
+    return {};
+}
+
+} // namespace
+
+MailResult MailTransport::send(const MailMessage& message)
+{
+    if (std::string problem = addressProblem(message); !problem.empty())
+        return {false, std::move(problem)};
     return deliver(message);
+}
+
+void MailTransport::post(const MailMessage& message, Done done)
+{
+    if (std::string problem = addressProblem(message); !problem.empty()) {
+        settle();  // the messages before it are told first
+        done({false, std::move(problem)});
+        return;
+    }
+    deliverPosted(message, std::move(done));
+}
+
+void MailTransport::deliverPosted(const MailMessage& message, Done done)
+{
+    settle();
+    done(deliver(message));
 }
 
 std::unique_ptr<MailTransport> makeMailTransport(const MailSettings& settings)

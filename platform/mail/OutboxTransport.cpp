@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <system_error>
+#include <utility>
 
 #include "platform/dates/Clock.h"
 #include "platform/fs/FileWrite.h"
@@ -35,24 +38,85 @@ std::string OutboxTransport::setUpProblem() const
     return MailTransport::setUpProblem();
 }
 
-MailResult OutboxTransport::deliver(const MailMessage& message)
+OutboxTransport::~OutboxTransport()
+{
+    if (!writer_.joinable())
+        return;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !writing_; });
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    writer_.join();
+}
+
+void OutboxTransport::writeHandedOver()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return handedOver_ || stopping_; });
+        if (!handedOver_)
+            return;
+        const std::unique_ptr<const Handed> job = std::move(handedOver_);
+        lock.unlock();
+        std::optional<MailResult> result;
+        std::exception_ptr fault;
+        try {
+            result = write(*job);
+        } catch (...) {
+            fault = std::current_exception();
+        }
+        lock.lock();
+        written_ = std::move(result);
+        writeFault_ = fault;
+        writing_ = false;
+        changed_.notify_all();
+    }
+}
+
+std::optional<MailResult> OutboxTransport::waitForWritten()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !writing_; });
+    if (const std::exception_ptr fault = std::exchange(writeFault_, nullptr))
+        std::rethrow_exception(fault);
+    return std::exchange(written_, std::nullopt);
+}
+
+void OutboxTransport::settle()
+{
+    const std::optional<MailResult> result = waitForWritten();
+    if (!result)
+        return;
+    const Done done = std::exchange(writtenDone_, Done{});
+    if (done)
+        done(*result);
+}
+
+OutboxTransport::Handed OutboxTransport::handOver(const MailMessage& message) const
 {
     namespace fs = std::filesystem;
-    const ComposedMail mail = composeMail(message, true);
+    Handed handed{message, readMailInputs(message), mapPath(folder_), {}, timeStamp()};
+    std::error_code ec;
+    fs::create_directories(handed.folder, ec);
+    if (!fs::is_directory(handed.folder))
+        handed.folderProblem = "The outbox folder " + handed.folder.string() + " cannot be made.";
+    return handed;
+}
+
+// Each message is written whole under a name of its own and renamed to the first free
+// "<stamp>-<n>.eml" without replacing anything, so two runs sharing the outbox in the same
+// second both keep every message, and a link planted at any of these names is never followed.
+MailResult OutboxTransport::write(const Handed& handed)
+{
+    const ComposedMail mail = composeMail(handed.message, handed.inputs, true);
     if (!mail.ok())
         return {false, mail.error};
-    const fs::path folder = mapPath(folder_);
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder))
-        return {false, "The outbox folder " + folder.string() + " cannot be made."};
-
-    // Each message is written whole under a name of its own and renamed to the first free
-    // "<stamp>-<n>.eml" without replacing anything, so two runs sharing the outbox in the same
-    // second both keep every message, and a link planted at any of these names is never followed.
-    const std::string stamp = timeStamp();
+    if (!handed.folderProblem.empty())
+        return {false, handed.folderProblem};
     for (;; ++next_) {
-        const fs::path target = folder / (stamp + "-" + std::to_string(next_) + ".eml");
+        const std::filesystem::path target = handed.folder / (handed.stamp + "-" + std::to_string(next_) + ".eml");
         const WholeFileResult placed = writeWholeFile(target, mail.bytes, Placing::KeepExisting, 0600);
         if (placed.written) {
             ++next_;
@@ -61,6 +125,34 @@ MailResult OutboxTransport::deliver(const MailMessage& message)
         if (!placed.nameTaken)
             return {false, "The outbox file " + target.string() + " cannot be written: " + placed.error + "."};
     }
+}
+
+MailResult OutboxTransport::deliver(const MailMessage& message)
+{
+    settle();
+    return write(handOver(message));
+}
+
+void OutboxTransport::deliverPosted(const MailMessage& message, Done done)
+{
+    Handed handed = handOver(message);
+    // One message is written at a time, in the order posted, so the names count up in that order.
+    settle();
+    if (!writer_.joinable()) {
+        try {
+            writer_ = std::thread([this] { writeHandedOver(); });
+        } catch (const std::system_error&) {  // no thread to be had: written here and now
+            done(write(handed));
+            return;
+        }
+    }
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        handedOver_ = std::make_unique<const Handed>(std::move(handed));
+        writing_ = true;
+        writtenDone_ = std::move(done);
+    }
+    changed_.notify_all();
 }
 
 } // namespace kvt

@@ -269,6 +269,47 @@ TEST_F(MailTransports, TwoRunsInOneOutboxInOneSecondKeepEveryMessageAndFollowNoL
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2 * kEach + 3);  // nothing left over
 }
 
+// A run hands each message over and goes on making the next while the outbox writes it: every
+// message is told its result in the order handed over, failures among them, each lands whole
+// under its own name in that order, and a message carries its attachment as it was when handed
+// over, even when the file is gone before the message is written.
+TEST_F(MailTransports, OutboxMessagesHandedOverAreWrittenAndToldInOrder)
+{
+    const fs::path out = dir_ / "out";
+    const auto transport = makeMailTransport(settingsFrom("Folder=" + out.string() + "\r\n"));
+    constexpr int kMessages = 30;
+    std::vector<std::string> told;
+    for (int i = 0; i < kMessages; ++i) {
+        const fs::path attachment = dir_ / ("Pslip_" + std::to_string(i) + ".PDF");
+        std::ofstream(attachment, std::ios::binary) << pdf_ << i;
+        MailMessage m = message_;
+        m.subject = "message " + std::to_string(i);
+        m.attachmentPath = attachment.string();
+        if (i == 10) m.to = "not an address";
+        if (i == 20) m.attachmentPath = (dir_ / "no-such.PDF").string();
+        transport->post(m, [&told, i](const MailResult& r) { told.push_back(std::to_string(i) + (r.sent ? " sent" : " not sent")); });
+        fs::remove(attachment);
+    }
+    transport->settle();
+    std::vector<std::string> expectedTold;
+    for (int i = 0; i < kMessages; ++i)
+        expectedTold.push_back(std::to_string(i) + (i == 10 || i == 20 ? " not sent" : " sent"));
+    EXPECT_EQ(told, expectedTold);
+
+    std::vector<std::string> written;
+    for (int n = 1; n <= kMessages - 2; ++n) {
+        const fs::path mail = out / ("20260331101507-" + std::to_string(n) + ".eml");
+        const std::string text = readMail(mail, dir_ / "attachment");
+        const std::size_t at = text.find("Subject: ");
+        written.push_back(text.substr(at + 9, text.find('\n', at) - at - 9) + " with " + kvt::fileBytes(dir_ / "attachment").substr(pdf_.size()));
+    }
+    std::vector<std::string> expectedWritten;
+    for (int i = 0; i < kMessages; ++i)
+        if (i != 10 && i != 20) expectedWritten.push_back("message " + std::to_string(i) + " with " + std::to_string(i));
+    EXPECT_EQ(written, expectedWritten);
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), kMessages - 2);  // nothing left over
+}
+
 TEST_F(MailTransports, AMessageWithABadAddressOrNoAttachmentIsNotSent)
 {
     const auto transport = makeMailTransport(settingsFrom("Folder=" + (dir_ / "out").string() + "\r\n"));
