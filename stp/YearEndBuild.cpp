@@ -242,8 +242,9 @@ std::unordered_map<std::int32_t, std::int32_t> YearEndBuild::copyYearRuns()
     if (StpPayRun.set(StpPayRun.DATETIME_K) != kNoError)
         return runOfTransaction;
     // One transaction for the year's rows: on its own, each add would copy every page it
-    // touches in the table and its five indexes into the memory table's journal.
-    m_StpPayRun.stream();
+    // touches in the table and its indexes into the memory table's journal. The indexes that
+    // take duplicates are made once, over the whole year, when the batch ends.
+    m_StpPayRun.streamInBulk();
     while (StpPayRun.next() == kNoError && PRUN.DATERUN <= LOC.YEARENDDATE) {
         copyRecordByName(StpPayRun.layout(), &PRUN, m_StpPayRun.layout(), &MPRUN);
         if (m_StpPayRun.add() == kNoError)
