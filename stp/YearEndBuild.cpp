@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "data/Dictionary.h"
 #include "data/Files.h"
@@ -258,31 +259,37 @@ std::unordered_map<std::int32_t, std::int32_t> YearEndBuild::copyYearRuns()
 
 void YearEndBuild::collectYearPays(const std::unordered_map<std::int32_t, std::int32_t>& runOfTransaction)
 {
-    // A year's pays of every employee: the walk reads the three fields it uses, not whole pays.
+    // A year's pays of every employee: the walk reads the three fields it uses, not whole pays,
+    // and keeps each employee's row aside until the end, rather than rewriting a queue row for
+    // every pay.
     const FieldsOnly only(Pays, PAY.EMPLOYEE_NO, PAY.TRANSACTION, PAY.DATE);
     Pays.clear();
     PAY.DATE = YEARSTART;
     if (Pays.set(Pays.BY_DATE) != kNoError)
         return;
+    std::vector<QYearPaysRow> employees;  // in the order of their first pay of the year
+    std::unordered_map<std::int32_t, std::size_t> rowOf;
     while (nextPay() && PAY.DATE <= LOC.YEARENDDATE) {
         const std::int32_t transaction = std::int32_t(PAY.TRANSACTION.value().toLong());
-        QYearPays.EMPLOYEE_NO = PAY.EMPLOYEE_NO;
-        if (!QYearPays.find(QYearPays.EMPLOYEE_NO)) {
-            QYearPays.TRANSACTION = transaction;
-            QYearPays.DATERUN = PAY.DATE;
-            QYearPays.RUNNO = 0;
-            QYearPays.add();
-        } else {
-            // The run of an earlier pay stands until a later pay is found in a run: a last pay
-            // that no run reported leaves the employee with the latest run that reported one.
-            QYearPays.TRANSACTION = transaction;
-            QYearPays.put();
+        const auto [at, first] = rowOf.try_emplace(PAY.EMPLOYEE_NO, employees.size());
+        if (first) {
+            QYearPaysRow row{};
+            row.EMPLOYEE_NO = PAY.EMPLOYEE_NO;
+            row.DATERUN = PAY.DATE;
+            row.RUNNO = 0;
+            employees.push_back(row);
         }
+        QYearPaysRow& row = employees[at->second];
+        row.TRANSACTION = transaction;
+        // The run of an earlier pay stands until a later pay is found in a run: a last pay that
+        // no run reported leaves the employee with the latest run that reported one.
         const auto run = runOfTransaction.find(transaction);
-        if (run != runOfTransaction.end()) {
-            QYearPays.RUNNO = run->second;
-            QYearPays.put();
-        }
+        if (run != runOfTransaction.end())
+            row.RUNNO = run->second;
+    }
+    for (const QYearPaysRow& row : employees) {
+        QYearPays.buffer() = row;
+        QYearPays.add();
     }
 }
 
