@@ -1,5 +1,6 @@
 #include "stp/YearEndBuild.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
@@ -230,12 +231,13 @@ bool YearEndBuild::CollectYearRuns()
     return true;
 }
 
-std::unordered_map<std::int32_t, std::int32_t> YearEndBuild::copyYearRuns()
+YearEndBuild::TransactionRuns YearEndBuild::copyYearRuns()
 {
     // The run of each pay as m_StpPayRun's transaction key would find it: the first row copied
     // for a transaction. Looking pays up here spares the walk over the year's pays one read of
-    // the memory table per pay.
-    std::unordered_map<std::int32_t, std::int32_t> runOfTransaction;
+    // the memory table per pay; a sorted list takes a fraction of a hash table's memory for a
+    // year of a bureau's pays.
+    TransactionRuns runOfTransaction;
     Access.StpPayRun->OpenOnDemand(kUseOpen);
     Access.m_StpPayRun->OpenOnDemand(kUseOpen);
     StpPayRun.clear();
@@ -249,15 +251,17 @@ std::unordered_map<std::int32_t, std::int32_t> YearEndBuild::copyYearRuns()
     while (StpPayRun.next() == kNoError && PRUN.DATERUN <= LOC.YEARENDDATE) {
         copyRecordByName(StpPayRun.layout(), &PRUN, m_StpPayRun.layout(), &MPRUN);
         if (m_StpPayRun.add() == kNoError)
-            runOfTransaction.try_emplace(MPRUN.PAYTRANSACTIONNO, MPRUN.RUNNO);
+            runOfTransaction.emplace_back(MPRUN.PAYTRANSACTIONNO, MPRUN.RUNNO);
     }
     // Rows the table did not keep have no run to give.
     if (m_StpPayRun.flush() != kNoError)
         runOfTransaction.clear();
+    std::stable_sort(runOfTransaction.begin(), runOfTransaction.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     return runOfTransaction;
 }
 
-void YearEndBuild::collectYearPays(const std::unordered_map<std::int32_t, std::int32_t>& runOfTransaction)
+void YearEndBuild::collectYearPays(const TransactionRuns& runOfTransaction)
 {
     // A year's pays of every employee: the walk reads the three fields it uses, not whole pays,
     // and keeps each employee's row aside until the end, rather than rewriting a queue row for
@@ -283,8 +287,9 @@ void YearEndBuild::collectYearPays(const std::unordered_map<std::int32_t, std::i
         row.TRANSACTION = transaction;
         // The run of an earlier pay stands until a later pay is found in a run: a last pay that
         // no run reported leaves the employee with the latest run that reported one.
-        const auto run = runOfTransaction.find(transaction);
-        if (run != runOfTransaction.end())
+        const auto run = std::lower_bound(runOfTransaction.begin(), runOfTransaction.end(), transaction,
+                                          [](const auto& entry, std::int32_t t) { return entry.first < t; });
+        if (run != runOfTransaction.end() && run->first == transaction)
             row.RUNNO = run->second;
     }
     for (const QYearPaysRow& row : employees) {
