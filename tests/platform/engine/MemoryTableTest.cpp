@@ -31,6 +31,15 @@ std::int64_t addOnThisThread(const FileDecl& decl, std::vector<int> nos)
     return file.records();
 }
 
+int addPerson(DataFile& file, PersonRecord& rec, int no, const char* dept, const char* surname = "")
+{
+    file.clear();
+    rec.NO = no;
+    rec.DEPT = dept;
+    rec.SURNAME = surname;
+    return file.add();
+}
+
 TEST(MemoryTable, PerThreadTablesAreOneCopyPerThread)
 {
     FileDecl decl = memoryDecl(true);
@@ -71,12 +80,7 @@ TEST(MemoryTable, ARecordAddedAfterTheLastWasDeletedIsReadByTheWalkPastIt)
         PersonRecord rec;
         DataFile file(decl, rec);
         ASSERT_EQ(file.open(), 0);
-        auto add = [&](int no) {
-            file.clear();
-            rec.NO = no;
-            rec.DEPT = "Sales";
-            return file.add();
-        };
+        auto add = [&](int no) { return addPerson(file, rec, no, "Sales"); };
         ASSERT_EQ(add(1), 0);
         ASSERT_EQ(add(2), 0);
         ASSERT_EQ(file.setStart(key("BY_DEPT")), 0);
@@ -103,13 +107,7 @@ TEST(MemoryTable, ABulkLoadReadsAlongEveryKeyAsAddsOneByOne)
         PersonRecord rec;
         DataFile file(decl, rec);
         ASSERT_EQ(file.open(), 0);
-        auto add = [&](int no, const char* dept, const char* surname) {
-            file.clear();
-            rec.NO = no;
-            rec.DEPT = dept;
-            rec.SURNAME = surname;
-            return file.add();
-        };
+        auto add = [&](int no, const char* dept, const char* surname) { return addPerson(file, rec, no, dept, surname); };
         ASSERT_EQ(add(1, "Sales", "Bee"), 0);
         ASSERT_EQ(file.streamInBulk(), 0);
         ASSERT_EQ(add(4, "Admin", "Cee"), 0);
