@@ -259,14 +259,40 @@ public:
     {
         auto keys = QueueCore::resolve(layout(), &buffer(), fields);
         if (inOrder(keys)) return;
-        std::vector<Row> rows;
-        rows.reserve(this->rows_.size());
-        for (std::size_t i = 1; i <= this->rows_.size(); ++i) rows.push_back(row(i));
-        std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-            return QueueCore::compare(keys, &a, &b) < 0;
+        // The order is worked out on the key fields alone, copied side by side for each row: a
+        // whole unpacked row per pay line would take several times the memory of the queue.
+        std::vector<FieldDecl> held;
+        std::vector<std::size_t> from;
+        held.reserve(keys.size());
+        std::size_t width = 0;
+        for (QueueCore::Key& k : keys) {
+            from.push_back(k.field->offset);
+            held.push_back(*k.field);
+            held.back().offset = width;
+            width += (k.field->elementSize * std::size_t(k.field->dim) + 7) / 8 * 8;
+            k.field = &held.back();
+        }
+        const std::size_t count = this->rows_.size();
+        const std::size_t words = width / 8;
+        std::vector<std::uint64_t> images(count * words);
+        for (std::size_t i = 0; i < count; ++i) {
+            this->rows_.unpack(i, &this->scratch_);
+            auto* image = reinterpret_cast<unsigned char*>(images.data() + i * words);
+            for (std::size_t k = 0; k < held.size(); ++k)
+                std::memcpy(image + held[k].offset, reinterpret_cast<const unsigned char*>(&this->scratch_) + from[k],
+                            held[k].elementSize * std::size_t(held[k].dim));
+        }
+        std::vector<std::uint32_t> order(count);
+        for (std::size_t i = 0; i < count; ++i) order[i] = std::uint32_t(i);
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return QueueCore::compare(keys, images.data() + a * words, images.data() + b * words) < 0;
         });
+        images = {};
         PackedRows sorted(this->plan());
-        for (const Row& r : rows) sorted.append(&r);
+        for (std::uint32_t i : order) {
+            this->rows_.unpack(i, &this->scratch_);
+            sorted.append(&this->scratch_);
+        }
         this->rows_ = std::move(sorted);
         ++this->changes_;
         this->core_.reordered();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,6 +30,11 @@ Decimal amountOf(const FixedString<N>& text) { return amountOf(text.view()); }
 template <std::size_t N>
 std::int32_t dateOf(const FixedString<N>& text) { return std::int32_t(Decimal::fromText(text.view()).toLong()); }
 
+// The 1-based positions of a key's rows, in queue order.
+using RowPositions = std::span<const std::uint32_t>;
+
+// Held as one array of positions, key after key, so that an index over a queue of millions of
+// pay lines costs four bytes a row and no allocation per key.
 template <typename Key>
 class RowIndex {
 public:
@@ -42,19 +48,36 @@ public:
     template <typename Queue, typename KeyAt>
     void buildAt(const Queue& queue, KeyAt keyAt)
     {
-        rows_.clear();
-        for (std::size_t p = 1; p <= queue.records(); ++p)
-            if (std::optional<Key> key = keyAt(p)) rows_[*key].push_back(p);
+        slots_.clear();
+        // Each row's key slot (0 for a row without a key), then the rows laid out slot by slot.
+        std::vector<std::uint32_t> slotOf(queue.records());
+        std::vector<std::uint32_t> counts;
+        for (std::size_t p = 1; p <= queue.records(); ++p) {
+            std::optional<Key> key = keyAt(p);
+            if (!key) continue;
+            const auto [it, added] = slots_.try_emplace(std::move(*key), std::uint32_t(counts.size()));
+            if (added) counts.push_back(0);
+            ++counts[it->second];
+            slotOf[p - 1] = it->second + 1;
+        }
+        starts_.assign(counts.size() + 1, 0);
+        for (std::size_t s = 0; s < counts.size(); ++s) starts_[s + 1] = starts_[s] + counts[s];
+        positions_.assign(starts_.back(), 0);
+        std::vector<std::uint32_t> next(starts_.begin(), starts_.end() - 1);
+        for (std::size_t p = 1; p <= slotOf.size(); ++p)
+            if (slotOf[p - 1] != 0) positions_[next[slotOf[p - 1] - 1]++] = std::uint32_t(p);
     }
-    const std::vector<std::size_t>& of(const Key& key) const
+    RowPositions of(const Key& key) const
     {
-        static const std::vector<std::size_t> none;
-        auto it = rows_.find(key);
-        return it == rows_.end() ? none : it->second;
+        auto it = slots_.find(key);
+        if (it == slots_.end()) return {};
+        return RowPositions(positions_.data() + starts_[it->second], starts_[it->second + 1] - starts_[it->second]);
     }
 
 private:
-    std::unordered_map<Key, std::vector<std::size_t>> rows_;
+    std::unordered_map<Key, std::uint32_t> slots_;
+    std::vector<std::uint32_t> starts_{0};
+    std::vector<std::uint32_t> positions_;
 };
 
 using PayeeRowIndex = RowIndex<std::int64_t>;

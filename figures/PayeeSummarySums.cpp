@@ -92,7 +92,7 @@ void separateWorkingHolidayGross(const Settings& s, Figures& f)
 
 void sumEtp(const PayeeRows& rows, std::int32_t payee)
 {
-    const auto& terminated = rows.terminated.of(payee);
+    const RowPositions terminated = rows.terminated.of(payee);
     if (terminated.empty()) return;  // the collection's ETP sums stand
     Decimal both, taxable;
     for (std::size_t p : terminated) {
@@ -109,7 +109,7 @@ void sumEtp(const PayeeRows& rows, std::int32_t payee)
 namespace {
 
 template <typename Queue>
-Decimal sumInPeriod(const Period& period, const std::vector<std::size_t>& positions, Queue& queue)
+Decimal sumInPeriod(const Period& period, RowPositions positions, Queue& queue)
 {
     Decimal sum;
     for (std::size_t p : positions) {
@@ -188,7 +188,7 @@ namespace {
 // "STP" the payee's memory-table record of `stpType`. When `omitReduces`, a deduction whose
 // type reduces gross counts against the total.
 template <typename Queue, typename Totals>
-Decimal sumDeductionLines(const Settings& s, const std::vector<std::size_t>& positions, std::int32_t payee,
+Decimal sumDeductionLines(const Settings& s, RowPositions positions, std::int32_t payee,
                           Queue& queue, Totals& totals, const char* stpType, bool omitReduces)
 {
     Decimal total, stpTotal;

@@ -1,8 +1,10 @@
 #include "stp/YearEndBuild.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "data/Dictionary.h"
 #include "data/Files.h"
@@ -229,12 +231,13 @@ bool YearEndBuild::CollectYearRuns()
     return true;
 }
 
-std::unordered_map<std::int32_t, std::int32_t> YearEndBuild::copyYearRuns()
+YearEndBuild::TransactionRuns YearEndBuild::copyYearRuns()
 {
     // The run of each pay as m_StpPayRun's transaction key would find it: the first row copied
     // for a transaction. Looking pays up here spares the walk over the year's pays one read of
-    // the memory table per pay.
-    std::unordered_map<std::int32_t, std::int32_t> runOfTransaction;
+    // the memory table per pay; a sorted list takes a fraction of a hash table's memory for a
+    // year of a bureau's pays.
+    TransactionRuns runOfTransaction;
     Access.StpPayRun->OpenOnDemand(kUseOpen);
     Access.m_StpPayRun->OpenOnDemand(kUseOpen);
     StpPayRun.clear();
@@ -242,46 +245,56 @@ std::unordered_map<std::int32_t, std::int32_t> YearEndBuild::copyYearRuns()
     if (StpPayRun.set(StpPayRun.DATETIME_K) != kNoError)
         return runOfTransaction;
     // One transaction for the year's rows: on its own, each add would copy every page it
-    // touches in the table and its five indexes into the memory table's journal.
-    m_StpPayRun.stream();
+    // touches in the table and its indexes into the memory table's journal. The indexes that
+    // take duplicates are made once, over the whole year, when the batch ends.
+    m_StpPayRun.streamInBulk();
     while (StpPayRun.next() == kNoError && PRUN.DATERUN <= LOC.YEARENDDATE) {
         copyRecordByName(StpPayRun.layout(), &PRUN, m_StpPayRun.layout(), &MPRUN);
         if (m_StpPayRun.add() == kNoError)
-            runOfTransaction.try_emplace(MPRUN.PAYTRANSACTIONNO, MPRUN.RUNNO);
+            runOfTransaction.emplace_back(MPRUN.PAYTRANSACTIONNO, MPRUN.RUNNO);
     }
     // Rows the table did not keep have no run to give.
     if (m_StpPayRun.flush() != kNoError)
         runOfTransaction.clear();
+    std::stable_sort(runOfTransaction.begin(), runOfTransaction.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     return runOfTransaction;
 }
 
-void YearEndBuild::collectYearPays(const std::unordered_map<std::int32_t, std::int32_t>& runOfTransaction)
+void YearEndBuild::collectYearPays(const TransactionRuns& runOfTransaction)
 {
-    // A year's pays of every employee: the walk reads the three fields it uses, not whole pays.
+    // A year's pays of every employee: the walk reads the three fields it uses, not whole pays,
+    // and keeps each employee's row aside until the end, rather than rewriting a queue row for
+    // every pay.
     const FieldsOnly only(Pays, PAY.EMPLOYEE_NO, PAY.TRANSACTION, PAY.DATE);
     Pays.clear();
     PAY.DATE = YEARSTART;
     if (Pays.set(Pays.BY_DATE) != kNoError)
         return;
+    std::vector<QYearPaysRow> employees;  // in the order of their first pay of the year
+    std::unordered_map<std::int32_t, std::size_t> rowOf;
     while (nextPay() && PAY.DATE <= LOC.YEARENDDATE) {
         const std::int32_t transaction = std::int32_t(PAY.TRANSACTION.value().toLong());
-        QYearPays.EMPLOYEE_NO = PAY.EMPLOYEE_NO;
-        if (!QYearPays.find(QYearPays.EMPLOYEE_NO)) {
-            QYearPays.TRANSACTION = transaction;
-            QYearPays.DATERUN = PAY.DATE;
-            QYearPays.RUNNO = 0;
-            QYearPays.add();
-        } else {
-            // The run of an earlier pay stands until a later pay is found in a run: a last pay
-            // that no run reported leaves the employee with the latest run that reported one.
-            QYearPays.TRANSACTION = transaction;
-            QYearPays.put();
+        const auto [at, first] = rowOf.try_emplace(PAY.EMPLOYEE_NO, employees.size());
+        if (first) {
+            QYearPaysRow row{};
+            row.EMPLOYEE_NO = PAY.EMPLOYEE_NO;
+            row.DATERUN = PAY.DATE;
+            row.RUNNO = 0;
+            employees.push_back(row);
         }
-        const auto run = runOfTransaction.find(transaction);
-        if (run != runOfTransaction.end()) {
-            QYearPays.RUNNO = run->second;
-            QYearPays.put();
-        }
+        QYearPaysRow& row = employees[at->second];
+        row.TRANSACTION = transaction;
+        // The run of an earlier pay stands until a later pay is found in a run: a last pay that
+        // no run reported leaves the employee with the latest run that reported one.
+        const auto run = std::lower_bound(runOfTransaction.begin(), runOfTransaction.end(), transaction,
+                                          [](const auto& entry, std::int32_t t) { return entry.first < t; });
+        if (run != runOfTransaction.end() && run->first == transaction)
+            row.RUNNO = run->second;
+    }
+    for (const QYearPaysRow& row : employees) {
+        QYearPays.buffer() = row;
+        QYearPays.add();
     }
 }
 

@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "data/QueuesStore.h"
 #include "platform/engine/Declaration.h"
@@ -101,9 +103,11 @@ public:
     Queue<QDeductionDataRow> Q_DEDUCTIONDATA;
 
 private:
-    // Answers the run of each transaction copied.
-    std::unordered_map<std::int32_t, std::int32_t> copyYearRuns();
-    void collectYearPays(const std::unordered_map<std::int32_t, std::int32_t>& runOfTransaction);
+    // The run of each pay transaction copied, by transaction: (transaction, run) pairs in
+    // transaction order, the first row copied first where a transaction has several.
+    using TransactionRuns = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    TransactionRuns copyYearRuns();
+    void collectYearPays(const TransactionRuns& runOfTransaction);
     void keepRowsOfRun(std::int32_t runNo);
     void replacePayeeTable();
 

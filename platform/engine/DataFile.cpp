@@ -389,12 +389,8 @@ void DataFile::detach()
 int DataFile::close()
 {
     if (!open_) return finish(kNoError);
-    int rc = SQLITE_OK;
-    if (streaming_) {
-        streaming_ = false;
-        rc = db_->commit();
-        if (rc != SQLITE_OK && db_->depth() > 0) db_->rollback();
-    }
+    const int rc = streaming_ ? endStream() : SQLITE_OK;
+    if (rc != SQLITE_OK && db_->depth() > 0) db_->rollback();
     int code = rc == SQLITE_OK ? finish(kNoError) : finishSqlite(rc);
     detach();
     return code;
@@ -422,14 +418,41 @@ int DataFile::stream()
     return finish(kNoError);
 }
 
+int DataFile::streamInBulk()
+{
+    if (int rc = stream()) return rc;
+    if (decl_.driver != Driver::Memory) return finish(kNoError);
+    for (int k = 0; k < schema_->keyCount(); ++k) {
+        const KeyPlan& plan = schema_->key(k);
+        if (!plan.usable || plan.unique) continue;
+        const int rc = db_->exec("DROP INDEX IF EXISTS " + quoteIdentifier(schema_->indexName(k)));
+        if (rc != SQLITE_OK) return finishSqlite(rc);
+        droppedIndexes_.push_back(k);
+    }
+    return finish(kNoError);
+}
+
+int DataFile::endStream()
+{
+    streaming_ = false;
+    int rc = SQLITE_OK;
+    // An open of the table meanwhile may have made an index again: it is made anew all the same.
+    for (int k : droppedIndexes_) {
+        if ((rc = db_->exec("DROP INDEX IF EXISTS " + quoteIdentifier(schema_->indexName(k)))) != SQLITE_OK) break;
+        if ((rc = db_->exec(schema_->indexSql(k, false))) != SQLITE_OK) break;
+    }
+    droppedIndexes_.clear();
+    return rc == SQLITE_OK ? db_->commit() : rc;
+}
+
 int DataFile::flush()
 {
     if (!open_) return finish(kFileNotOpen);
     if (!streaming_) return finish(kNoError);
-    streaming_ = false;
-    int rc = db_->commit();
+    const int rc = endStream();
     if (rc == SQLITE_OK) return finish(kNoError);
-    // The batch is not written: say so, and leave the connection usable.
+    // The batch is not written: say so, and leave the connection usable (the rollback brings
+    // back any index streamInBulk() dropped).
     int code = finishSqlite(rc);
     if (db_->depth() > 0) db_->rollback();
     return code;

@@ -131,6 +131,12 @@ public:
     // Batch-write bracket: the writes until flush() are one transaction.
     int stream();
     int flush();
+    // As stream(), for a memory table about to be filled with many records: the indexes of its
+    // keys that take duplicates are dropped and made again by flush() (or close()) over all the
+    // records at once, which costs a sort instead of a b-tree insert per record and key. The
+    // indexes of unique keys stay, so adds still refuse duplicates as they come. Until then a
+    // read along a dropped key sorts the table.
+    int streamInBulk();
 
     // One more than the highest value of the key's last component among the records whose
     // leading components equal the buffer's (1 when there is none); 0 on error.
@@ -158,6 +164,9 @@ private:
     };
 
     int finish(int code, int sqliteResult = 0, std::string message = {});
+    // Ends the batch of stream(): the dropped indexes made again, then the commit. The SQLite
+    // result; on a failure the caller rolls back.
+    int endStream();
     // Notes a failed read as a data fault; the end of the table or a key value not found is none.
     int readResult(int code);
     int openResult(int code, const OpenMode& mode);
@@ -201,6 +210,7 @@ private:
     OpenMode mode_;
     bool open_ = false;
     bool streaming_ = false;
+    std::vector<int> droppedIndexes_;  // keys whose index streamInBulk() dropped
 
     bool hasCurrent_ = false;
     bool partCurrent_ = false;  // the current record was read in part

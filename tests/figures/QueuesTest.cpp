@@ -374,3 +374,34 @@ TEST(PayeeNumbers, DigitsAndNumbersWrittenOtherwiseReadAlike)
     };
     for (const auto& c : cases) EXPECT_EQ(kvt::employeeNumberOf(c.text), c.number) << "'" << c.text << "'";
 }
+
+// A payee index lists each payee's rows in queue order, leaves out rows without a number, and
+// built again over a changed queue keeps nothing of the rows before.
+TEST(PayeeRowIndexTest, EachPayeesRowsInQueueOrder)
+{
+    kvt::FreeAllQueues();
+    auto build = [](std::initializer_list<const char*> numbers) {
+        kvt::QOther.free();
+        for (const char* no : numbers) {
+            kvt::QOther.clear();
+            kvt::QOther.NO = no;
+            kvt::QOther.add();
+        }
+        kvt::PayeeRowIndex index;
+        kvt::indexByPayee(index, kvt::QOther);
+        return index;
+    };
+    auto rows = [](const kvt::PayeeRowIndex& index, std::int64_t payee) {
+        const kvt::RowPositions positions = index.of(payee);
+        return std::vector<std::size_t>(positions.begin(), positions.end());
+    };
+    kvt::PayeeRowIndex index = build({"7", "3", "007", "x", "3", ""});
+    EXPECT_EQ(rows(index, 7), (std::vector<std::size_t>{1, 3}));
+    EXPECT_EQ(rows(index, 3), (std::vector<std::size_t>{2, 5}));
+    EXPECT_TRUE(index.of(99).empty());
+
+    index = build({"3"});
+    EXPECT_TRUE(index.of(7).empty());
+    EXPECT_EQ(rows(index, 3), (std::vector<std::size_t>{1}));
+    kvt::FreeAllQueues();
+}

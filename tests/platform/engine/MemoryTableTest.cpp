@@ -31,6 +31,15 @@ std::int64_t addOnThisThread(const FileDecl& decl, std::vector<int> nos)
     return file.records();
 }
 
+int addPerson(DataFile& file, PersonRecord& rec, int no, const char* dept, const char* surname = "")
+{
+    file.clear();
+    rec.NO = no;
+    rec.DEPT = dept;
+    rec.SURNAME = surname;
+    return file.add();
+}
+
 TEST(MemoryTable, PerThreadTablesAreOneCopyPerThread)
 {
     FileDecl decl = memoryDecl(true);
@@ -71,12 +80,7 @@ TEST(MemoryTable, ARecordAddedAfterTheLastWasDeletedIsReadByTheWalkPastIt)
         PersonRecord rec;
         DataFile file(decl, rec);
         ASSERT_EQ(file.open(), 0);
-        auto add = [&](int no) {
-            file.clear();
-            rec.NO = no;
-            rec.DEPT = "Sales";
-            return file.add();
-        };
+        auto add = [&](int no) { return addPerson(file, rec, no, "Sales"); };
         ASSERT_EQ(add(1), 0);
         ASSERT_EQ(add(2), 0);
         ASSERT_EQ(file.setStart(key("BY_DEPT")), 0);
@@ -88,6 +92,45 @@ TEST(MemoryTable, ARecordAddedAfterTheLastWasDeletedIsReadByTheWalkPastIt)
         ASSERT_EQ(file.next(), 0);
         EXPECT_EQ(rec.NO, 3);
         EXPECT_EQ(file.next(), kRecordNotAvailable);
+    }
+}
+
+// A bulk load makes the indexes of keys with duplicates when it ends: walks along them then
+// read what they read after adds one by one, a unique key refuses a duplicate all along, and a
+// load that is closed instead of flushed is kept whole.
+TEST(MemoryTable, ABulkLoadReadsAlongEveryKeyAsAddsOneByOne)
+{
+    for (bool closeInstead : {false, true}) {
+        SCOPED_TRACE(closeInstead ? "closed" : "flushed");
+        FileDecl decl = memoryDecl(true);
+        decl.constantName = closeInstead ? "m_BulkClosed" : "m_BulkFlushed";
+        PersonRecord rec;
+        DataFile file(decl, rec);
+        ASSERT_EQ(file.open(), 0);
+        auto add = [&](int no, const char* dept, const char* surname) { return addPerson(file, rec, no, dept, surname); };
+        ASSERT_EQ(add(1, "Sales", "Bee"), 0);
+        ASSERT_EQ(file.streamInBulk(), 0);
+        ASSERT_EQ(add(4, "Admin", "Cee"), 0);
+        ASSERT_EQ(add(3, "", "Bee"), 0);
+        EXPECT_EQ(add(1, "Admin", "Dee"), kCreatesDuplicateKey);
+        ASSERT_EQ(add(2, "Sales", "Aye"), 0);
+        if (closeInstead) {
+            ASSERT_EQ(file.close(), 0);
+            ASSERT_EQ(file.open(), 0);
+        } else {
+            ASSERT_EQ(file.flush(), 0);
+        }
+        auto walk = [&](const char* name) {
+            std::vector<int> nos;
+            if (file.setStart(key(name)) != 0) return nos;
+            while (file.next() == 0) nos.push_back(rec.NO);
+            return nos;
+        };
+        EXPECT_EQ(walk("BY_NO"), (std::vector<int>{1, 2, 3, 4}));
+        EXPECT_EQ(walk("BY_SURNAME"), (std::vector<int>{2, 1, 3, 4}));
+        EXPECT_EQ(walk("BY_DEPT"), (std::vector<int>{4, 1, 2})) << "the optional key leaves the blank department out";
+        EXPECT_EQ(walk("BY_DEPT_NO"), (std::vector<int>{3, 4, 1, 2}));
+        EXPECT_EQ(file.records(), 4);
     }
 }
 
