@@ -459,9 +459,9 @@ std::size_t PdfBatch::add(const Layout& layout, Pages pages, std::filesystem::pa
     const std::size_t number = queued();
     group.members.push_back(number);
     ++group.unwritten;
-    documents_.push_back({Layout(layout.unit(), layout.orientation(), layout.pageWidth(), layout.pageHeight()),
-                          std::move(pages), std::move(file), std::move(info),
-                          groupsGone_ + groups_.size() - 1, 0, false});
+    documents_.push_back(std::make_unique<Document>(
+        Document{Layout(layout.unit(), layout.orientation(), layout.pageWidth(), layout.pageHeight()),
+                 std::move(pages), std::move(file), std::move(info), groupsGone_ + groups_.size() - 1, 0, false}));
     return number;
 }
 
@@ -471,14 +471,14 @@ bool PdfBatch::written(std::size_t number) const
 {
     if (number < documentsGone_)
         return true;
-    return number < queued() && documents_[number - documentsGone_].written;
+    return number < queued() && documents_[number - documentsGone_]->written;
 }
 
 PdfBatch::Document* PdfBatch::find(std::size_t number)
 {
     if (number < documentsGone_ || number >= queued())
         return nullptr;
-    return &documents_[number - documentsGone_];
+    return documents_[number - documentsGone_].get();
 }
 
 void PdfBatch::paint(Group& group)
@@ -563,7 +563,7 @@ std::string PdfBatch::write(std::size_t number)
         groups_.pop_front();
         ++groupsGone_;
     }
-    while (!documents_.empty() && documents_.front().written) {
+    while (!documents_.empty() && documents_.front()->written) {
         documents_.pop_front();
         ++documentsGone_;
     }

@@ -73,7 +73,7 @@ private:
     std::size_t groupSize_;
     // Documents and groups are let go from the front once written, so a long run holds only
     // those still to write.
-    std::deque<Document> documents_;
+    std::deque<std::unique_ptr<Document>> documents_;
     std::size_t documentsGone_ = 0;
     std::deque<std::unique_ptr<Group>> groups_;
     std::size_t groupsGone_ = 0;
