@@ -89,43 +89,59 @@ public:
         }
     }
 
-    // The run ends once the user cancels or the transport keeps failing the same way.
+    // The run ends once the user cancels or the transport keeps failing the same way. While
+    // messages are being made ahead of sending, the window is looked at only between the
+    // messages sent (sendMade): a Cancel then stops the run after the message being sent, the
+    // first of those made, and no later message goes.
     bool over()
     {
-        if (!outcome_.cancelled && outcome_.stoppedBy.empty() && cancelled_ && cancelled_())
-            outcome_.cancelled = true;
+        if (made_.empty())
+            lookAtWindow();
         return outcome_.cancelled || !outcome_.stoppedBy.empty();
     }
 
     // Makes the PDF with `form` (after removing any file of that name, so a file that this run
-    // did not write is never attached) and sends its message. A form may read m_Employee itself
-    // and leave another payee in the buffer, so the row is read again before its message is
-    // made: the message always goes to the payee whose PDF it carries.
+    // did not write is never attached) and its message; the PDF is written and the message sent
+    // when their turn comes (sendMade), a few payees at a time, so that the PDFs of those payees
+    // are painted together. A form may read m_Employee itself and leave another payee in the
+    // buffer, so the row is read again before its message is made: the message always goes to
+    // the payee whose PDF it carries.
     void makeAndSend(const std::function<report::RunResult()>& form, std::int64_t row)
     {
-        const fs::path pdf = mapPath(GLO.PdfFileName.clipped());
+        Made made;
+        made.pdf = mapPath(GLO.PdfFileName.clipped());
         std::error_code ec;
-        fs::remove(pdf, ec);
-        const bool written = form && form() == report::RunResult::Completed && fs::is_regular_file(pdf, ec);
+        fs::remove(made.pdf, ec);
+        const std::size_t document = pdfs_.queued();
+        if (form && form() == report::RunResult::Completed)
+            made.document = pdfs_.queued() > document ? std::optional<std::size_t>(document) : std::nullopt;
+        else
+            made.why = "no PDF was written for it";
         if (m_Employee.getPosition(row) != kNoError) {
-            failed(GLO.EmpNoForReport.clip(), "its row could not be read again", {});
-            return;
+            made.who = GLO.EmpNoForReport.clip();
+            made.why = "its row could not be read again";
+        } else {
+            made.who = Recipient::ofBuffers(made.pdf).text();
+            if (made.why.empty())
+                made.message = Outlook_SendEmail_PrepareMessage(from_);
         }
-        if (!written) {
-            failed(Recipient::ofBuffers(pdf).text(), "no PDF was written for it", {});
-            return;
+        made_.push_back(std::move(made));
+        if (made_.size() >= report::PdfBatch::kGroupSize)
+            sendMade();
+    }
+
+    // Writes the PDFs of the messages made and sends them, in the order made, up to the end of
+    // the run: what follows a Cancel or a stop is neither written nor sent.
+    void sendMade()
+    {
+        for (std::size_t i = 0; i < made_.size(); ++i) {
+            if (i > 0)
+                lookAtWindow();
+            if (outcome_.cancelled || !outcome_.stoppedBy.empty())
+                break;
+            send(made_[i]);
         }
-        const MailMessage message = Outlook_SendEmail_PrepareMessage(from_);
-        // The message may still be on its way when the next is made: who it went to is kept now.
-        transport_.post(message, [this, who = Recipient::ofBuffers(message.attachmentPath)](const MailResult& result) {
-            if (result.sent) {
-                ++outcome_.sent;
-                sameFailures_ = 0;
-                lastFault_.clear();
-                return;
-            }
-            failed(who.text(), result.error, result.transportFault);
-        });
+        made_.clear();
     }
 
     // Every message handed over has its result.
@@ -136,6 +152,44 @@ public:
     }
 
 private:
+    struct Made {
+        fs::path pdf;
+        std::optional<std::size_t> document;  // its PDF, queued; none when the form wrote it itself
+        std::string who;
+        std::string why;  // why it cannot be sent, found while it was made
+        MailMessage message;
+    };
+
+    void lookAtWindow()
+    {
+        if (!outcome_.cancelled && outcome_.stoppedBy.empty() && cancelled_ && cancelled_())
+            outcome_.cancelled = true;
+    }
+
+    void send(const Made& made)
+    {
+        if (!made.why.empty()) {
+            failed(made.who, made.why, {});
+            return;
+        }
+        std::error_code ec;
+        const bool written = (!made.document || pdfs_.write(*made.document)) && fs::is_regular_file(made.pdf, ec);
+        if (!written) {
+            failed(made.who, "no PDF was written for it", {});
+            return;
+        }
+        // The message may still be on its way when the next is made: who it went to is kept now.
+        transport_.post(made.message, [this, who = made.who](const MailResult& result) {
+            if (result.sent) {
+                ++outcome_.sent;
+                sameFailures_ = 0;
+                lastFault_.clear();
+                return;
+            }
+            failed(who, result.error, result.transportFault);
+        });
+    }
+
     // "Surname, First name <address> (file.PDF)" of the row in the buffers and its PDF.
     struct Recipient {
         std::string name, address;
@@ -166,6 +220,9 @@ private:
     SendOutcome outcome_;
     int sameFailures_ = 0;
     std::string lastFault_;
+    // The forms' PDFs, written only for the messages sent.
+    report::PdfCollector pdfs_{report::PdfCollector::Writing::WhenAsked};
+    std::vector<Made> made_;
 };
 
 std::string dateText(const char* picture, std::int32_t day) { return formatPicture(picture, Decimal(day)); }
@@ -369,6 +426,7 @@ SendOutcome Outlook_SendEmail_SendTicked(MailTransport& transport, const EmailWi
             sendPayslips(run, setup, row);
         }
     }
+    run.sendMade();
     return run.finish();
 }
 

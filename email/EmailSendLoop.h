@@ -66,10 +66,13 @@ std::string sendSummary(const SendOutcome& outcome);
 
 // The send loop over m_Employee. `progress` is told each row read (1, 2, ...). A row's message
 // goes only when its PDF was written by this run. A message not sent is noted and the loop goes
-// on, unless the transport has failed the same way three times in a row. `cancelled` is asked
-// before each message; when it answers true the run ends there. A message may still be written
-// while the next is made (the outbox); the outcome is taken once every message handed over has
-// its result, and failures are listed in the rows' order.
+// on, unless the transport has failed the same way three times in a row. The forms of up to 32
+// messages are made ahead, their PDFs painted together; each PDF is written just before its
+// message is handed over. `cancelled` is asked before those forms are made and between the
+// messages handed over; when it answers true no later PDF is written and no later message is
+// handed over. A message may still be written while the next is made (the outbox); the outcome
+// is taken once every message handed over has its result, and failures are listed in the rows'
+// order.
 SendOutcome Outlook_SendEmail_SendTicked(MailTransport& transport, const EmailWindowSetup& setup, const std::string& from,
                                          const std::function<void(int)>& progress = {},
                                          const std::function<bool()>& cancelled = {});

@@ -19,6 +19,7 @@
 #include "platform/dates/Dates.h"
 #include "platform/engine/Transaction.h"
 #include "platform/fs/Paths.h"
+#include "platform/report/ReportRun.h"
 #include "platform/text/Picture.h"
 #include "platform/text/Text.h"
 #include "platform/ui/UiService.h"
@@ -258,6 +259,9 @@ void EtpWindow::makePdfs()
     list_->rows()->refresh();
     std::error_code error;
     std::filesystem::create_directories(mapPath("..\\PDF\\"), error);
+    // One form after another, each its own file: their fonts are set up once per group of files.
+    // The files made before a fault stops the loop are written when the collector ends.
+    report::PdfCollector pdfs(report::PdfCollector::Writing::AsQueued);
     for (std::size_t p = 1; p <= QD.records(); ++p) {
         QD.get(p);
         GLO.EmpNoForReport = std::to_string(QD.NO);
@@ -270,6 +274,7 @@ void EtpWindow::makePdfs()
         if (stopOnDataFault()) return;
         R_ETP_2012(1, 0);
     }
+    pdfs.finish();
 }
 
 void EtpWindow::print()

@@ -14,6 +14,7 @@
 #include "platform/dates/Dates.h"
 #include "platform/engine/FieldAccess.h"
 #include "platform/fs/Paths.h"
+#include "platform/report/ReportRun.h"
 #include "platform/text/Text.h"
 #include "reports/BusinessServicesForm.h"
 #include "reports/IndividualNonBusinessForm.h"
@@ -113,6 +114,8 @@ std::uint8_t P2_MakePdfs(const std::string& pdfFolder)
     P2_KeepTagged();
     std::error_code error;
     std::filesystem::create_directories(mapPath(pdfFolder), error);
+    // One form after another, each its own file: their fonts are set up once per group of files.
+    report::PdfCollector pdfs(report::PdfCollector::Writing::AsQueued);
     for (std::size_t p = 1; p <= QD.records(); ++p) {
         QD.get(p);
         GLO.EmpNoForReport = QD.FBTNO.blank() ? std::to_string(QD.NO) : QD.FBTNO.str();
@@ -126,6 +129,7 @@ std::uint8_t P2_MakePdfs(const std::string& pdfFolder)
         else if (GLO.REPORTNAME == "Payment Summary -INB: Window")
             RW_2009(1, 0);
     }
+    pdfs.finish();
     return 0;
 }
 

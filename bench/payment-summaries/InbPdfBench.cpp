@@ -9,6 +9,7 @@
 #include "data/Globals.h"
 #include "data/Queues.h"
 #include "platform/dates/Dates.h"
+#include "platform/report/ReportRun.h"
 #include "platform/ui/PlatformNoise.h"
 #include "platform/ui/ScriptedUi.h"
 #include "reports/IndividualNonBusinessForm.h"
@@ -128,11 +129,16 @@ int main(int argc, char** argv)
 
     const auto start = std::chrono::steady_clock::now();
     int failed = 0;
-    for (int no = 1; no <= count; ++no) {
-        GLO.EmpNoForReport = std::to_string(no);
-        GLO.PdfFileName = (folder / "PDF" / ("PS_" + std::to_string(no) + ".pdf")).string();
-        if (RW_2009(1, 0) != report::RunResult::Completed)
-            ++failed;
+    {
+        // As the window gathers them: painted a group at a time, each written to its own file.
+        report::PdfCollector pdfs(report::PdfCollector::Writing::AsQueued);
+        for (int no = 1; no <= count; ++no) {
+            GLO.EmpNoForReport = std::to_string(no);
+            GLO.PdfFileName = (folder / "PDF" / ("PS_" + std::to_string(no) + ".pdf")).string();
+            if (RW_2009(1, 0) != report::RunResult::Completed)
+                ++failed;
+        }
+        pdfs.finish();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

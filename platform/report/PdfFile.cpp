@@ -288,36 +288,8 @@ void mendToUnicodeMaps(QPDF& pdf)
     }
 }
 
-} // namespace
-
-QByteArray paintPdf(const Layout& layout, const Pages& pages)
+void setDocumentInformation(QPDF& pdf, const PdfInfo& info)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(kPdfResolution);
-        writer.setPageLayout(pageLayout(layout));
-        QPainter painter(&writer);
-        for (std::size_t i = 0; i < pages.size(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            paintPage(painter, layout, pages[i], kPdfResolution, kPdfResolution);
-        }
-        if (pages.empty())
-            painter.end();
-    }
-    buffer.close();
-    return bytes;
-}
-
-QByteArray finishPdf(const QByteArray& painted, const PdfInfo& info)
-{
-    QPDF pdf;
-    pdf.setSuppressWarnings(true);
-    pdf.processMemoryFile("report", painted.constData(), static_cast<size_t>(painted.size()));
-
     QPDFObjectHandle entries = QPDFObjectHandle::newDictionary();
     entries.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(info.title));
     entries.replaceKey("/Subject", QPDFObjectHandle::newUnicodeString(info.subject));
@@ -326,7 +298,98 @@ QByteArray finishPdf(const QByteArray& painted, const PdfInfo& info)
     entries.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(info.author));
     entries.replaceKey("/Keywords", QPDFObjectHandle::newUnicodeString(info.keywords));
     pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(entries));
+}
 
+void decodePages(const std::vector<QPDFPageObjectHelper>& pages)
+{
+    for (QPDFPageObjectHelper page : pages) {
+        for (QPDFObjectHandle& content : page.getPageContents())
+            decodeStream(content);
+        for (auto& [name, image] : page.getImages())
+            decodeStream(image);
+    }
+}
+
+QByteArray writtenBytes(QPDF& pdf, bool compress, const std::string& version)
+{
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.setDeterministicID(true);
+    if (!version.empty())
+        writer.setMinimumPDFVersion(version);
+    writer.setCompressStreams(compress);
+    writer.setDecodeLevel(compress ? qpdf_dl_generalized : qpdf_dl_none);
+    writer.write();
+    std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(out->getBuffer()),
+                      static_cast<qsizetype>(out->getSize()));
+}
+
+// Empty when the file's folder is there or was made, otherwise why not.
+std::string makeFolderOf(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), error) &&
+        !std::filesystem::create_directories(file.parent_path(), error))
+        return "its folder cannot be created";
+    return {};
+}
+
+std::string writeFinished(const std::filesystem::path& file, const QByteArray& finished)
+{
+    return writeWholeFile(file, std::string_view(finished.constData(), std::size_t(finished.size())),
+                          Placing::ReplaceFile)
+        .error;
+}
+
+// Paints the pages of each document in turn onto one writer, each page with its own document's
+// size and orientation; answers where each document's pages start.
+QByteArray paintDocuments(const std::vector<std::pair<const Layout*, const Pages*>>& documents,
+                          std::vector<std::size_t>& firstPages)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kPdfResolution);
+        if (!documents.empty())
+            writer.setPageLayout(pageLayout(*documents.front().first));
+        QPainter painter(&writer);
+        std::size_t painted = 0;
+        for (const auto& [layout, pages] : documents) {
+            firstPages.push_back(painted);
+            for (std::size_t i = 0; i < pages->size(); ++i, ++painted) {
+                if (painted > 0) {
+                    // A new layout applies from the page started after it is set.
+                    writer.setPageLayout(pageLayout(*layout));
+                    writer.newPage();
+                }
+                paintPage(painter, *layout, (*pages)[i], kPdfResolution, kPdfResolution);
+            }
+        }
+        if (painted == 0)
+            painter.end();
+    }
+    buffer.close();
+    return bytes;
+}
+
+} // namespace
+
+QByteArray paintPdf(const Layout& layout, const Pages& pages)
+{
+    std::vector<std::size_t> firstPages;
+    return paintDocuments({{&layout, &pages}}, firstPages);
+}
+
+QByteArray finishPdf(const QByteArray& painted, const PdfInfo& info)
+{
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processMemoryFile("report", painted.constData(), static_cast<size_t>(painted.size()));
+
+    setDocumentInformation(pdf, info);
     mendToUnicodeMaps(pdf);
 
     QPDFObjectHandle root = pdf.getRoot();
@@ -335,42 +398,176 @@ QByteArray finishPdf(const QByteArray& painted, const PdfInfo& info)
     if (root.hasKey("/PageMode") && root.getKey("/PageMode").isNameAndEquals("/UseOutlines"))
         root.removeKey("/PageMode");
 
-    if (!info.compress) {
-        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-            for (QPDFObjectHandle& content : page.getPageContents())
-                decodeStream(content);
-            for (auto& [name, image] : page.getImages())
-                decodeStream(image);
-        }
-    }
-
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
-    writer.setDeterministicID(true);
-    writer.setCompressStreams(info.compress);
-    writer.setDecodeLevel(info.compress ? qpdf_dl_generalized : qpdf_dl_none);
-    writer.write();
-    std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char*>(out->getBuffer()),
-                      static_cast<qsizetype>(out->getSize()));
+    if (!info.compress)
+        decodePages(QPDFPageDocumentHelper(pdf).getAllPages());
+    return writtenBytes(pdf, info.compress, {});
 }
 
 std::string writePdfFile(const Layout& layout, const Pages& pages,
                          const std::filesystem::path& file, const PdfInfo& info)
 {
-    std::error_code error;
-    if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), error) &&
-        !std::filesystem::create_directories(file.parent_path(), error))
-        return "its folder cannot be created";
+    if (std::string why = makeFolderOf(file); !why.empty())
+        return why;
     QByteArray finished;
     try {
         finished = finishPdf(paintPdf(layout, pages), info);
     } catch (const std::exception& e) {
         return std::string("the document could not be finished: ") + e.what();
     }
-    return writeWholeFile(file, std::string_view(finished.constData(), std::size_t(finished.size())),
-                          Placing::ReplaceFile)
-        .error;
+    return writeFinished(file, finished);
+}
+
+struct PdfBatch::Document {
+    Layout page;  // only the page: size, orientation and unit
+    Pages pages;
+    std::filesystem::path file;
+    PdfInfo info;
+    std::size_t group = 0;
+    std::size_t firstPage = 0;
+    bool written = false;
+};
+
+// The documents painted together, and once painted, their painting read by libqpdf with the
+// ToUnicode maps mended and, when the group is not compressed, its pages' streams decoded: each
+// file is cut from this, so that work is done once for the group.
+struct PdfBatch::Group {
+    std::vector<std::size_t> members;
+    bool compress = false;
+    bool painted = false;
+    std::size_t unwritten = 0;
+    std::string fault;  // why the group could not be painted or read
+    QByteArray bytes;   // libqpdf reads from here while the group lives
+    std::unique_ptr<QPDF> pdf;
+    std::vector<QPDFPageObjectHelper> pages;
+    std::string version;
+};
+
+PdfBatch::PdfBatch(std::size_t groupSize) : groupSize_(std::max<std::size_t>(1, groupSize)) {}
+
+PdfBatch::~PdfBatch() = default;
+
+std::size_t PdfBatch::add(const Layout& layout, Pages pages, std::filesystem::path file, PdfInfo info)
+{
+    const bool startGroup = groups_.empty() || groups_.back()->painted ||
+                            groups_.back()->members.size() >= groupSize_ ||
+                            groups_.back()->compress != info.compress;
+    if (startGroup) {
+        groups_.push_back(std::make_unique<Group>());
+        groups_.back()->compress = info.compress;
+    }
+    Group& group = *groups_.back();
+    const std::size_t number = queued();
+    group.members.push_back(number);
+    ++group.unwritten;
+    documents_.push_back(std::make_unique<Document>(
+        Document{Layout(layout.unit(), layout.orientation(), layout.pageWidth(), layout.pageHeight()),
+                 std::move(pages), std::move(file), std::move(info), groupsGone_ + groups_.size() - 1, 0, false}));
+    return number;
+}
+
+std::size_t PdfBatch::queued() const { return documentsGone_ + documents_.size(); }
+
+bool PdfBatch::written(std::size_t number) const
+{
+    if (number < documentsGone_)
+        return true;
+    return number < queued() && documents_[number - documentsGone_]->written;
+}
+
+PdfBatch::Document* PdfBatch::find(std::size_t number)
+{
+    if (number < documentsGone_ || number >= queued())
+        return nullptr;
+    return documents_[number - documentsGone_].get();
+}
+
+void PdfBatch::paint(Group& group)
+{
+    group.painted = true;
+    // The documents still to write that have pages; one without is made alone.
+    std::vector<Document*> painted;
+    std::vector<std::pair<const Layout*, const Pages*>> painting;
+    for (std::size_t number : group.members) {
+        Document* document = find(number);
+        if (!document || document->written || document->pages.empty())
+            continue;
+        painted.push_back(document);
+        painting.emplace_back(&document->page, &document->pages);
+    }
+    try {
+        std::vector<std::size_t> firstPages;
+        group.bytes = paintDocuments(painting, firstPages);
+        for (std::size_t i = 0; i < painted.size(); ++i)
+            painted[i]->firstPage = firstPages[i];
+        group.pdf = std::make_unique<QPDF>();
+        group.pdf->setSuppressWarnings(true);
+        group.pdf->processMemoryFile("reports", group.bytes.constData(), static_cast<size_t>(group.bytes.size()));
+        mendToUnicodeMaps(*group.pdf);
+        group.pages = QPDFPageDocumentHelper(*group.pdf).getAllPages();
+        if (!group.compress)
+            decodePages(group.pages);
+        group.version = group.pdf->getPDFVersion();
+    } catch (const std::exception& e) {
+        group.fault = e.what();
+        group.pdf.reset();
+        group.pages.clear();
+    }
+}
+
+std::string PdfBatch::write(std::size_t number)
+{
+    if (written(number))
+        return "it was written already";
+    if (number >= queued())
+        return "no such document was made";
+    Document& document = *find(number);
+    Group& group = *groups_[document.group - groupsGone_];
+    const std::filesystem::path file = std::move(document.file);
+    std::string why;
+    if (document.pages.empty()) {
+        // Nothing to cut from a painting: such a document is made alone, as it always was.
+        why = writePdfFile(document.page, document.pages, file, document.info);
+    } else if (why = makeFolderOf(file); why.empty()) {
+        if (!group.painted)
+            paint(group);
+        QByteArray finished;
+        try {
+            if (!group.fault.empty())
+                throw std::runtime_error(group.fault);
+            QPDF pdf;
+            pdf.setSuppressWarnings(true);
+            pdf.emptyPDF();
+            QPDFPageDocumentHelper pages(pdf);
+            // A page from the group's document is copied in with what it uses (its fonts,
+            // pictures and resources), nothing of the other documents' pages.
+            for (std::size_t i = 0; i < document.pages.size(); ++i)
+                pages.addPage(group.pages.at(document.firstPage + i), false);
+            setDocumentInformation(pdf, document.info);
+            finished = writtenBytes(pdf, document.info.compress, group.version);
+        } catch (const std::exception& e) {
+            why = std::string("the document could not be finished: ") + e.what();
+        }
+        if (why.empty())
+            why = writeFinished(file, finished);
+    }
+    document.written = true;
+    document.pages = Pages();
+    document.info = PdfInfo();
+    if (--group.unwritten == 0) {
+        // Every file of the group is out: its painting is let go.
+        group.pages.clear();
+        group.pdf.reset();
+        group.bytes = QByteArray();
+    }
+    while (!groups_.empty() && groups_.front()->unwritten == 0) {
+        groups_.pop_front();
+        ++groupsGone_;
+    }
+    while (!documents_.empty() && documents_.front()->written) {
+        documents_.pop_front();
+        ++documentsGone_;
+    }
+    return why;
 }
 
 } // namespace kvt::report

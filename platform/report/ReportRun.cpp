@@ -14,6 +14,13 @@
 namespace kvt::report {
 namespace {
 
+PdfCollector* currentCollector = nullptr;
+
+void tellPdfError(const std::string& file, const std::string& why)
+{
+    ui().message("The PDF file " + file + " could not be written.|" + why, "PDF Error", Icon::Hand);
+}
+
 QPageLayout printerPageLayout(const Layout& layout)
 {
     const bool landscape = layout.orientation() == Orientation::Landscape;
@@ -64,7 +71,22 @@ RunResult ReportRun::run(Report& report, View view, std::function<RecordProcesso
     report.finish();
     if (report.pageCount() == 0)
         return RunResult::NothingToPrint;
-    return settings_.toPdf ? writePdf(report, settings_.pdfFile) : preview(report);
+    if (!settings_.toPdf)
+        return preview(report);
+    if (PdfCollector* collector = PdfCollector::current())
+        return queuePdf(report, *collector);
+    return writePdf(report, settings_.pdfFile);
+}
+
+RunResult ReportRun::queuePdf(Report& report, PdfCollector& collector)
+{
+    const std::filesystem::path path = mapPath(settings_.pdfFile);
+    if (path.empty()) {
+        tellPdfError(settings_.pdfFile, "no file name was given");
+        return RunResult::Failed;
+    }
+    collector.add(report.layout(), report.pages(), path, settings_.pdfFile, settings_.pdf);
+    return RunResult::Completed;
 }
 
 RunResult ReportRun::writePdf(Report& report, const std::string& file)
@@ -75,7 +97,7 @@ RunResult ReportRun::writePdf(Report& report, const std::string& file)
                      : writePdfFile(report.layout(), report.pages(), path, settings_.pdf);
     if (why.empty())
         return RunResult::Completed;
-    ui().message("The PDF file " + file + " could not be written.|" + why, "PDF Error", Icon::Hand);
+    tellPdfError(file, why);
     return RunResult::Failed;
 }
 
@@ -118,6 +140,56 @@ RunResult ReportRun::preview(Report& report)
         settings->put(section, "Height", std::to_string(kept.height()));
     }
     return printed ? RunResult::Completed : RunResult::NothingToPrint;
+}
+
+PdfCollector::PdfCollector(Writing writing, std::size_t groupSize)
+    : writing_(writing), groupSize_(groupSize), batch_(groupSize), outer_(currentCollector)
+{
+    currentCollector = this;
+}
+
+PdfCollector::~PdfCollector()
+{
+    currentCollector = outer_;
+    if (writing_ == Writing::AsQueued) {
+        try {
+            finish();
+        } catch (...) {
+            // A message that cannot be shown while unwinding is no reason to end the program.
+        }
+    }
+}
+
+PdfCollector* PdfCollector::current() { return currentCollector; }
+
+void PdfCollector::add(const Layout& layout, const Pages& pages, std::filesystem::path path,
+                       const std::string& file, const PdfInfo& info)
+{
+    batch_.add(layout, pages, std::move(path), info);
+    names_.push_back(file);
+    if (writing_ == Writing::AsQueued && batch_.queued() - nextToWrite_ >= groupSize_)
+        finish();
+}
+
+bool PdfCollector::write(std::size_t number)
+{
+    const std::string why = batch_.write(number);
+    std::string file;
+    if (number < names_.size())
+        file = std::move(names_[number]);
+    if (why.empty())
+        return true;
+    tellPdfError(file, why);
+    return false;
+}
+
+void PdfCollector::finish()
+{
+    while (nextToWrite_ < batch_.queued()) {
+        const std::size_t number = nextToWrite_++;
+        if (!batch_.written(number))
+            write(number);
+    }
 }
 
 } // namespace kvt::report

@@ -5,7 +5,8 @@
 //
 // A run answers what it did, so a caller never attaches, names or announces a PDF file that was
 // not written by this run:
-//   Completed       the PDF file was written, or the pages were printed from the preview;
+//   Completed       the PDF file was written (while a PdfCollector gathers the run's PDF: its
+//                   pages were queued for the file), or the pages were printed from the preview;
 //   NothingToPrint  no record was read, no page was printed, the run was cancelled (Cancel,
 //                   the close box, the report's own request) or the preview was left without
 //                   printing; no file was written and an older file of that name is untouched;
@@ -28,6 +29,8 @@ class SettingsFile;
 namespace kvt::report {
 
 enum class RunResult { Completed, NothingToPrint, Failed };
+
+class PdfCollector;
 
 struct RunSettings {
     std::string procedure;                 // "RW_2009": the progress window's and preview's name
@@ -60,10 +63,50 @@ public:
 
 private:
     RunResult writePdf(Report& report, const std::string& file);
+    RunResult queuePdf(Report& report, PdfCollector& collector);
     RunResult preview(Report& report);
 
     RunSettings settings_;
     std::unique_ptr<ProgressWindow> window_;
+};
+
+// Gathers the PDFs of the runs made while it lives that write a file chosen in advance (toPdf),
+// so that one run after another, one file each, has the fonts set up once per group of files
+// (PdfBatch). Such a run answers Completed once its pages are queued; what becomes of its file:
+//   AsQueued   each group is written as soon as it is full and the rest by finish() (or when the
+//              collector ends), for a loop that does not look at the files it makes;
+//   WhenAsked  a file is written only by write(number), so a loop that stops early leaves no
+//              file for the documents it never reached.
+// A file that cannot be written is told to the user as a run tells it ("PDF Error", naming the
+// file), and the other files are still written.
+class PdfCollector {
+public:
+    enum class Writing { AsQueued, WhenAsked };
+
+    explicit PdfCollector(Writing writing, std::size_t groupSize = PdfBatch::kGroupSize);
+    ~PdfCollector();
+    PdfCollector(const PdfCollector&) = delete;
+    PdfCollector& operator=(const PdfCollector&) = delete;
+
+    // The number of documents queued so far; the next one queued takes this number.
+    std::size_t queued() const { return batch_.queued(); }
+    // Writes that document's file; true when written.
+    bool write(std::size_t number);
+    // Writes every document queued and not written yet.
+    void finish();
+
+private:
+    friend class ReportRun;
+    static PdfCollector* current();
+    void add(const Layout& layout, const Pages& pages, std::filesystem::path path, const std::string& file,
+             const PdfInfo& info);
+
+    Writing writing_;
+    std::size_t groupSize_;
+    PdfBatch batch_;
+    std::vector<std::string> names_;  // each document's file as the report named it
+    std::size_t nextToWrite_ = 0;     // AsQueued: every document before it is written
+    PdfCollector* outer_;
 };
 
 // Paints every page onto a printer.

@@ -29,6 +29,7 @@
 #include "tests/fixtures/ProgramRunner.h"
 #include "tests/fixtures/TimeZone.h"
 #include "tests/platform/ui/ListColumns.h"
+#include "tests/platform/report/PdfReader.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace kvt {
@@ -466,6 +467,49 @@ TEST_F(EmailWindowRun, CancelEndsTheRunBetweenMessages)
     EXPECT_EQ(messages(session), std::vector<std::string>{"MESSAGE caption=\"Payroll Email\" icon=Exclamation buttons=Ok "
                                                           "text=\"Sending email was cancelled.|1 e-mail sent, 0 not sent.\""});
     EXPECT_EQ(outbox().size(), 1u);
+}
+
+// Payslips made by report runs, as the program's form makes them, are painted ahead of their
+// messages; a Cancel still leaves a PDF only for the payslip that was sent.
+TEST_F(EmailWindowRun, CancelLeavesNoPdfForAPayslipNotSent)
+{
+    bool first = true;
+    setEmailForms({.payslip = [&] {
+        if (first) {
+            QMetaObject::invokeMethod(WindowBase::active()->findChild<QToolButton*>("?CLOSE"), &QToolButton::click,
+                                      Qt::QueuedConnection);
+            first = false;
+        }
+        report::Layout layout = report::Layout::a4();
+        layout.addBand("detail", report::BandKind::Detail, 400);
+        report::Control line;
+        line.kind = report::ControlKind::Field;
+        line.width = 3000;
+        line.height = 200;
+        line.value = [] { return "Payslip of " + MEMP.NO.clip(); };
+        layout.add(line);
+        report::RunSettings settings;
+        settings.procedure = "R1";
+        settings.toPdf = true;
+        settings.pdfFile = GLO.PdfFileName.clip();
+        report::ReportRun run(settings);
+        report::Report payslip(layout);
+        return run.run(payslip, report::View{&m_PaySlip, m_PaySlip.TRANSACTION_K, {}, {}, {}}, [&] {
+            payslip.printBand("detail");
+            return report::RecordProcessor::Step::Next;
+        });
+    }});
+    test::ScriptedSession session("press ?B_OK\nanswer \"Payroll Email\" Ok\n");
+    Outlook_SendEmail();
+    EXPECT_TRUE(session.failures.empty()) << session.failures.front();
+    EXPECT_EQ(messages(session), std::vector<std::string>{"MESSAGE caption=\"Payroll Email\" icon=Exclamation buttons=Ok "
+                                                          "text=\"Sending email was cancelled.|1 e-mail sent, 0 not sent.\""});
+    EXPECT_EQ(outbox().size(), 1u);
+    std::vector<std::string> payslips;
+    for (const auto& entry : fs::directory_iterator(folder_ / "PDF"))
+        if (entry.path().filename().string().rfind("Pslip_", 0) == 0) payslips.push_back(entry.path().filename().string());
+    EXPECT_EQ(payslips, std::vector<std::string>{"Pslip_10_20260331_1234570.PDF"});
+    EXPECT_NE(test::pdfText(folder_ / "PDF" / "Pslip_10_20260331_1234570.PDF").find("Payslip of 10"), std::string::npos);
 }
 
 // Each ETP payee's message carries the tax year of the payee's own termination, and the

@@ -242,6 +242,62 @@ TEST_F(ReportRunTest, APdfThatCannotBeWrittenIsReportedByName)
     EXPECT_NE(message.find((dir_ / "taken.pdf").string()), std::string::npos) << message;
 }
 
+TEST_F(ReportRunTest, CollectedPdfsAreWrittenAsQueuedOrOnlyWhenAsked)
+{
+    std::filesystem::create_directories(dir_ / "taken.pdf");
+    const std::vector<std::string> names = {"a.pdf", "taken.pdf", "c.pdf", "d.pdf", "e.pdf"};
+    {
+        // Written group by group, the last group when the collector finishes; the file that
+        // cannot be written is told by name and the others are still written.
+        kvt::test::ScriptedSession session("answer \"PDF Error\" Ok\n");
+        {
+            PdfCollector collector(PdfCollector::Writing::AsQueued, 2);
+            for (const std::string& name : names) {
+                std::vector<std::string> read;
+                EXPECT_EQ(run(toPdf(name), byName(), read), RunResult::Completed) << name;
+            }
+            EXPECT_EQ(collector.queued(), names.size());
+            EXPECT_TRUE(std::filesystem::exists(dir_ / "c.pdf"));  // its group was full
+            EXPECT_FALSE(std::filesystem::exists(dir_ / "e.pdf"));
+            collector.finish();
+            EXPECT_TRUE(std::filesystem::exists(dir_ / "e.pdf"));
+        }
+        EXPECT_TRUE(session.ui.finish());
+        std::string messages;
+        for (const std::string& line : session.ui.log())
+            messages += line + "\n";
+        EXPECT_NE(messages.find("MESSAGE caption=\"PDF Error\" icon=Hand"), std::string::npos) << messages;
+        EXPECT_NE(messages.find((dir_ / "taken.pdf").string()), std::string::npos) << messages;
+        for (const std::string& name : names)
+            if (name != "taken.pdf")
+                EXPECT_NE(kvt::test::pdfText(dir_ / name).find("Nguyen"), std::string::npos) << name;
+    }
+    for (const std::string& name : names)
+        if (name != "taken.pdf")
+            std::filesystem::remove(dir_ / name);
+    {
+        // Only the files asked for, even when the collector ends; outside a collector a run
+        // writes its file itself again.
+        kvt::test::ScriptedSession session("");
+        {
+            PdfCollector collector(PdfCollector::Writing::WhenAsked, 2);
+            for (const std::string& name : {"a.pdf", "c.pdf", "d.pdf"}) {
+                std::vector<std::string> read;
+                EXPECT_EQ(run(toPdf(name), byName(), read), RunResult::Completed) << name;
+            }
+            EXPECT_FALSE(std::filesystem::exists(dir_ / "a.pdf"));
+            EXPECT_TRUE(collector.write(1));
+        }
+        EXPECT_TRUE(std::filesystem::exists(dir_ / "c.pdf"));
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "a.pdf"));
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "d.pdf"));
+        std::vector<std::string> read;
+        EXPECT_EQ(run(toPdf("e.pdf"), byName(), read), RunResult::Completed);
+        EXPECT_TRUE(std::filesystem::exists(dir_ / "e.pdf"));
+        EXPECT_TRUE(session.ui.finish());
+    }
+}
+
 TEST_F(ReportRunTest, RecordsThatCannotBeReadAreAFailureNotAnEmptyReport)
 {
     file_.close();

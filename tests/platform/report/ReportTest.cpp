@@ -384,15 +384,22 @@ TEST_F(PdfFileTest, PagesTextAndDocumentInformationReadBack)
     EXPECT_EQ(objects.find("/Metadata"), std::string::npos);
 }
 
-TEST_F(PdfFileTest, AMillimetreLayoutPrintsOnALandscapePage)
+// A landscape page in millimetres with one text 250 mm from the left edge.
+Layout landscapeLayout()
 {
     Layout layout = Layout::a4(Unit::Millimetre, Orientation::Landscape);
-    EXPECT_DOUBLE_EQ(layout.pageWidth(), 297);
     layout.addBand("detail", BandKind::Detail, 20);
     Control wide = text("?WIDE", 250, 10, "far right");
     wide.width = 40;
     wide.height = 6;
     layout.add(wide);
+    return layout;
+}
+
+TEST_F(PdfFileTest, AMillimetreLayoutPrintsOnALandscapePage)
+{
+    const Layout layout = landscapeLayout();
+    EXPECT_DOUBLE_EQ(layout.pageWidth(), 297);
     Report report(layout);
     report.printBand("detail");
     report.finish();
@@ -533,6 +540,90 @@ TEST_F(PdfFileTest, AFileThatCannotBeWrittenIsReportedAndLeavesWhatWasThere)
     kept >> content;
     EXPECT_EQ(content, "kept");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2);  // no leftovers
+}
+
+// Each document of a batch comes out as it would alone: its own pages (no more, no fewer), text
+// at the same places, page size and orientation, document information and compression.
+TEST_F(PdfFileTest, DocumentsPaintedTogetherComeOutEachAsItWouldAlone)
+{
+    ListReport staff;
+    const Pages twoStaffPages = twoPages(staff);
+    ListReport other;
+    other.name = "Þórunn Ísdal";
+    Report one(other.layout);
+    one.printBand("detail");
+    one.finish();
+    const Layout wide = landscapeLayout();
+    Report landscape(wide);
+    landscape.printBand("detail");
+    landscape.finish();
+
+    struct Document {
+        const char* name;
+        const Layout* layout;
+        const Pages* pages;
+        PdfInfo info;
+    };
+    const std::vector<Document> documents = {
+        {"staff", &staff.layout, &twoStaffPages, {"Payroll Report", "Staff", "INB windows", "P", "", "", false}},
+        {"wide", &wide, &landscape.pages(), {"Wide", "Landscape", "C", "P", "Me", "k", false}},
+        {"packed", &other.layout, &one.pages(), {"Packed", "", "", "", "", "", true}},
+        {"one", &other.layout, &one.pages(), {"One", "", "", "", "", "", false}},
+    };
+    for (const std::size_t groupSize : {std::size_t(1), std::size_t(2), PdfBatch::kGroupSize}) {
+        SCOPED_TRACE(groupSize);
+        PdfBatch batch(groupSize);
+        for (const Document& d : documents)
+            batch.add(*d.layout, *d.pages, dir_ / "batch" / (std::string(d.name) + ".pdf"), d.info);
+        // Written out of their order: the last first.
+        for (std::size_t n = documents.size(); n-- > 0;)
+            ASSERT_EQ(batch.write(n), "") << documents[n].name;
+        EXPECT_NE(batch.write(0), "");  // once only
+
+        for (const Document& d : documents) {
+            SCOPED_TRACE(d.name);
+            const auto alone = dir_ / "alone" / (std::string(d.name) + ".pdf");
+            ASSERT_EQ(writePdfFile(*d.layout, *d.pages, alone, d.info), "");
+            const auto together = dir_ / "batch" / (std::string(d.name) + ".pdf");
+            auto expected = pdfInfo(alone), got = pdfInfo(together);
+            expected.erase("File size");
+            got.erase("File size");
+            EXPECT_EQ(got, expected);
+            const auto boxes = [](const std::filesystem::path& file) {
+                return kvt::test::commandOutput("pdftotext -bbox " + kvt::test::shellQuote(file.string()) + " -");
+            };
+            EXPECT_EQ(boxes(together), boxes(alone));
+            EXPECT_EQ(pdfText(together), pdfText(alone));
+            const std::string content = kvt::test::firstPageContentDictionary(together);
+            EXPECT_EQ(content.find("/FlateDecode") != std::string::npos, d.info.compress) << content;
+            const std::string fonts = kvt::test::commandOutput("pdffonts " + kvt::test::shellQuote(together.string()));
+            EXPECT_EQ(fonts.find(" no  no "), std::string::npos) << fonts;
+            // The fonts hold a few more glyphs than the document's own, the rest is as small.
+            EXPECT_LT(std::filesystem::file_size(together), std::filesystem::file_size(alone) + 20000);
+        }
+        std::filesystem::remove_all(dir_ / "batch");
+        std::filesystem::remove_all(dir_ / "alone");
+    }
+}
+
+TEST_F(PdfFileTest, ABatchWritesOnlyTheDocumentsAskedForAndReportsEachThatCannotBeWritten)
+{
+    ListReport list;
+    const Pages pages = twoPages(list);
+    std::filesystem::create_directories(dir_ / "taken.pdf");
+    {
+        PdfBatch batch;
+        for (const char* name : {"first.pdf", "taken.pdf", "third.pdf", "never.pdf"})
+            batch.add(list.layout, pages, dir_ / name, {});
+        EXPECT_EQ(batch.write(0), "");
+        EXPECT_NE(batch.write(1), "");
+        EXPECT_EQ(batch.write(2), "");
+        EXPECT_NE(batch.write(9), "");
+    }
+    EXPECT_NE(pdfText(dir_ / "third.pdf").find("Ōtaki Ĳssel"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "taken.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "never.pdf"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3);  // no leftovers
 }
 
 } // namespace
