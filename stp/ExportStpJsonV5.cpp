@@ -206,14 +206,25 @@ StpExportResult ExportStpJsonV5(const StpExportArguments& a)
     const std::string name = stpExportFileName(a.folder, a.runNo, a.yearEnd == 1, Clock::instance().localNow());
     StpExportResult result;
     result.fileName = mapPath(name).string();
-    std::string text;
+    // The payload goes to its file as it is made; it is put in place only once whole and only
+    // when nothing below stops it.
+    FileAppend file(result.fileName);
+    bool begun = false;
     try {
         // The payees' elements are written as they are made: a payload of many thousand payees
-        // never stands in memory as a tree. The company file is read in one read transaction.
+        // never stands in memory, as a tree or as text. The company file is read in one read
+        // transaction.
         const ReadSnapshot snapshot;
         PayloadBuild build(a);
-        text = formatJson(build.root(), JsonStreamedArray{&build.employees(), [&](JsonNode& e) { return build.next(e); },
-                                                          build.payeeCount()});
+        formatJson(build.root(),
+                   JsonStreamedArray{&build.employees(), [&](JsonNode& e) { return build.next(e); }, build.payeeCount()},
+                   [&](std::string_view piece) {
+                       // A file that cannot be written to still has the whole payload made, so
+                       // that a fault in the figures is reported before it.
+                       if (!begun) file.begin(payloadOpening(piece));
+                       begun = true;
+                       file.add(piece);
+                   });
     } catch (const StpAmountTooLarge& tooLarge) {
         result.tooLarge = tooLarge;
     }
@@ -224,7 +235,7 @@ StpExportResult ExportStpJsonV5(const StpExportArguments& a)
         return result;
     }
     if (result.tooLarge) return result;
-    const FileAppendResult appended = appendToFile(result.fileName, text, payloadOpening(text));
+    const FileAppendResult appended = file.finish();
     result.written = appended.ok;
     result.error = appended.error;
     return result;
