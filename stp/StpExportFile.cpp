@@ -68,7 +68,9 @@ bool FileAppend::begin(std::string_view ownStart)
     for (int attempt = 0; attempt < 8; ++attempt) {
         struct stat there {};
         if (::lstat(file_.c_str(), &there) != 0) {
-            if (errno != ENOENT) {
+            // A folder that is not there is told as the file that cannot be opened.
+            struct stat folder {};
+            if (errno != ENOENT || ::stat(file_.has_parent_path() ? file_.parent_path().c_str() : ".", &folder) != 0) {
                 error_ = systemError("cannot open");
                 return false;
             }
