@@ -49,8 +49,10 @@ PreferencesRecord readPreferences()
     return def;
 }
 
+// The payees' rows are read again one at a time as their elements are made: a bureau's rows held
+// whole would take some seventy megabytes beside the payload.
 struct IncludedPayees {
-    std::vector<m_STPScreenRecord> rows;  // include flag 1, in table order
+    std::vector<std::int64_t> positions;  // of the rows with include flag 1, in table order
     std::int64_t count = 0;               // include flag not 0
 };
 
@@ -58,10 +60,11 @@ IncludedPayees readIncludedPayees()
 {
     IncludedPayees included;
     FileUse use(m_STPScreen);
+    const FieldsOnly only(m_STPScreen, MSTPS.INCLUDEFLAG);
     if (m_STPScreen.setRecordOrder() != kNoError) return included;
     while (m_STPScreen.next() == kNoError) {
         if (MSTPS.INCLUDEFLAG != 0) ++included.count;
-        if (MSTPS.INCLUDEFLAG == 1) included.rows.push_back(MSTPS);
+        if (MSTPS.INCLUDEFLAG == 1) included.positions.push_back(m_STPScreen.position());
     }
     return included;
 }
@@ -134,7 +137,7 @@ class PayloadBuild {
 public:
     explicit PayloadBuild(const StpExportArguments& a)
         : a_(a), allowanceData_(m_AllowanceData), deductionData_(m_DeductionData), etpPayments_(m_ETPPayments),
-          empSummary_(m_EmpSummary), empDetail_(m_EmpDetail), def_(readPreferences()), included_(readIncludedPayees()),
+          empSummary_(m_EmpSummary), empDetail_(m_EmpDetail), screen_(m_STPScreen), def_(readPreferences()), included_(readIncludedPayees()),
           payDay_(a.yearEnd == 1 ? std::min(a.yearEndDate, dates::today()) : a.payRunDate)
     {
         StpPayrollDetail detail;
@@ -155,13 +158,15 @@ public:
 
     JsonNode& root() { return root_; }
     JsonNode& employees() { return *employees_; }
-    std::size_t payeeCount() const { return included_.rows.size(); }
+    std::size_t payeeCount() const { return included_.positions.size(); }
 
     // The next included payee's element; false after the last.
     bool next(JsonNode& element)
     {
-        if (nextPayee_ == included_.rows.size()) return false;
-        const m_STPScreenRecord& row = included_.rows[nextPayee_++];
+        if (nextPayee_ == included_.positions.size()) return false;
+        // Read whole, and kept aside: the element's own reads use the table's buffer.
+        if (m_STPScreen.getPosition(included_.positions[nextPayee_++]) != kNoError) m_STPScreen.clear();
+        const m_STPScreenRecord row = MSTPS;
         try {
             element = payeeElement(row, a_, payDay_);
         } catch (StpAmountTooLarge& tooLarge) {
@@ -182,7 +187,7 @@ private:
     };
     const StpExportArguments& a_;
     ExportTables tables_;  // before the uses below
-    FileUse allowanceData_, deductionData_, etpPayments_, empSummary_, empDetail_;
+    FileUse allowanceData_, deductionData_, etpPayments_, empSummary_, empDetail_, screen_;
     PreferencesRecord def_;
     IncludedPayees included_;
     std::int32_t payDay_;
@@ -206,14 +211,25 @@ StpExportResult ExportStpJsonV5(const StpExportArguments& a)
     const std::string name = stpExportFileName(a.folder, a.runNo, a.yearEnd == 1, Clock::instance().localNow());
     StpExportResult result;
     result.fileName = mapPath(name).string();
-    std::string text;
+    // The payload goes to its file as it is made; it is put in place only once whole and only
+    // when nothing below stops it.
+    FileAppend file(result.fileName);
+    bool begun = false;
     try {
         // The payees' elements are written as they are made: a payload of many thousand payees
-        // never stands in memory as a tree. The company file is read in one read transaction.
+        // never stands in memory, as a tree or as text. The company file is read in one read
+        // transaction.
         const ReadSnapshot snapshot;
         PayloadBuild build(a);
-        text = formatJson(build.root(), JsonStreamedArray{&build.employees(), [&](JsonNode& e) { return build.next(e); },
-                                                          build.payeeCount()});
+        formatJson(build.root(),
+                   JsonStreamedArray{&build.employees(), [&](JsonNode& e) { return build.next(e); }, build.payeeCount()},
+                   [&](std::string_view piece) {
+                       // A file that cannot be written to still has the whole payload made, so
+                       // that a fault in the figures is reported before it.
+                       if (!begun) file.begin(payloadOpening(piece));
+                       begun = true;
+                       file.add(piece);
+                   });
     } catch (const StpAmountTooLarge& tooLarge) {
         result.tooLarge = tooLarge;
     }
@@ -224,7 +240,7 @@ StpExportResult ExportStpJsonV5(const StpExportArguments& a)
         return result;
     }
     if (result.tooLarge) return result;
-    const FileAppendResult appended = appendToFile(result.fileName, text, payloadOpening(text));
+    const FileAppendResult appended = file.finish();
     result.written = appended.ok;
     result.error = appended.error;
     return result;

@@ -25,51 +25,6 @@ std::string systemError(const char* step)
     return std::string(step) + ": " + std::strerror(errno);
 }
 
-// Closes the descriptor on every path out.
-struct Descriptor {
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-struct OpenedFile {
-    int fd = -1;
-    bool created = false;  // made by this call, so a failed write removes it again
-    std::string error;
-};
-
-// The payload file itself, never what a link at its name points to, and never a pipe or device:
-// opening either could send the payload elsewhere or wait for a reader that never comes. What
-// stands at the name is looked at before it is opened and again once it is open.
-OpenedFile openPayloadFile(const std::filesystem::path& file)
-{
-    constexpr int kFlags = O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        struct stat there {};
-        if (::lstat(file.c_str(), &there) == 0) {
-            if (!S_ISREG(there.st_mode)) return {-1, false, whyNotARegularFile(there.st_mode)};
-            const int fd = ::open(file.c_str(), kFlags);
-            if (fd < 0)
-                return {-1, false, errno == ELOOP ? whyNotARegularFile(S_IFLNK) : systemError("cannot open")};
-            struct stat opened {};
-            if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-                const std::string why = whyNotARegularFile(opened.st_mode);
-                ::close(fd);
-                return {-1, false, why};
-            }
-            return {fd, false, {}};
-        }
-        if (errno != ENOENT) return {-1, false, systemError("cannot open")};
-        const int fd = ::open(file.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0) return {fd, true, {}};
-        // Another export may have made it in the meantime: that one is looked at afresh.
-        if (errno != EEXIST) return {-1, false, systemError("cannot open")};
-    }
-    return {-1, false, systemError("cannot open")};
-}
-
 bool beginsWith(int fd, std::string_view start)
 {
     if (start.empty()) return true;
@@ -82,24 +37,6 @@ bool beginsWith(int fd, std::string_view start)
         got += std::size_t(n);
     }
     return head == start;
-}
-
-constexpr off_t kNothingWritten = -1;
-
-// Half a document would leave the file unreadable for whoever imports it, and an empty file
-// would pass for an export: a file this call made is removed, any other cut back to `size`
-// (left alone when nothing was written to it).
-std::string takeBack(const std::filesystem::path& file, int fd, bool created, off_t size, std::string error)
-{
-    if (created) {
-        struct stat mine {}, there {};
-        const bool stillMine = ::fstat(fd, &mine) == 0 && ::lstat(file.c_str(), &there) == 0 &&
-                               mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
-        if (stillMine && ::unlink(file.c_str()) == 0) return error;
-        return error + "; the file made for it could not be removed";
-    }
-    if (size != kNothingWritten && ::ftruncate(fd, size) != 0) error += "; the part written could not be taken back";
-    return error;
 }
 
 } // namespace
@@ -117,36 +54,110 @@ std::string stpExportFileName(std::string_view folder, std::int32_t runNo, bool 
     return std::string(rtrimBlanks(folder)) + "\\STPEXPORT_" + held.clip() + ".JSON";
 }
 
-FileAppendResult appendToFile(const std::filesystem::path& file, std::string_view text, std::string_view ownStart)
-{
-    OpenedFile opened = openPayloadFile(file);
-    if (!opened.error.empty()) return {false, opened.error};
-    Descriptor d{opened.fd};
-    // Readers may look at the file meanwhile; another export waits for this one.
-    const auto fail = [&](off_t keep, std::string error) -> FileAppendResult {
-        return {false, takeBack(file, d.fd, opened.created, keep, std::move(error))};
-    };
-    if (::flock(d.fd, LOCK_EX) != 0) return fail(kNothingWritten, systemError("cannot lock"));
-    struct stat before {};
-    if (::fstat(d.fd, &before) != 0) return fail(kNothingWritten, systemError("cannot read its size"));
-    // Someone else's file of that name is never added to.
-    if (!opened.created && !beginsWith(d.fd, ownStart)) return {false, kNotAPayloadFile};
+FileAppend::FileAppend(std::filesystem::path file) : file_(std::move(file)) {}
 
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(d.fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) errno = EIO;
-        if (n <= 0) return fail(before.st_size, systemError("cannot write"));
-        data += n;
-        left -= std::size_t(n);
+FileAppend::~FileAppend()
+{
+    writer_.reset();
+    if (earlier_ >= 0) ::close(earlier_);
+}
+
+bool FileAppend::begin(std::string_view ownStart)
+{
+    // The file at the name is looked at afresh when another export put its own there meanwhile.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        struct stat there {};
+        if (::lstat(file_.c_str(), &there) != 0) {
+            // A folder that is not there is told as the file that cannot be opened.
+            struct stat folder {};
+            if (errno != ENOENT || ::stat(file_.has_parent_path() ? file_.parent_path().c_str() : ".", &folder) != 0) {
+                error_ = systemError("cannot open");
+                return false;
+            }
+            writer_ = std::make_unique<WholeFileWriter>(file_, Placing::KeepExisting);
+            if (writer_->ok()) return true;
+            const WholeFileResult refused = writer_->place();
+            writer_.reset();
+            if (refused.nameTaken) continue;
+            error_ = refused.error;
+            return false;
+        }
+        // The payload file itself, never what a link at its name points to, and never a pipe or
+        // device: reading either could take in someone else's text or wait for a writer that
+        // never comes. What stands at the name is looked at before it is opened and once it is.
+        if (!S_ISREG(there.st_mode)) {
+            error_ = whyNotARegularFile(there.st_mode);
+            return false;
+        }
+        earlier_ = ::open(file_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (earlier_ < 0) {
+            error_ = errno == ELOOP ? whyNotARegularFile(S_IFLNK) : systemError("cannot open");
+            return false;
+        }
+        struct stat opened {};
+        if (::fstat(earlier_, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            error_ = whyNotARegularFile(opened.st_mode);
+            return false;
+        }
+        // Readers may look at the file meanwhile; another export waits for this one.
+        if (::flock(earlier_, LOCK_EX) != 0) {
+            error_ = systemError("cannot lock");
+            return false;
+        }
+        if (::lstat(file_.c_str(), &there) != 0 || there.st_dev != opened.st_dev || there.st_ino != opened.st_ino) {
+            ::close(earlier_);
+            earlier_ = -1;
+            continue;
+        }
+        // Someone else's file of that name is never added to.
+        if (!beginsWith(earlier_, ownStart)) {
+            error_ = kNotAPayloadFile;
+            return false;
+        }
+        writer_ = std::make_unique<WholeFileWriter>(file_, Placing::ReplaceFile);
+        std::string block(std::size_t(1) << 20, '\0');
+        for (off_t at = 0; writer_->ok();) {
+            const ssize_t n = ::pread(earlier_, block.data(), block.size(), at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error_ = systemError("cannot read what it holds");
+                return false;
+            }
+            if (n == 0) return true;
+            writer_->write(std::string_view(block.data(), std::size_t(n)));
+            at += n;
+        }
+        error_ = writer_->place().error;
+        return false;
     }
+    error_ = "cannot open: the file at that name kept being replaced";
+    return false;
+}
+
+void FileAppend::add(std::string_view piece)
+{
+    if (writer_ && error_.empty()) writer_->write(piece);
+}
+
+FileAppendResult FileAppend::finish()
+{
+    if (error_.empty() && !writer_) error_ = "nothing was written";
+    if (!error_.empty()) return {false, error_};
     // The text is on the disk, and so is the file's entry in its folder, before anyone is told it
     // was written (a finalisation empties the year-end tables once it has been).
-    if (::fsync(d.fd) != 0) return fail(before.st_size, systemError("cannot flush it to disk"));
-    if (std::string error = syncFolder(file.parent_path()); !error.empty()) return fail(before.st_size, std::move(error));
-    return {true, {}};
+    const WholeFileResult placed = writer_->place();
+    writer_.reset();
+    if (earlier_ >= 0) ::close(earlier_);
+    earlier_ = -1;
+    if (placed.nameTaken) return {false, "another export made a file of that name meanwhile; this one was not added to it"};
+    return {placed.written, placed.error};
+}
+
+FileAppendResult appendToFile(const std::filesystem::path& file, std::string_view text, std::string_view ownStart)
+{
+    FileAppend append(file);
+    if (append.begin(ownStart)) append.add(text);
+    return append.finish();
 }
 
 } // namespace kvt

@@ -7,10 +7,12 @@
 // share a file, and the second document is appended straight after the first.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/dates/Dates.h"
+#include "platform/fs/FileWrite.h"
 
 namespace kvt {
 
@@ -24,14 +26,36 @@ struct FileAppendResult {
     std::string error;  // the system's reason when not ok
 };
 
-// Adds `text` at the end of `file`, creating it when nothing of that name exists; nothing is
-// written before or after the text. Only a regular file is written, never through a link at the
-// name nor into a pipe or device; a file that was there already is added to only when it begins
-// with `ownStart` (the opening every payload shares), so a file this program did not write is
-// never changed. The file is locked against other writers while it is written, and the text is
-// flushed to disk (the file, then its folder) before the call reports success. A write that
-// fails part-way is taken back: a file that was there keeps exactly what it held, a file made
-// for the text is removed.
+// Adds a text made in pieces at the end of `file`, creating it when nothing of that name exists;
+// nothing is written before or after the text. The file is written afresh under a temporary name
+// in its folder, the earlier documents of a file that was there first, and renamed into place
+// once the whole text is on the disk (the file, then its folder), so the name only ever holds
+// whole documents: a failure, or a text given up part-way (the object dropped without finish()),
+// leaves the file that was there exactly as it was and makes none. Only a regular file is added
+// to, never through a link at the name nor from a pipe or device, and only when it begins with
+// `ownStart` (the opening every payload shares), so a file this program did not write is never
+// changed. A file that was there is locked against other exports until this one is in place.
+class FileAppend {
+public:
+    explicit FileAppend(std::filesystem::path file);
+    FileAppend(const FileAppend&) = delete;
+    FileAppend& operator=(const FileAppend&) = delete;
+    ~FileAppend();
+
+    // Looks at what stands at the name and begins the new file; false (finish() says why) when
+    // the text cannot be added there. Called once, before add().
+    bool begin(std::string_view ownStart);
+    void add(std::string_view piece);
+    FileAppendResult finish();
+
+private:
+    std::filesystem::path file_;
+    int earlier_ = -1;  // the file that was there, locked
+    std::unique_ptr<WholeFileWriter> writer_;
+    std::string error_;
+};
+
+// The whole `text` added at once, as FileAppend does.
 FileAppendResult appendToFile(const std::filesystem::path& file, std::string_view text,
                               std::string_view ownStart);
 

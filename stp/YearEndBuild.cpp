@@ -107,6 +107,10 @@ void YearEndBuild::BuildMemTable()
         window_.postCloseWindow();
         return;
     }
+    // Every pay has its run now, and nothing reads the year's pay-run rows again: a bureau's year
+    // of them takes a hundred megabytes, given back here before the runs' builds and the payload.
+    emptyMemoryTable(*Access.m_StpPayRun);
+    Database::threadMemory()->compact();
     LOC.FULLFILEREPLACEMENT = 0;
     QYearRuns.free();
     for (std::size_t i = 1; QYearPays.get(i); ++i) {

@@ -154,10 +154,14 @@ std::shared_ptr<Database> Database::threadMemory()
         sqlite3* db = openConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, rc);
         auto memory = std::shared_ptr<Database>(new Database(db, ":memory:"));
         memory->threadsOwn_ = true;
+        // Set before the first table, so that compact() can give emptied tables' pages back.
+        memory->exec("PRAGMA auto_vacuum = INCREMENTAL");
         return memory;
     }();
     return perThread;
 }
+
+int Database::compact() { return exec("PRAGMA incremental_vacuum"); }
 
 bool Database::readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
 

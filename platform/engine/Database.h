@@ -54,6 +54,10 @@ public:
 
     // Runs SQL without results; the SQLite result code.
     int exec(const std::string& sql);
+    // Gives back the pages the database's emptied tables left free, which it otherwise keeps for
+    // its own later use; rows keep their positions. A thread's memory database only: the others
+    // are not made for it and keep their pages.
+    int compact();
     std::string lastMessage() const;
 
     // Nested transactions: the outermost is BEGIN IMMEDIATE ... COMMIT, inner ones savepoints.

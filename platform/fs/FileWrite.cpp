@@ -94,74 +94,111 @@ std::string syncFolder(const std::filesystem::path& folder)
     return {};
 }
 
-WholeFileResult writeWholeFile(const std::filesystem::path& file, std::string_view bytes, Placing placing,
-                               mode_t mode)
+WholeFileWriter::WholeFileWriter(const std::filesystem::path& file, Placing placing, mode_t mode)
+    : placing_(placing), name_(file.filename().string())
 {
     const std::filesystem::path parent = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const std::string name = file.filename().string();
-    if (name.empty() || name == "." || name == "..")
-        return {false, false, "no file name was given"};
-    // Every step works in the one folder opened here, even if its path is changed meanwhile.
-    const Descriptor folder{::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (folder.fd < 0)
-        return {false, false, systemError("cannot open its folder")};
-
-    struct stat there {};
-    bool replacing = false;
-    if (::fstatat(folder.fd, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (placing == Placing::KeepExisting)
-            return {false, true, {}};
-        if (!S_ISREG(there.st_mode))
-            return {false, false, whyNotARegularFile(there.st_mode)};
-        replacing = true;
-    } else if (errno != ENOENT) {
-        return {false, false, systemError("cannot open")};
+    if (name_.empty() || name_ == "." || name_ == "..") {
+        failed_.error = "no file name was given";
+        return;
     }
-
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        temporary = temporaryName();
-        fd = ::openat(folder.fd, temporary.c_str(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
-        if (fd < 0 && errno != EEXIST)
+    // Every step works in the one folder opened here, even if its path is changed meanwhile.
+    folder_ = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) {
+        failed_.error = systemError("cannot open its folder");
+        return;
+    }
+    struct stat there {};
+    if (::fstatat(folder_, name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (placing == Placing::KeepExisting) {
+            failed_.nameTaken = true;
+            return;
+        }
+        if (!S_ISREG(there.st_mode)) {
+            failed_.error = whyNotARegularFile(there.st_mode);
+            return;
+        }
+    } else if (errno != ENOENT) {
+        failed_.error = systemError("cannot open");
+        return;
+    }
+    for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
+        temporary_ = temporaryName();
+        fd_ = ::openat(folder_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                       mode);
+        if (fd_ < 0 && errno != EEXIST)
             break;
     }
-    if (fd < 0)
-        return {false, false, systemError("cannot create")};
-    const auto fail = [&](std::string why) -> WholeFileResult {
-        ::unlinkat(folder.fd, temporary.c_str(), 0);
-        return {false, false, std::move(why)};
-    };
-    {
-        const Descriptor written{fd};
-        if (!writeAll(written.fd, bytes))
-            return fail(systemError("cannot write"));
-        // A file replaced keeps the permissions its owner gave it.
-        if (replacing && ::fchmod(written.fd, there.st_mode & 07777) != 0)
-            return fail(systemError("cannot keep its permissions"));
-        if (::fsync(written.fd) != 0)
-            return fail(systemError("cannot flush it to disk"));
+    if (fd_ < 0) {
+        temporary_.clear();
+        failed_.error = systemError("cannot create");
     }
+}
 
-    if (placing == Placing::KeepExisting) {
-        if (renameNoReplace(folder.fd, temporary.c_str(), name.c_str()) != 0) {
+WholeFileWriter::~WholeFileWriter()
+{
+    if (fd_ >= 0) ::close(fd_);
+    if (!temporary_.empty()) ::unlinkat(folder_, temporary_.c_str(), 0);
+    if (folder_ >= 0) ::close(folder_);
+}
+
+WholeFileResult WholeFileWriter::fail(std::string why)
+{
+    if (!temporary_.empty()) ::unlinkat(folder_, temporary_.c_str(), 0);
+    temporary_.clear();
+    failed_ = {false, false, std::move(why)};
+    return failed_;
+}
+
+bool WholeFileWriter::write(std::string_view bytes)
+{
+    if (!ok()) return false;
+    if (writeAll(fd_, bytes)) return true;
+    fail(systemError("cannot write"));
+    return false;
+}
+
+WholeFileResult WholeFileWriter::place()
+{
+    if (!ok()) return failed_;
+    struct stat there {};
+    const bool present = ::fstatat(folder_, name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
+    // A file replaced keeps the permissions its owner gave it.
+    if (placing_ == Placing::ReplaceFile && present) {
+        if (!S_ISREG(there.st_mode)) return fail(whyNotARegularFile(there.st_mode));
+        if (::fchmod(fd_, there.st_mode & 07777) != 0) return fail(systemError("cannot keep its permissions"));
+    }
+    if (::fsync(fd_) != 0) return fail(systemError("cannot flush it to disk"));
+    ::close(fd_);
+    fd_ = -1;
+
+    if (placing_ == Placing::KeepExisting) {
+        if (renameNoReplace(folder_, temporary_.c_str(), name_.c_str()) != 0) {
             const bool taken = errno == EEXIST;
-            WholeFileResult result = fail(taken ? std::string() : systemError("cannot rename into place"));
-            result.nameTaken = taken;
-            return result;
+            fail(taken ? std::string() : systemError("cannot rename into place"));
+            failed_.nameTaken = taken;
+            return failed_;
         }
     } else {
         // rename() replaces the name itself and never writes through a link that was put there
         // after the look above; a folder put there makes it fail.
-        if (::fstatat(folder.fd, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(there.st_mode))
+        if (::fstatat(folder_, name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(there.st_mode))
             return fail(whyNotARegularFile(there.st_mode));
-        if (::renameat(folder.fd, temporary.c_str(), folder.fd, name.c_str()) != 0)
+        if (::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0)
             return fail(systemError("cannot rename into place"));
     }
-    if (::fsync(folder.fd) != 0 && errno != EINVAL)
-        return {false, false, systemError("cannot flush its folder to disk")};
+    temporary_.clear();
+    if (::fsync(folder_) != 0 && errno != EINVAL)
+        return failed_ = {false, false, systemError("cannot flush its folder to disk")};
     return {true, false, {}};
+}
+
+WholeFileResult writeWholeFile(const std::filesystem::path& file, std::string_view bytes, Placing placing,
+                               mode_t mode)
+{
+    WholeFileWriter writer(file, placing, mode);
+    writer.write(bytes);
+    return writer.place();
 }
 
 } // namespace kvt

@@ -31,6 +31,34 @@ struct WholeFileResult {
     std::string error;       // why not written (empty when only the name was taken)
 };
 
+// A file written in pieces as they are made and put in place whole, as writeWholeFile does: the
+// pieces go into a new file under a temporary name in the file's folder, and place() flushes it
+// and renames it to the name given. Until then the name keeps whatever it had; a writer dropped
+// without place() removes its temporary file. `mode` is a new file's permission (less the umask);
+// a file replaced keeps its own.
+class WholeFileWriter {
+public:
+    WholeFileWriter(const std::filesystem::path& file, Placing placing, mode_t mode = 0666);
+    WholeFileWriter(const WholeFileWriter&) = delete;
+    WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+    ~WholeFileWriter();
+
+    // False once the file could not be begun or a piece could not be written; place() says why.
+    bool ok() const { return fd_ >= 0 && failed_.error.empty() && !failed_.nameTaken; }
+    bool write(std::string_view bytes);
+    WholeFileResult place();
+
+private:
+    WholeFileResult fail(std::string why);
+
+    Placing placing_;
+    int folder_ = -1;
+    int fd_ = -1;
+    std::string name_;
+    std::string temporary_;
+    WholeFileResult failed_;
+};
+
 // Writes `bytes` as `file` (its folder must exist). The bytes go first into a new file under a
 // temporary name in the same folder that no other run can take, made without following a link
 // and flushed to disk, and that file is then renamed to the name given, so the file appears

@@ -50,7 +50,14 @@ void appendIndent(std::string& out, int depth) { out.append(static_cast<std::siz
 
 class Formatter {
 public:
-    Formatter(std::string& out, const JsonStreamedArray* streamed) : out_(out), streamed_(streamed) {}
+    struct Pieces {
+        const std::function<void(std::string_view)>* write;
+        std::size_t size;
+    };
+    Formatter(std::string& out, const JsonStreamedArray* streamed, Pieces pieces = {nullptr, 0})
+        : out_(out), streamed_(streamed), pieces_(pieces)
+    {
+    }
 
     void node(const JsonNode& node, int depth)
     {
@@ -101,7 +108,12 @@ private:
             for (std::size_t made = 0; streamed_->next(element); ++made) {
                 const std::size_t before = out_.size();
                 child(element);
-                if (made == 0 && streamed_->expected > 1)
+                if (pieces_.write) {
+                    if (out_.size() >= pieces_.size) {
+                        (*pieces_.write)(out_);
+                        out_.clear();
+                    }
+                } else if (made == 0 && streamed_->expected > 1)
                     out_.reserve(out_.size() + (out_.size() - before) * (streamed_->expected - 1) * 9 / 8);
             }
         }
@@ -112,6 +124,7 @@ private:
 
     std::string& out_;
     const JsonStreamedArray* streamed_;
+    Pieces pieces_;
 };
 
 } // namespace
@@ -164,6 +177,15 @@ std::string formatJson(const JsonNode& root, const JsonStreamedArray& streamed)
     std::string out;
     Formatter(out, &streamed).node(root, 0);
     return out;
+}
+
+void formatJson(const JsonNode& root, const JsonStreamedArray& streamed,
+                const std::function<void(std::string_view piece)>& write, std::size_t pieceSize)
+{
+    std::string out;
+    out.reserve(pieceSize + pieceSize / 4);
+    Formatter(out, &streamed, {&write, pieceSize}).node(root, 0);
+    write(out);
 }
 
 } // namespace kvt

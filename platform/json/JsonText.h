@@ -38,6 +38,11 @@ struct JsonStreamedArray {
     std::size_t expected = 0;
 };
 std::string formatJson(const JsonNode& root, const JsonStreamedArray& streamed);
+// The same text handed to `write` in pieces as it is made, each of at least `pieceSize` bytes
+// but the last, so that not even the text stands in memory whole. The first piece holds
+// everything before the streamed array's second element.
+void formatJson(const JsonNode& root, const JsonStreamedArray& streamed,
+                const std::function<void(std::string_view piece)>& write, std::size_t pieceSize = std::size_t(1) << 20);
 
 // The text of a JSON string without its quotes. Backslash, double quote, "</" (as "<\/"), CR,
 // LF, TAB, backspace and form feed get their short escapes; every other control character is

@@ -6,11 +6,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/dates/Dates.h"
 #include "tests/fixtures/TempDir.h"
@@ -49,6 +52,15 @@ protected:
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
+    }
+
+    // The names in the folder, sorted.
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     TempDir temp_;
@@ -100,6 +112,43 @@ TEST_F(AppendToFile, AWriteThatFailsPartWayLeavesNothingOfIt)
     EXPECT_FALSE(std::filesystem::exists(dir_ / "new.JSON"));
     EXPECT_FALSE(added.ok);
     EXPECT_EQ(read(earlier), kFirst);
+    EXPECT_EQ(entries(), std::vector<std::string>{"earlier.JSON"});
+}
+
+// A payload written in pieces: until it is finished the name holds only the earlier documents,
+// a payload given up part-way leaves them exactly so and makes no file, and a finished one is
+// added whole. No temporary file is left behind either way.
+TEST_F(AppendToFile, APayloadInPiecesAppearsWholeOrNotAtAll)
+{
+    const auto earlier = dir_ / "earlier.JSON";
+    std::ofstream(earlier, std::ios::binary) << kFirst;
+    const std::string pieces[] = {std::string(kOpening), "\"B\" : ", "2\r\n}"};
+    for (const auto& file : {earlier, dir_ / "new.JSON"}) {
+        SCOPED_TRACE(file.filename().string());
+        const bool existed = std::filesystem::exists(file);
+        const std::string before = existed ? read(file) : "";
+        {
+            FileAppend givenUp(file);
+            ASSERT_TRUE(givenUp.begin(kOpening));
+            givenUp.add(pieces[0]);
+            givenUp.add(pieces[1]);
+            EXPECT_EQ(std::filesystem::exists(file), existed);
+            if (existed) EXPECT_EQ(read(file), before);
+        }
+        EXPECT_EQ(std::filesystem::exists(file), existed);
+        if (existed) EXPECT_EQ(read(file), before);
+        EXPECT_EQ(entries(), std::vector<std::string>{"earlier.JSON"});
+
+        FileAppend finished(file);
+        ASSERT_TRUE(finished.begin(kOpening));
+        for (const auto& piece : pieces) finished.add(piece);
+        if (existed) EXPECT_EQ(read(file), before);
+        const FileAppendResult result = finished.finish();
+        EXPECT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(read(file), before + kSecond);
+        std::filesystem::remove(dir_ / "new.JSON");
+    }
+    EXPECT_EQ(entries(), std::vector<std::string>{"earlier.JSON"});
 }
 
 // Whatever stands at the payload's name, only a payload file is added to; anything else is left

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "tests/fixtures/TempDir.h"
 
@@ -136,6 +138,50 @@ TEST(JsonText, AddingToTheWrongKindOfNodeIsRefused)
     JsonNode object = JsonNode::object();
     EXPECT_THROW(array.addString("name", "x"), std::logic_error);
     EXPECT_THROW(object.append(JsonNode::string("x")), std::logic_error);
+}
+
+
+
+// A streamed array handed out in pieces: the pieces make the very text made whole, and each but
+// the last holds at least the size asked for.
+TEST(JsonText, AStreamedArrayInPiecesMakesTheSameText)
+{
+    const auto document = [](JsonNode& root) -> JsonNode& {
+        root.addString("Version", "v5");
+        JsonNode& list = root.addArray("EmployeeData");
+        list.append(JsonNode::object()).addNumber("Id", "0");
+        return list;
+    };
+    const auto streamed = [](JsonNode& list, int& made) {
+        return kvt::JsonStreamedArray{&list, [&made](JsonNode& e) {
+                                          if (made == 5) return false;
+                                          e = JsonNode::object();
+                                          e.addNumber("Id", std::to_string(++made));
+                                          e.addString("Name", std::string(std::size_t(made) * 7, 'n'));
+                                          return true;
+                                      }};
+    };
+    JsonNode whole = JsonNode::object();
+    int madeWhole = 0;
+    JsonNode& wholeList = document(whole);
+    const std::string expected = formatJson(whole, streamed(wholeList, madeWhole));
+
+    for (const std::size_t pieceSize : {std::size_t(1), std::size_t(40), std::size_t(1) << 20}) {
+        SCOPED_TRACE(pieceSize);
+        JsonNode root = JsonNode::object();
+        int made = 0;
+        JsonNode& list = document(root);
+        std::vector<std::string> pieces;
+        formatJson(root, streamed(list, made), [&](std::string_view piece) { pieces.emplace_back(piece); }, pieceSize);
+        std::string joined;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (i + 1 < pieces.size()) EXPECT_GE(pieces[i].size(), pieceSize);
+            joined += pieces[i];
+        }
+        EXPECT_EQ(joined, expected);
+        EXPECT_NE(pieces.front().find("\"Version\""), std::string::npos);
+        if (pieceSize == 1) EXPECT_EQ(pieces.size(), 6u);  // the opening with element 0 and the first, then one a piece
+    }
 }
 
 } // namespace
