@@ -105,6 +105,17 @@ public:
         return std::optional<std::string>(*hit->second.begin());
     }
 
+    std::size_t namesHeld()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (notify_ >= 0 && owner_ == ::getpid())
+            applyReports();
+        std::size_t held = 0;
+        for (const auto& [watch, index] : indexes_)
+            held += index.names.size();
+        return held;
+    }
+
 private:
     // More folders than this are not expected in one run; past it the indexes start afresh.
     static constexpr std::size_t kMostFolders = 256;
@@ -192,11 +203,17 @@ private:
                 if (event->len == 0)
                     continue;
                 const std::string name(event->name);
-                auto& spellings = index->second.names[lowered(name)];
-                if (event->mask & (IN_CREATE | IN_MOVED_TO))
-                    spellings.insert(name);
-                else if (event->mask & (IN_DELETE | IN_MOVED_FROM))
-                    spellings.erase(name);
+                auto& names = index->second.names;
+                if (event->mask & (IN_CREATE | IN_MOVED_TO)) {
+                    names[lowered(name)].insert(name);
+                } else if (event->mask & (IN_DELETE | IN_MOVED_FROM)) {
+                    // A name gone leaves nothing behind: every file is written under a temporary
+                    // name of its own first, and those names would pile up for as long as the
+                    // program runs.
+                    const auto entry = names.find(lowered(name));
+                    if (entry != names.end() && entry->second.erase(name) > 0 && entry->second.empty())
+                        names.erase(entry);
+                }
             }
         }
     }
@@ -282,6 +299,8 @@ std::string trimTrailingBlanks(std::string_view text)
 }
 
 } // namespace
+
+std::size_t folderIndexNamesHeld() { return FolderIndexes::instance().namesHeld(); }
 
 stdfs::path mapPath(std::string_view windowsPath)
 {

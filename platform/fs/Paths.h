@@ -1,6 +1,7 @@
 #pragma once
 // Windows-style paths ("..\Data\Settings.Ini", "C:\Pay\ACME.TPS\!Employee") on the Linux file
 // system.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ namespace kvt {
 // The result is absolute unless the current folder cannot be read; an empty text gives an
 // empty path.
 std::filesystem::path mapPath(std::string_view windowsPath);
+
+// How many names (apart from letter case) the indexes of the folders looked in hold now; it
+// follows what the folders hold, for watching the memory they take.
+std::size_t folderIndexNamesHeld();
 
 // A table inside a multi-table data file is addressed as "<file>\!<table>".
 struct TableAddress {

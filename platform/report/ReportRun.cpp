@@ -165,8 +165,7 @@ PdfCollector* PdfCollector::current() { return currentCollector; }
 void PdfCollector::add(const Layout& layout, const Pages& pages, std::filesystem::path path,
                        const std::string& file, const PdfInfo& info)
 {
-    batch_.add(layout, pages, std::move(path), info);
-    names_.push_back(file);
+    names_.emplace(batch_.add(layout, pages, std::move(path), info), file);
     if (writing_ == Writing::AsQueued && batch_.queued() - nextToWrite_ >= groupSize_)
         finish();
 }
@@ -175,8 +174,10 @@ bool PdfCollector::write(std::size_t number)
 {
     const std::string why = batch_.write(number);
     std::string file;
-    if (number < names_.size())
-        file = std::move(names_[number]);
+    if (const auto name = names_.find(number); name != names_.end()) {
+        file = std::move(name->second);
+        names_.erase(name);
+    }
     if (why.empty())
         return true;
     tellPdfError(file, why);

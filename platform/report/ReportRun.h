@@ -14,6 +14,7 @@
 //                   user has been told, naming the file).
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/report/PdfFile.h"
 #include "platform/report/ProgressWindow.h"
@@ -104,7 +105,8 @@ private:
     Writing writing_;
     std::size_t groupSize_;
     PdfBatch batch_;
-    std::vector<std::string> names_;  // each document's file as the report named it
+    // The file of each document not written yet, as the report named it.
+    std::unordered_map<std::size_t, std::string> names_;
     std::size_t nextToWrite_ = 0;     // AsQueued: every document before it is written
     PdfCollector* outer_;
 };

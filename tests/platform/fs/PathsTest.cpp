@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/fs/FileWrite.h"
 #include "tests/fixtures/TempDir.h"
 
 namespace kvt {
@@ -144,6 +145,26 @@ TEST_F(PathsTest, AFullFolderIsSearchedWithoutRegardToCaseAndKeepsUpWithOtherPro
     shell("mv " + folder + " '" + (root_ / "old").string() + "' && mkdir " + folder + " && touch " + folder + "/Other.PDF");
     EXPECT_EQ(mapPath("..\\pdf\\psum_0_.pdf"), pdf / "psum_0_.pdf");
     EXPECT_EQ(mapPath("..\\pdf\\OTHER.pdf"), pdf / "Other.PDF");
+}
+
+// Every file is written under a temporary name first; a long run writing thousands of files
+// into a folder must not keep one name for each of them.
+TEST_F(PathsTest, TheIndexOfAFolderForgetsTheNamesThatLeaveIt)
+{
+    const stdfs::path pdf = root_ / "PDF";
+    stdfs::create_directories(pdf);
+    touch(pdf / "Kept.PDF");
+    EXPECT_EQ(mapPath("..\\pdf\\kept.pdf"), pdf / "Kept.PDF");
+    const std::size_t before = folderIndexNamesHeld();
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "Pslip_" + std::to_string(i) + ".PDF";
+        ASSERT_TRUE(writeWholeFile(mapPath("..\\pdf\\" + name), "x", Placing::ReplaceFile).error.empty());
+        if (i % 2 == 0)
+            stdfs::remove(pdf / name);
+    }
+    EXPECT_EQ(folderIndexNamesHeld(), before + 150);
+    EXPECT_EQ(mapPath("..\\pdf\\PSLIP_1.pdf"), pdf / "Pslip_1.PDF");
+    EXPECT_EQ(mapPath("..\\pdf\\PSLIP_0.pdf"), pdf / "PSLIP_0.pdf");
 }
 
 TEST(TableAddress, SplitsAtTheTableMark)
