@@ -272,16 +272,18 @@ std::string rebuild(const DamagedFile& damaged, const fs::path& file, RepairWork
 std::string setAside(const fs::path& file, const DamagedFile& damaged, RepairWorkFolder& work, const RepairSteps& steps,
                      fs::path& keptAs)
 {
-    struct stat now {};
-    if (::lstat(file.c_str(), &now) != 0 || !sameFile(now, damaged.stat))
-        return "it was replaced while it was being repaired";
     keptAs = freeNameBeside(file, "damaged");
     // Noted first, so that a start after a stop in the next steps knows which name is the
     // second name of the company's file.
     if (!work.writeFile(keptAsRecordIn(work.path()).filename().string(), keptAs.filename().string()))
         return "no work files could be made beside it (" + work.error() + ")";
     if (std::error_code linked = steps.setAside(file, keptAs)) return "the damaged file could not be set aside (" + linked.message() + ")";
-    return {};
+    // Another file put at the name while this one was read (a copy of a backup, say) is not what
+    // was repaired: its second name goes, and it stays as it is.
+    struct stat kept {}, now {};
+    if (::lstat(keptAs.c_str(), &kept) == 0 && sameFile(kept, damaged.stat)) return {};
+    if (::lstat(file.c_str(), &now) == 0 && sameFile(kept, now)) ::unlink(keptAs.c_str());
+    return "it was replaced while it was being repaired";
 }
 
 } // namespace

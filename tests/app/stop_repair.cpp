@@ -22,13 +22,13 @@ int main(int argc, char** argv)
     const std::string stop = argv[2];
     namespace fs = std::filesystem;
     kvt::RepairSteps steps;
-    steps.setAside = [&](const fs::path& from, const fs::path& to) {
+    steps.setAside = [&, real = steps.setAside](const fs::path& from, const fs::path& to) {
         if (stop == "set-aside") ::raise(SIGKILL);
-        return kvt::linkWithoutReplacing(from, to);
+        return real(from, to);
     };
-    steps.putInPlace = [&](const fs::path& from, const fs::path& to) {
+    steps.putInPlace = [&, real = steps.putInPlace](const fs::path& from, const fs::path& to) {
         if (stop == "put-in-place") ::raise(SIGKILL);
-        const std::error_code placed = kvt::renameReplacing(from, to);
+        const std::error_code placed = real(from, to);
         if (stop == "after") ::raise(SIGKILL);
         return placed;
     };

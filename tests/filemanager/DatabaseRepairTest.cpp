@@ -97,8 +97,8 @@ TEST_P(Repair, LeavesTheFileWholeAndNoWorkFileBehind)
             return real(from, to);
         };
     };
-    const kvt::RepairResult result =
-        kvt::repairDatabase(file_, {step(kvt::linkWithoutReplacing), step(kvt::renameReplacing)});
+    const kvt::RepairSteps real;
+    const kvt::RepairResult result = kvt::repairDatabase(file_, {step(real.setAside), step(real.putInPlace)});
 
     EXPECT_EQ(result.repaired, c.repaired) << result.why;
     EXPECT_EQ(result.healthy, c.healthy) << result.why;
@@ -171,10 +171,10 @@ TEST_F(RepairFile, AWriteIsInTheRepairedFileOrRefusedNeverOnlyInTheFileSetAside)
     ASSERT_EQ(kvt::damagePage(file_, "Pays_BY_EMP"), "");
     int duringEarly = SQLITE_OK, duringNew = SQLITE_OK;
     kvt::RepairSteps steps;
-    steps.setAside = [&](const fs::path& from, const fs::path& to) {
+    steps.setAside = [&, real = steps.setAside](const fs::path& from, const fs::path& to) {
         duringEarly = early.exec("INSERT INTO Employee (NO) VALUES (2)");
         duringNew = Connection(file_, 0).exec("INSERT INTO Employee (NO) VALUES (3)");
-        return kvt::linkWithoutReplacing(from, to);
+        return real(from, to);
     };
     const kvt::RepairResult result = kvt::repairDatabase(file_, steps);
     ASSERT_TRUE(result.repaired) << result.why;
@@ -184,6 +184,29 @@ TEST_F(RepairFile, AWriteIsInTheRepairedFileOrRefusedNeverOnlyInTheFileSetAside)
     EXPECT_EQ(Connection(file_, 0).exec("INSERT INTO Employee (NO) VALUES (5)"), SQLITE_OK);
     EXPECT_EQ(employees(file_), "1,5");
     EXPECT_EQ(employees(result.keptAs), "1");
+}
+
+// A file put at the name while the damaged one was read (a backup copied over it) is not what was
+// repaired: it stays at the name as it is, and nothing is kept under a second name.
+TEST_F(RepairFile, AFileReplacedWhileItIsRepairedStaysAsItIs)
+{
+    ASSERT_EQ(kvt::damagePage(file_, "Pays_BY_EMP"), "");
+    const fs::path backup = temp_ / "backup";
+    std::ofstream(backup).flush();
+    ASSERT_EQ(kvt::runCompanySql(backup, "CREATE TABLE Employee (RecordNo INTEGER PRIMARY KEY, NO INTEGER);"), "");
+    const std::string restored = kvt::fileBytes(backup);
+    kvt::RepairSteps steps;
+    steps.setAside = [&, real = steps.setAside](const fs::path& from, const fs::path& to) {
+        fs::rename(backup, file_);
+        return real(from, to);
+    };
+
+    const kvt::RepairResult result = kvt::repairDatabase(file_, steps);
+
+    EXPECT_FALSE(result.repaired);
+    EXPECT_EQ(result.why, "it was replaced while it was being repaired");
+    EXPECT_EQ(kvt::fileBytes(file_), restored);
+    EXPECT_EQ(namesIn(temp_.path()), (std::set<std::string>{"ACME.TPS"}));
 }
 
 // A program that is reading the file when Fix starts keeps it: Fix waits a while for it, then

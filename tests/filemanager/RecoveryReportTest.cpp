@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Employee numbers run from 1, a pay's employee number to 9999; a number field holds no text.
         ReportCase{"recovered rows that fail their fields' checks",
                    "CREATE TABLE Employee (RecordNo INTEGER PRIMARY KEY, NO INTEGER);"
-                   "INSERT INTO Employee (NO) VALUES (1), (0), ('3a');"
+                   "INSERT INTO Employee (NO) VALUES (1), ('3a'), (0);"
                    "CREATE TABLE PaysFile (RecordNo INTEGER PRIMARY KEY, EMPLOYEE_NO INTEGER);"
                    "INSERT INTO PaysFile (EMPLOYEE_NO) VALUES (5), (12345);"
                    "CREATE TABLE Notes (RecordNo INTEGER PRIMARY KEY, NO INTEGER);"
