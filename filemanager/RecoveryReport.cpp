@@ -23,6 +23,8 @@ class ReadOnlyDatabase {
 public:
     explicit ReadOnlyDatabase(const std::filesystem::path& file)
     {
+        // An empty name would open a new temporary database, not "no file".
+        if (file.empty()) return;
         // Used by this thread alone: SQLite need not lock the connection for every value read.
         if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
             sqlite3_close(db_);
@@ -234,7 +236,8 @@ RecoveryReport compareRecovery(const std::filesystem::path& damaged, const std::
 
 std::string repairOutcomeText(const std::string& name, const RecoveryReport& report, const std::string& keptAs)
 {
-    const std::string kept = "The damaged file has been kept as " + keptAs + " beside it.";
+    const std::string kept = keptAs.empty() ? std::string("The damaged file is not beside it any more.")
+                                            : "The damaged file has been kept as " + keptAs + " beside it.";
     if (report.complete()) return "The file " + name + " has been repaired. " + kept;
     return "The file " + name + " has been rebuilt from what could still be read, but not all of it was recovered:|" +
            report.doubtLines() +

@@ -39,8 +39,8 @@ struct RecoveryReport {
 RecoveryReport compareRecovery(const std::filesystem::path& damaged, const std::filesystem::path& repaired);
 
 // The closing words of a repair whose file `name` was rebuilt, the damaged file kept as `keptAs`
-// (a name beside it): "has been repaired" only when nothing was lost or is in doubt; otherwise
-// every table in doubt, what to check, and where the damaged file is.
+// (a name beside it; empty when it is gone): "has been repaired" only when nothing was lost or is
+// in doubt; otherwise every table in doubt, what to check, and where the damaged file is.
 std::string repairOutcomeText(const std::string& name, const RecoveryReport& report, const std::string& keptAs);
 
 } // namespace kvt

@@ -106,6 +106,17 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     true, "repaired", {"ACME.TPS", "ACME.TPS.damaged"},
                     kMissing + "The repaired file it had checked has been put in its place. " + kLost, true},
+        StoppedCase{"the name missing, the repaired file in the folder and the damaged file gone",
+                    [](const Files& f, const fs::path&, const fs::path& r) {
+                        fs::copy_file(r, f.work() / "ACME.TPS.repaired");
+                    },
+                    true, "repaired", {"ACME.TPS"},
+                    kMissing + "The repaired file it had checked has been put in its place. The file ACME.TPS has been "
+                               "rebuilt from what could still be read, but not all of it was recovered:|Pays: 8 rows "
+                               "recovered; how many it held before cannot be counted|The figures of these tables must be "
+                               "checked against a backup before the next tax-office report. The damaged file is not "
+                               "beside it any more.",
+                    true},
         StoppedCase{"the name missing and the repaired file not sound",
                     [](const Files& f, const fs::path& d, const fs::path&) {
                         fs::copy_file(d, f.kept());
