@@ -3,11 +3,15 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 
+#include "app/CommandLine.h"
 #include "app/FileUpgradeRegistration.h"
 #include "app/Launcher.h"
 #include "app/NetLogging.h"
 #include "data/Dictionary.h"
 #include "filemanager/RuntimeFileManager.h"
+#include "filemanager/StoppedRepair.h"
+#include "platform/fs/Paths.h"
+#include "platform/text/FixedString.h"
 #include "platform/upgrade/FileUpgradeKit.h"
 #include "data/Globals.h"
 #include "data/ProgramSettings.h"
@@ -26,14 +30,27 @@ void installEndSessionAnswers()
     }
 }
 
+// The company file's name may be missing, or the file have a second name, after a repair that
+// was stopped part way: that is settled before anything reads the file. True when the file now
+// at the name lacks rows or holds rows in doubt.
+bool settleStoppedRepairOfCompany(std::string_view commandLineText)
+{
+    if (rtrimBlanks(commandLineText).empty() || selectEarlyJob(commandLineText) != Job::None) return false;
+    const std::string given(rtrimBlanks(commandLineFields(commandLineText)[1]));
+    if (given.empty()) return false;
+    const std::filesystem::path file = mapPath(given);
+    return repairMayHaveStopped(file) && tellStoppedRepairs(file, given);
+}
+
 } // namespace
 
-void ProgramMain(std::string_view commandLineText)
+int ProgramMain(std::string_view commandLineText)
 {
     HelpFileName = "kvtguide.chm";
     ProgramErrors.status().reset();
     ProgramSettings.open(".\\KVTAPP.INI");
     InitDictionary();
+    bool dataInDoubt = settleStoppedRepairOfCompany(commandLineText);
 
     const bool netLog = netLoggingOn(commandLineText);
     if (netLog) writeNetStartBanner();
@@ -42,7 +59,7 @@ void ProgramMain(std::string_view commandLineText)
     if (!recordedBadFile().empty()) {
         // The manager reaches the company's files only once their names are composed.
         applyCommandLine(commandLineText);
-        RuntimeFileManager();
+        if (!RuntimeFileManager()) dataInDoubt = true;
     }
 
     installEndSessionAnswers();
@@ -51,6 +68,7 @@ void ProgramMain(std::string_view commandLineText)
 
     if (netLog) writeNetClosingBanner();
     ProgramSettings.close();
+    return dataInDoubt ? 1 : 0;
 }
 
 } // namespace kvt

@@ -20,8 +20,8 @@ int main(int argc, char** argv)
         kvt::quietPlatformNoise();
     QApplication app(argc, argv);
     kvt::UiSetup uiSetup;
-    kvt::ProgramMain(text);
+    const int status = kvt::ProgramMain(text);
     // The main thread ends here: its dictionary goes, closing what the jobs left open.
     kvt::KillDictionary();
-    return 0;
+    return status;
 }

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "data/FileList.h"
+#include "platform/text/Text.h"
+
 namespace kvt {
 
 std::string EmployeeFileName;
@@ -109,6 +112,23 @@ void composeFileNames(std::string_view companyFilePath, std::string_view dataFol
     const std::string company(companyFilePath), folder(dataFolder);
     for (const auto& rule : fileNameRules())
         *rule.variable = rule.companyTable ? company + "\\!" + rule.name : folder + rule.name;
+}
+
+const FileDecl* companyTableFile(std::string_view table)
+{
+    auto same = [](std::string_view a, std::string_view b) { return upper(a) == upper(b); };
+    // A second declaration over a table (a buffer of its own) checks the same columns; the one
+    // named after the table is taken where there are two.
+    const FileDecl* found = nullptr;
+    for (const FileDecl* decl : allFileDecls()) {
+        if (!decl->userData) continue;
+        std::string_view stored = decl->label;
+        for (const auto& rule : fileNameRules())
+            if (rule.variable == decl->nameVariable && rule.companyTable) stored = rule.name;
+        if (!same(stored, table)) continue;
+        if (!found || same(decl->label, table)) found = decl;
+    }
+    return found;
 }
 
 } // namespace kvt

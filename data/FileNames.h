@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/Declaration.h"
+
 namespace kvt {
 
 extern std::string EmployeeFileName;
@@ -52,5 +54,11 @@ extern std::string StpPayRun_EFYFileName;
 // Sets every variable: a table of the company file is the company file's name, "\!" and the
 // table's name; a separate file is the data folder followed by the file's name.
 void composeFileNames(std::string_view companyFilePath, std::string_view dataFolder);
+
+// The data file of the company's own data whose records are the table `table` of a company
+// database (the company file, or a separate file beside it), by the table's stored name without
+// regard to case; nullptr for a table that no data file declares. The file-name variables need
+// not be set.
+const FileDecl* companyTableFile(std::string_view table);
 
 } // namespace kvt

@@ -1,5 +1,6 @@
 #include "filemanager/DatabaseRepair.h"
 
+#include "filemanager/RepairWorkFolder.h"
 #include "platform/fs/FileWrite.h"
 
 #include <QProcess>
@@ -9,7 +10,6 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace kvt {
 
@@ -27,6 +28,8 @@ namespace {
 // The recovery reads the whole file; a large company takes minutes, never an hour.
 constexpr int kRecoveryLimitMs = 60 * 60 * 1000;
 constexpr int kStartLimitMs = 60 * 1000;
+
+std::string systemError() { return std::strerror(errno); }
 
 // A name beside `file` that nothing has yet: "<name>.<tag>", then "<name>.<tag>2", ...
 fs::path freeNameBeside(const fs::path& file, const std::string& tag)
@@ -39,53 +42,6 @@ fs::path freeNameBeside(const fs::path& file, const std::string& tag)
     }
 }
 
-std::string workFolderPrefix(const fs::path& file) { return "." + file.filename().string() + ".fix-"; }
-
-// The repair's own folder beside the file, readable by the owner only, locked while the repair
-// lives (so that a later start tells a killed repair's folder from one at work) and removed with
-// everything in it on every way out.
-class WorkFolder {
-public:
-    explicit WorkFolder(const fs::path& file)
-    {
-        std::string pattern = (file.parent_path() / (workFolderPrefix(file) + "XXXXXX")).string();
-        if (!::mkdtemp(pattern.data())) {
-            error_ = std::strerror(errno);
-            return;
-        }
-        path_ = pattern;
-        fd_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) error_ = std::strerror(errno);
-    }
-    ~WorkFolder()
-    {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-        if (fd_ >= 0) ::close(fd_);
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-
-    const std::string& error() const { return error_; }
-    // An empty file of the folder, made here and never through a link.
-    fs::path newFile(const std::string& name)
-    {
-        const fs::path p = path_ / name;
-        const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            error_ = std::strerror(errno);
-            return {};
-        }
-        ::close(fd);
-        return p;
-    }
-
-private:
-    fs::path path_;
-    int fd_ = -1;
-    std::string error_;
-};
-
 struct Health {
     enum Kind { Healthy, Damaged, Unreadable } kind = Unreadable;
     std::string text;
@@ -93,18 +49,13 @@ struct Health {
 
 bool damagedStorage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
 
-// SQLite's integrity check of the file. A file another program holds, or one that cannot be
-// read at all, is neither healthy nor known to be damaged.
-Health healthOf(const fs::path& file)
+// SQLite's integrity check of the database `db` has open. A file that cannot be read at all is
+// neither healthy nor known to be damaged.
+Health healthOf(sqlite3* db, int rc)
 {
     Health health;
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
-        rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
-    }
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
     std::string answer;
     while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(st, 0);
@@ -119,6 +70,15 @@ Health healthOf(const fs::path& file)
         health.text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     }
     sqlite3_finalize(st);
+    return health;
+}
+
+Health healthOf(const fs::path& file)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (db) sqlite3_busy_timeout(db, kRepairHoldWaitMs);
+    Health health = healthOf(db, rc);
     sqlite3_close(db);
     return health;
 }
@@ -137,6 +97,45 @@ int tableCount(const fs::path& file)
     sqlite3_close(db);
     return count;
 }
+
+// The file had alone, through SQLite's own exclusive lock, which every SQLite connection, in
+// this program or another, must pass to read or write it. A file SQLite cannot open as a database
+// at all cannot be written by any of them either, so it needs no hold.
+class ExclusiveHold {
+public:
+    enum class State { Held, NotADatabase, InUse, Failed };
+
+    explicit ExclusiveHold(const fs::path& file)
+    {
+        int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db_, kRepairHoldWaitMs);
+            rc = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        }
+        if (rc == SQLITE_OK) state_ = State::Held;
+        else if (damagedStorage(rc)) state_ = State::NotADatabase;
+        else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) state_ = State::InUse;
+        else why_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    }
+    ~ExclusiveHold()
+    {
+        // Nothing was written: ending the transaction only lets go of the lock.
+        if (state_ == State::Held) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    ExclusiveHold(const ExclusiveHold&) = delete;
+    ExclusiveHold& operator=(const ExclusiveHold&) = delete;
+
+    State state() const { return state_; }
+    const std::string& why() const { return why_; }
+    // The check runs on the held connection: any other would wait for the lock.
+    Health health() const { return healthOf(db_, SQLITE_OK); }
+
+private:
+    sqlite3* db_ = nullptr;
+    State state_ = State::Failed;
+    std::string why_;
+};
 
 // Runs the recovery program to its end; an empty text when it succeeded.
 std::string run(const QStringList& arguments, const fs::path& input, const fs::path& output)
@@ -173,16 +172,130 @@ void keepWhatWasRead(const fs::path& script)
     writeWholeFile(script, text, Placing::ReplaceFile, 0600);
 }
 
-bool digitsOnly(const std::string& s)
+// Copies every byte of the open file `from` into the empty file `to`; empty when done.
+std::string copyBytes(int from, const fs::path& to)
 {
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
+    const int out = ::open(to.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (out < 0) return systemError();
+    std::vector<char> buffer(1 << 20);
+    std::string why;
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(from, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || (n > 0 && !writeAll(out, std::string_view(buffer.data(), std::size_t(n))))) {
+            why = systemError();
+            break;
+        }
+        if (n == 0) break;
+        at += n;
+    }
+    ::close(out);
+    return why;
+}
+
+// Flushes a file's bytes to the disk; empty when done.
+std::string flushFile(const fs::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return systemError();
+    const bool flushed = ::fsync(fd) == 0;
+    std::string why = flushed ? std::string() : systemError();
+    ::close(fd);
+    return why;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The damaged file open for reading, and what it is: a regular file (never through a link) that
+// SQLite does not keep in write-ahead-log mode, whose log file it would share, by name, with the
+// file put in its place.
+struct DamagedFile {
+    int fd = -1;
+    struct stat stat {};
+    std::string why;
+
+    explicit DamagedFile(const fs::path& file)
+    {
+        fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 || ::fstat(fd, &stat) != 0 || !S_ISREG(stat.st_mode)) {
+            why = "there is no file " + file.string();
+            return;
+        }
+        unsigned char header[20] = {};
+        if (::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header) &&
+            std::memcmp(header, "SQLite format 3", 16) == 0 && (header[18] == 2 || header[19] == 2))
+            why = "it is kept in SQLite's write-ahead-log mode, in which it cannot be set aside safely; switch it "
+                  "back with sqlite3 " + file.filename().string() + " 'PRAGMA journal_mode=DELETE' while no other "
+                  "program has it open, then try again";
+    }
+    ~DamagedFile()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    DamagedFile(const DamagedFile&) = delete;
+    DamagedFile& operator=(const DamagedFile&) = delete;
+};
+
+// Makes the repaired file in the work folder from a copy of the damaged one; empty when it
+// passes its checks.
+std::string rebuild(const DamagedFile& damaged, const fs::path& file, RepairWorkFolder& work, fs::path& copy,
+                    fs::path& fresh)
+{
+    const std::string name = file.filename().string();
+    copy = work.newFile(name + ".copy");
+    const fs::path script = work.newFile(name + ".recover.sql");
+    fresh = work.newFile(name + ".repaired");
+    if (copy.empty() || script.empty() || fresh.empty()) return "no work files could be made beside it (" + work.error() + ")";
+    if (std::string why = copyBytes(damaged.fd, copy); !why.empty()) return "it could not be read (" + why + ")";
+    // ".recover" writes SQL that rebuilds whatever it can reach page by page; a shell built
+    // without the page reader it needs falls back to ".dump", which reads every table past a
+    // damaged page from both ends. Both keep each row's record number.
+    const QString source = QString::fromStdString(copy.string());
+    std::string why = run({source, ".recover"}, {}, script);
+    if (!why.empty()) {
+        why = run({source, ".dump --preserve-rowids"}, {}, script);
+        if (why.empty()) keepWhatWasRead(script);
+    }
+    if (why.empty()) why = run({QString::fromStdString(fresh.string())}, script, {});
+    if (!why.empty()) return why;
+    if (const Health repaired = healthOf(fresh); repaired.kind != Health::Healthy)
+        return "the recovered file fails its integrity check: " + repaired.text;
+    if (tableCount(fresh) == 0) return "not one table could be read from it: it may not be a company data file at all";
+    // The repaired file is the company's file from now on: it takes the damaged one's
+    // permissions, and is on the disk before any name leads to it.
+    if (::chmod(fresh.c_str(), damaged.stat.st_mode & 07777) != 0) return "the repaired file could not be given its permissions (" + systemError() + ")";
+    if (std::string flushed = flushFile(fresh); !flushed.empty()) return "the repaired file could not be flushed to disk (" + flushed + ")";
+    return {};
+}
+
+// Gives the damaged file its kept name, the company's name keeping it meanwhile; empty when done.
+std::string setAside(const fs::path& file, const DamagedFile& damaged, RepairWorkFolder& work, const RepairSteps& steps,
+                     fs::path& keptAs)
+{
+    keptAs = freeNameBeside(file, "damaged");
+    // Noted first, so that a start after a stop in the next steps knows which name is the
+    // second name of the company's file.
+    if (!work.writeFile(keptAsRecordIn(work.path()).filename().string(), keptAs.filename().string()))
+        return "no work files could be made beside it (" + work.error() + ")";
+    if (std::error_code linked = steps.setAside(file, keptAs)) return "the damaged file could not be set aside (" + linked.message() + ")";
+    // Another file put at the name while this one was read (a copy of a backup, say) is not what
+    // was repaired: its second name goes, and it stays as it is.
+    struct stat kept {}, now {};
+    if (::lstat(keptAs.c_str(), &kept) == 0 && sameFile(kept, damaged.stat)) return {};
+    if (::lstat(file.c_str(), &now) == 0 && sameFile(kept, now)) ::unlink(keptAs.c_str());
+    return "it was replaced while it was being repaired";
 }
 
 } // namespace
 
 std::string recoveryProgram() { return "sqlite3"; }
+
+bool isSoundDatabase(const fs::path& file)
+{
+    struct stat st {};
+    return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && healthOf(file).kind == Health::Healthy &&
+           tableCount(file) > 0;
+}
 
 std::error_code moveWithoutReplacing(const fs::path& from, const fs::path& to)
 {
@@ -198,15 +311,39 @@ std::error_code moveWithoutReplacing(const fs::path& from, const fs::path& to)
     return {};
 }
 
-RepairResult repairDatabase(const fs::path& file, const MoveFile& move)
+std::error_code linkWithoutReplacing(const fs::path& from, const fs::path& to)
+{
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) != 0) return {errno, std::generic_category()};
+    return {};
+}
+
+std::error_code renameReplacing(const fs::path& from, const fs::path& to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0) return {errno, std::generic_category()};
+    return {};
+}
+
+RepairResult repairDatabase(const fs::path& file, const RepairSteps& steps)
 {
     RepairResult result;
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::symlink_status(file, ec))) {
-        result.why = "there is no file " + file.string();
+    const DamagedFile damaged(file);
+    if (!damaged.why.empty()) {
+        result.why = damaged.why;
         return result;
     }
-    const Health health = healthOf(file);
+    const ExclusiveHold hold(file);
+    if (hold.state() == ExclusiveHold::State::InUse) {
+        result.why = "another program is using it, and did not let go of it within " +
+                     std::to_string(kRepairHoldWaitMs / 1000) +
+                     " seconds; close the payroll program and every other program that has the file open, then try "
+                     "again";
+        return result;
+    }
+    if (hold.state() == ExclusiveHold::State::Failed) {
+        result.why = "it could not be had alone for the repair (" + hold.why() + ")";
+        return result;
+    }
+    const Health health = hold.state() == ExclusiveHold::State::Held ? hold.health() : healthOf(file);
     if (health.kind == Health::Healthy) {
         result.healthy = true;
         return result;
@@ -215,81 +352,34 @@ RepairResult repairDatabase(const fs::path& file, const MoveFile& move)
         result.why = "it could not be checked (" + health.text + "); make sure no one else is using it";
         return result;
     }
-    WorkFolder work(file);
+    RepairWorkFolder work(file);
     if (!work.error().empty()) {
         result.why = "no work files could be made beside it (" + work.error() + ")";
         return result;
     }
-    const fs::path script = work.newFile(file.filename().string() + ".recover.sql");
-    const fs::path fresh = work.newFile(file.filename().string() + ".repaired");
-    if (script.empty() || fresh.empty()) {
-        result.why = "no work files could be made beside it (" + work.error() + ")";
-        return result;
-    }
-    // The damaged file is only read. ".recover" writes SQL that rebuilds whatever it can reach
-    // page by page; a shell built without the page reader it needs falls back to ".dump", which
-    // reads every table past a damaged page from both ends.
-    const QString damaged = QString::fromStdString(file.string());
-    result.why = run({damaged, ".recover"}, {}, script);
-    if (!result.why.empty()) {
-        result.why = run({damaged, ".dump"}, {}, script);
-        if (result.why.empty()) keepWhatWasRead(script);
-    }
-    if (result.why.empty()) result.why = run({QString::fromStdString(fresh.string())}, script, {});
-    if (result.why.empty()) {
-        const Health repaired = healthOf(fresh);
-        if (repaired.kind != Health::Healthy) result.why = "the recovered file fails its integrity check: " + repaired.text;
-        else if (tableCount(fresh) == 0) result.why = "not one table could be read from it: it may not be a company data file at all";
-    }
+    fs::path copy, fresh;
+    result.why = rebuild(damaged, file, work, copy, fresh);
     if (!result.why.empty()) return result;
-    // The repaired file is the company's file from now on: it takes the damaged one's permissions.
-    fs::permissions(fresh, fs::status(file, ec).permissions(), ec);
+    result.recovered = compareRecovery(copy, fresh);
 
-    const fs::path keptAs = freeNameBeside(file, "damaged");
-    if (std::error_code moved = move(file, keptAs)) {
-        result.why = "the damaged file could not be set aside (" + moved.message() + ")";
+    fs::path keptAs;
+    result.why = setAside(file, damaged, work, steps, keptAs);
+    if (!result.why.empty()) return result;
+    if (std::error_code placed = steps.putInPlace(fresh, file)) {
+        // The kept name is only a second name of the company's file: it goes, and the file is
+        // as it was.
+        struct stat kept {}, now {};
+        if (::lstat(keptAs.c_str(), &kept) == 0 && ::lstat(file.c_str(), &now) == 0 && sameFile(kept, now))
+            ::unlink(keptAs.c_str());
+        result.why = "the repaired file could not take its place (" + placed.message() + ")";
         return result;
     }
-    if (std::error_code moved = move(fresh, file)) {
-        // Put the damaged file back where it was rather than leave no file at all.
-        const std::error_code back = move(keptAs, file);
-        result.why = "the repaired file could not take its place (" + moved.message() + ")";
-        if (back) result.why += ", and the damaged file could not be put back: it lies at " + keptAs.string();
-        return result;
-    }
+    // The rename is done; a folder that cannot be flushed leaves it to the file system's own
+    // time, and the repair stands.
+    syncFolder(file.parent_path().empty() ? fs::path(".") : file.parent_path());
     result.keptAs = keptAs;
     result.repaired = true;
-    result.why.clear();
     return result;
-}
-
-void removeRepairLeftovers(const fs::path& file)
-{
-    std::error_code ec;
-    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    const std::string name = file.filename().string();
-    const std::string prefix = workFolderPrefix(file);
-    std::vector<fs::path> leftovers;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-        const std::string entryName = entry.path().filename().string();
-        const fs::file_status status = entry.symlink_status(ec);
-        if (entryName.rfind(prefix, 0) == 0 && fs::is_directory(status)) {
-            leftovers.push_back(entry.path());
-            continue;
-        }
-        // Earlier repairs left their work files beside the file itself.
-        for (const std::string tag : {".recover.sql", ".repaired"})
-            if (entryName.rfind(name + tag, 0) == 0 && digitsOnly(entryName.substr(name.size() + tag.size())) &&
-                fs::is_regular_file(status))
-                fs::remove(entry.path(), ec);
-    }
-    for (const fs::path& p : leftovers) {
-        const int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) continue;
-        // A repair at work holds its folder's lock.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) fs::remove_all(p, ec);
-        ::close(fd);
-    }
 }
 
 } // namespace kvt

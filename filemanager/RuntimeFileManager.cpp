@@ -16,6 +16,7 @@
 #include "filemanager/DatabaseRepair.h"
 #include "filemanager/FileMaintenance.h"
 #include "filemanager/FileManagerProgress.h"
+#include "filemanager/StoppedRepair.h"
 #include "platform/fs/Paths.h"
 #include "platform/text/FixedString.h"
 #include "platform/ui/UiService.h"
@@ -109,18 +110,19 @@ RuntimeFileManagerWindow::RuntimeFileManagerWindow() : WindowBase("RuntimeFileMa
     layout->addLayout(column);
     fillList();
     setButtons();
-    removeLeftoversOfKilledRepairs();
+    settleStoppedRepairs();
 }
 
-// A repair that was killed leaves its work files (company data as SQL among them) beside the
-// file; they go at the next start.
-void RuntimeFileManagerWindow::removeLeftoversOfKilledRepairs()
+// A repair that was stopped leaves its work files (company data as SQL among them) beside the
+// file, and may not have told what it recovered; both are settled at the next start.
+void RuntimeFileManagerWindow::settleStoppedRepairs()
 {
     std::set<std::string> done;
     for (const FileListRow& r : rows_) {
         DataFile* file = dataFile(r.fileName);
         const std::string name = file ? storageNameOf(*file) : std::string();
         if (name.empty() || !done.insert(databasePathOf(name)).second) continue;
+        if (tellStoppedRepairs(databasePathOf(name), diskNameOf(name))) dataInDoubt_ = true;
         removeRepairLeftovers(databasePathOf(name));
     }
 }
@@ -370,16 +372,22 @@ void RuntimeFileManagerWindow::repair(int row, DataFile& file)
         return;
     }
     if (recorded) clearRecordedBadFile();
-    ui().message("The file " + name + " has been repaired. The damaged file has been kept as " +
-                     result.keptAs.filename().string() + " beside it.",
-                 "Information", Icon::Information);
+    const std::string outcome = repairOutcomeText(name, result.recovered, result.keptAs.filename().string());
+    echoToStandardError(outcome);
+    if (result.recovered.complete()) {
+        ui().message(outcome, "Information", Icon::Information);
+    } else {
+        dataInDoubt_ = true;
+        ui().message(outcome, "Warning", Icon::Exclamation);
+    }
     (void)row;
 }
 
-void RuntimeFileManager()
+bool RuntimeFileManager()
 {
     RuntimeFileManagerWindow window;
     window.runModal();
+    return !window.dataInDoubt();
 }
 
 } // namespace kvt

@@ -36,6 +36,9 @@ public:
     // Runs one action ("Build", "Pack", "Release", "Fix", "Freshen", "Info", "Create") over the
     // tagged rows; returns when the progress window has closed.
     void runAction(const std::string& action);
+    // A Fix, or the settling of one that was stopped, left a file that lacks rows or holds rows
+    // in doubt (the user has been told which).
+    bool dataInDoubt() const { return dataInDoubt_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,7 +51,7 @@ private:
     void flip(int row);
     void tagAll(bool tagged);
     void askAboutBadFile();
-    void removeLeftoversOfKilledRepairs();
+    void settleStoppedRepairs();
 
     // The action loop, one file per next-file event.
     void nextFile();
@@ -72,9 +75,10 @@ private:
     int position_ = -1;
     bool cancelled_ = false;
     std::set<std::string> packed_;  // the databases this run of Pack has packed
+    bool dataInDoubt_ = false;
 };
 
-// The manager, run modally.
-void RuntimeFileManager();
+// The manager, run modally. False when a file it repaired lacks rows or holds rows in doubt.
+bool RuntimeFileManager();
 
 } // namespace kvt

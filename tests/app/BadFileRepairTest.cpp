@@ -1,13 +1,22 @@
 // The real program meets a damaged company file: the file is recorded, the next start opens the
 // data-file manager, which asks about it, and Fix recovers every row while keeping the damaged
-// file beside the repaired one; the job of the command line then runs on the repaired file.
+// file beside the repaired one; the job of the command line then runs on the repaired file. A Fix
+// that loses rows says which and how many and ends the run with exit status 1; one stopped part
+// way leaves the company file at its name, and the next start settles what it left; a file
+// another program holds is not repaired.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "platform/ini/IniFile.h"
 #include "tests/fixtures/FileBytes.h"
@@ -33,7 +42,7 @@ struct RepairCase {
 
 void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.what; }
 
-class BadFileRepair : public ::testing::TestWithParam<RepairCase> {
+class SampleCopy : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -46,6 +55,8 @@ protected:
     fs::path dir_ = temp_.path();
     fs::path company_ = dir_ / "work" / kCompany;
 };
+
+class BadFileRepair : public SampleCopy, public ::testing::WithParamInterface<RepairCase> {};
 
 TEST_P(BadFileRepair, TheDamagedFileIsRecordedAndTheNextStartOffersToFixIt)
 {
@@ -102,5 +113,182 @@ INSTANTIATE_TEST_SUITE_P(
         for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
+
+// The second start's answers from the question about the recorded file through a Fix of the pays
+// that loses rows, then Close.
+constexpr const char* kFixThePays = "answer \"Warning\" Yes\nanswer \"Information\" Ok\n"
+                                    "accept ?LISTQUEUE 20\npress ?FIX\nanswer \"Warning\" Yes\nanswer \"Warning\" Ok\n"
+                                    "press ?DONE\n";
+
+std::string count(const fs::path& file, const std::string& table)
+{
+    return kvt::companyValue(file, "SELECT count(*) FROM " + table);
+}
+
+std::string sampleFile() { return (fs::path(KVT_BINARY_DIR) / "sample" / kCompany).string(); }
+
+// What a Fix that lost the rows of a page of pays says: the table and its rows before and after,
+// what to check before the next report, and the kept file; never that the file is repaired.
+std::string lossText(const fs::path& company)
+{
+    const long before = std::stol(count(sampleFile(), "PaysFile")), after = std::stol(count(company, "PaysFile"));
+    return "The file HARBOURSIDE.TPS has been rebuilt from what could still be read, but not all of it was recovered:|"
+           "PaysFile: " + std::to_string(before) + " rows before the repair, " + std::to_string(after) + " after: " +
+           std::to_string(before - after) + " rows lost|The figures of these tables must be checked against a backup "
+           "before the next tax-office report. The damaged file has been kept as HARBOURSIDE.TPS.damaged beside it.";
+}
+
+std::set<std::string> namesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+const std::set<std::string> kRepairedFolder{kCompany, "HARBOURSIDE.TPS.damaged", "QBanCode.TPS", "QCompany.TPS", "fm3.ini"};
+
+// A page of the pays overwritten: Fix names the table and the rows lost in its closing message and
+// on standard error, the job of the command line still runs, and the run's exit status is 1.
+TEST_F(SampleCopy, APageOfPaysLostIsNamedWithItsRowsAndTheRunEndsWithStatusOne)
+{
+    ASSERT_EQ(kvt::damagePage(company_, "PaysFile"), "");
+    const std::string damaged = kvt::fileBytes(company_);
+    std::ofstream(dir_ / "work" / "fm3.ini") << kRecorded;
+
+    const kvt::ProgramResult r = kvt::runProgram(dir_, std::string("X,") + kCompany + ",,,,,,RESC", kFixThePays);
+
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    ASSERT_LT(std::stol(count(company_, "PaysFile")), std::stol(count(sampleFile(), "PaysFile")));
+    const std::string told = lossText(company_);
+    EXPECT_THAT(r.output, HasSubstr("MESSAGE caption=\"Warning\" icon=Exclamation buttons=Ok text=\"" + told + "\""));
+    std::string echoed = "kvtapp: " + told;
+    for (std::size_t at = echoed.find('|'); at != std::string::npos; at = echoed.find('|', at)) echoed.replace(at, 1, "\nkvtapp: ");
+    EXPECT_THAT(r.output, HasSubstr(echoed + "\n"));
+    EXPECT_THAT(r.output, Not(HasSubstr("has been repaired")));
+    EXPECT_THAT(r.output, HasSubstr("WINDOW close name=\"RuntimeFileManager\"\nWINDOW open name=\"Dispatch_CommandLine\""));
+    EXPECT_THAT(r.output, Not(HasSubstr("Company Data Error")));
+    EXPECT_EQ(kvt::fileBytes(dir_ / "work" / "HARBOURSIDE.TPS.damaged"), damaged);
+    EXPECT_EQ(namesIn(dir_ / "work"), kRepairedFolder);
+}
+
+struct StopCase {
+    const char* what;
+    const char* step;        // where the repair is killed
+    bool nameHoldsRepaired;  // else the damaged file, as it was
+    const char* told;        // how the next start begins, or "" when it says nothing of the stop
+    const char* script;      // the next start's answers after that
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.what; }
+
+class StoppedRepair : public SampleCopy, public ::testing::WithParamInterface<StopCase> {};
+
+// A repair killed at any step leaves a readable company file at the company's name; the next
+// start opens it, settles what the repair left (telling what it settled) and the file is then
+// repaired once, with one kept damaged file and no work folder left.
+TEST_P(StoppedRepair, TheNameHoldsTheCompanyFileAndTheNextStartSettlesWhatWasLeft)
+{
+    const StopCase& c = GetParam();
+    ASSERT_EQ(kvt::damagePage(company_, "PaysFile"), "");
+    const std::string damaged = kvt::fileBytes(company_);
+    std::ofstream(dir_ / "work" / "fm3.ini") << kRecorded;
+    const std::string employees = count(sampleFile(), "Employee");
+
+    const kvt::ProgramResult killed = kvt::runCommand(kvt::shellQuote(std::string(KVT_BINARY_DIR) + "/tests/app/kvt_stop_repair") +
+                                                      " " + kvt::shellQuote(company_.string()) + " " + c.step + " 2>&1");
+    ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << killed.output;  // as the shell reports a kill
+    EXPECT_EQ(count(company_, "Employee"), employees);
+    if (c.nameHoldsRepaired) {
+        EXPECT_EQ(kvt::companyValue(company_, "PRAGMA integrity_check"), "ok");
+    } else {
+        EXPECT_EQ(kvt::fileBytes(company_), damaged);
+    }
+
+    const std::string told = std::string(c.told) == "lost" ? "A repair of the file HARBOURSIDE.TPS was stopped after the "
+                                                             "repaired file took its place. " + lossText(company_)
+                                                           : c.told;
+    const kvt::ProgramResult r = kvt::runProgram(dir_, std::string("X,") + kCompany + ",,,,,,RESC",
+                                                 (told.empty() ? "" : "answer \"Warning\" Ok\n") + std::string(c.script));
+
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    if (told.empty()) {
+        EXPECT_THAT(r.output, Not(HasSubstr("was stopped")));
+    } else {
+        EXPECT_THAT(r.output, HasSubstr("MESSAGE caption=\"Warning\" icon=Exclamation buttons=Ok text=\"" + told + "\""));
+    }
+    EXPECT_EQ(kvt::companyValue(company_, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(kvt::fileBytes(dir_ / "work" / "HARBOURSIDE.TPS.damaged"), damaged);
+    EXPECT_EQ(namesIn(dir_ / "work"), kRepairedFolder);
+    EXPECT_THAT(r.output, HasSubstr("WINDOW open name=\"Dispatch_CommandLine\""));
+    EXPECT_THAT(r.output, Not(HasSubstr("Company Data Error")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StoppedRepair,
+    ::testing::Values(StopCase{"before the set-aside", "set-aside", false, "", kFixThePays},
+                      StopCase{"between the set-aside and the rename", "put-in-place", false,
+                               "A repair of the file HARBOURSIDE.TPS was stopped before the repaired file took its "
+                               "place: the file is as it was before the repair, and must be fixed again.",
+                               kFixThePays},
+                      StopCase{"after the rename", "after", true, "lost", "answer \"Warning\" No\npress ?DONE\n"}),
+    [](const auto& info) { return std::string(info.param.step) == "set-aside" ? "set_aside"
+                                  : std::string(info.param.step) == "after"   ? "after"
+                                                                              : "put_in_place"; });
+
+// A start that does not open the manager still settles a stopped repair, first of all: the
+// company file's second name goes before the job reads the file.
+TEST_F(SampleCopy, AStartWithoutTheManagerSettlesAStoppedRepairBeforeTheJob)
+{
+    ASSERT_EQ(kvt::damagePage(company_, "PaysFile_BY_TRANSACTION"), "");
+    const std::string damaged = kvt::fileBytes(company_);
+    const kvt::ProgramResult killed = kvt::runCommand(kvt::shellQuote(std::string(KVT_BINARY_DIR) + "/tests/app/kvt_stop_repair") +
+                                                      " " + kvt::shellQuote(company_.string()) + " put-in-place 2>&1");
+    ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << killed.output;
+    ASSERT_TRUE(fs::exists(dir_ / "work" / "HARBOURSIDE.TPS.damaged"));
+
+    const kvt::ProgramResult r = kvt::runProgram(dir_, std::string("X,") + kCompany + ",,,,,,RESC",
+                                                 "answer \"Warning\" Ok\nanswer \"Company Data Error\" Ok\n");
+
+    EXPECT_EQ(r.output.find("MESSAGE"), r.output.find("MESSAGE caption=\"Warning\" icon=Exclamation buttons=Ok text=\"A "
+                                                      "repair of the file HARBOURSIDE.TPS was stopped before the repaired "
+                                                      "file took its place"))
+        << r.output;
+    EXPECT_LT(r.output.find("was stopped"), r.output.find("WINDOW open name=\"Dispatch_CommandLine\"")) << r.output;
+    EXPECT_EQ(kvt::fileBytes(company_), damaged);
+    EXPECT_FALSE(fs::exists(dir_ / "work" / "HARBOURSIDE.TPS.damaged"));
+}
+
+// Another program reading the company file when Fix starts keeps it: Fix waits for it a while,
+// then says why it did not repair the file, which stays as it was.
+TEST_F(SampleCopy, AFileAnotherProgramHoldsIsNotRepaired)
+{
+    ASSERT_EQ(kvt::damagePage(company_, "PaysFile_BY_TRANSACTION"), "");
+    const std::string damaged = kvt::fileBytes(company_);
+    std::ofstream(dir_ / "work" / "fm3.ini") << kRecorded;
+    const fs::path holding = dir_ / "holding";
+    FILE* shell = ::popen(("sqlite3 " + kvt::shellQuote(company_.string()) + " > /dev/null 2>&1").c_str(), "w");
+    ASSERT_NE(shell, nullptr);
+    std::fputs(("BEGIN;\nSELECT count(*) FROM Employee;\n.system touch " + kvt::shellQuote(holding.string()) + "\n").c_str(),
+               shell);
+    std::fflush(shell);
+    // The shell holds the file from its read until COMMIT; the mark says it has read.
+    for (auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+         !fs::exists(holding) && std::chrono::steady_clock::now() < limit;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(holding));
+
+    const kvt::ProgramResult r = kvt::runProgram(
+        dir_, std::string("X,") + kCompany + ",,,,,,RESC",
+        "answer \"Warning\" Yes\nanswer \"Information\" Ok\naccept ?LISTQUEUE 20\npress ?FIX\nanswer \"Warning\" Yes\n"
+        "answer \"Error\" Ok\npress ?DONE\nanswer \"Company Data Error\" Ok\n");
+    std::fputs("COMMIT;\n", shell);
+    ::pclose(shell);
+
+    EXPECT_THAT(r.output, HasSubstr("text=\"The file HARBOURSIDE.TPS could not be repaired: another program is using it, "
+                                    "and did not let go of it within 5 seconds; close the payroll program and every "
+                                    "other program that has the file open, then try again. It has been left as it was.\""));
+    EXPECT_EQ(kvt::fileBytes(company_), damaged);
+    EXPECT_EQ(namesIn(dir_ / "work"), (std::set<std::string>{kCompany, "QBanCode.TPS", "QCompany.TPS", "fm3.ini"}));
+}
 
 } // namespace
