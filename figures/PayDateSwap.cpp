@@ -95,6 +95,14 @@ std::filesystem::path companyFileOfPays()
     return mapPath(splitTableAddress(Pays.declaration().storageName()).file);
 }
 
+// Another run's window holds the pays as they must be while this one is open: nothing to change.
+PayDateSwap leftAsTheyAre()
+{
+    PayDateSwap swap;
+    swap.completed = true;
+    return swap;
+}
+
 constexpr const char* kBusy =
     "Another payment-summary run on this company is changing the pays' dates and has not finished.";
 
@@ -116,7 +124,7 @@ DatePaidScope::DatePaidScope(std::chrono::milliseconds wait) : wait_(wait)
         break;
     }
     // With another run's window open the pays are swapped already, by that run.
-    in_ = lock_->alone() ? SwitchToDatePaid() : PayDateSwap{.completed = true};
+    in_ = lock_->alone() ? SwitchToDatePaid() : leftAsTheyAre();
     if (in_.completed && !lock_->share()) in_ = {.failure = lock_->failure()};
     if (in_.completed)
         lock_->leaveGate();
@@ -145,7 +153,7 @@ PayDateSwap DatePaidScope::restore()
     case RunLock::Entry::Entered:
         break;
     }
-    if (!lock_->alone()) return {.completed = true};
+    if (!lock_->alone()) return leftAsTheyAre();
     return SwitchBackFromDatePaid();
 }
 
