@@ -58,7 +58,6 @@ PaymentSummaryWindow::PaymentSummaryWindow() : QdListWindow("P2", "no payment su
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setSizeGripEnabled(true);
-    resize(font_.size(520, 300));
 
     buildMenu();
     QWidget* toolBar = buildToolBar();
@@ -67,6 +66,7 @@ PaymentSummaryWindow::PaymentSummaryWindow() : QdListWindow("P2", "no payment su
     layOut(toolBar, selections, list_);
 
     setUp();
+    if (!dataFault_) openShowingEveryColumn();
 }
 
 PaymentSummaryWindow::~PaymentSummaryWindow()
