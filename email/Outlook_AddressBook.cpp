@@ -191,8 +191,9 @@ void Outlook_AddressBookWindow::showEvent(QShowEvent* event)
     if (opened_)
         return;
     opened_ = true;
-    // The window reads the address book once it is up, as if Refresh had been pressed.
-    postEvent(this, [this] { refresh_->click(); });
+    // The window reads the address book as it opens, as if Refresh had been pressed, before it is
+    // first drawn: it appears at the size the first contact's Select caption needs.
+    refresh_->click();
 }
 
 void Outlook_AddressBookWindow::readAddresses()
@@ -218,8 +219,11 @@ void Outlook_AddressBookWindow::readAddresses()
         rows_->appendRow(row);
     }
     setWindowTitle(QString::fromLatin1(kReadTitle));
+    // Said once the window is up, over the empty list.
     if (!read.error.empty())
-        ui().message("The contacts could not be read:|" + read.error, "Contacts not read", Icon::Exclamation);
+        postEvent(this, [error = read.error] {
+            ui().message("The contacts could not be read:|" + error, "Contacts not read", Icon::Exclamation);
+        });
     list_->setFocus();
     // Choosing the first row fills the edit fields as the user's choice would.
     if (!contacts_.empty())
@@ -241,9 +245,24 @@ void Outlook_AddressBookWindow::rowSelected(int row)
     selected_ = contacts_[std::size_t(row)].entryId;
     selectedRow_ = row;
     select_->setText(QStringLiteral("Select ") + qtext(rtrimmed(qtext(f.email1Address))));
-    // The button grows to its new caption at once, not on the next layout pass.
-    if (QLayout* buttons = select_->parentWidget()->layout())
-        buttons->activate();
+    growToControls(select_);
+}
+
+void Outlook_AddressBookWindow::growToControls(QWidget* changed)
+{
+    // At once, not on the next layout pass after the window has been drawn: each widget between
+    // the control and the window lays itself out again, up to the window, which grows to what
+    // they need.
+    changed->updateGeometry();
+    for (QWidget* w = changed->parentWidget(); w; w = w->parentWidget()) {
+        if (QLayout* l = w->layout()) {
+            l->invalidate();
+            l->activate();
+        }
+        if (w == this)
+            break;
+        w->updateGeometry();
+    }
 }
 
 void Outlook_AddressBookWindow::openContact()

@@ -5,6 +5,7 @@
 #include <memory>
 #include <gmock/gmock.h>
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -334,6 +335,43 @@ TEST_F(AddressBookTest, AnAddressBookThatCannotBeReadIsReportedAndCancelStillWor
     const auto log = run("answer \"Contacts not read\" Ok\npress ?CANCEL\n");
     EXPECT_THAT(log[1], HasSubstr("is not a vCard file: text outside any card at line 1"));
     EXPECT_EQ(settings(), "[General]\r\nEmailAddress=\r\n");
+}
+
+// The window is laid out at its final size before it is first drawn: the contacts are read and
+// the first one chosen by then, and the Select button holds that contact's long address whole.
+TEST_F(AddressBookTest, FirstAppearsAtTheSizeItKeeps)
+{
+    std::ofstream(contacts_, std::ios::binary) << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Able;Aaron;;;\r\nEMAIL:" + kAddress60 +
+                                                      "\r\nEND:VCARD\r\n" + kContacts;
+    // The window's size and the Select button's caption, width and wanted width as the window
+    // can first be drawn, and the window's size when it goes.
+    struct Watch : QObject {
+        QPushButton* select = nullptr;
+        QSize firstDrawn, last;
+        QString caption;
+        int selectWidth = 0, selectWants = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            const QSize now = static_cast<QWidget*>(watched)->size();
+            // Sent once showing has ended, before the window can be drawn.
+            if (event->type() == QEvent::ShowToParent && firstDrawn.isEmpty()) {
+                firstDrawn = now;
+                caption = select->text();
+                selectWidth = select->width();
+                selectWants = select->sizeHint().width();
+            }
+            if (event->type() == QEvent::Hide)
+                last = now;
+            return false;
+        }
+    } watch;
+    run("close\n", [&](Outlook_AddressBookWindow& window) {
+        watch.select = window.findChild<QPushButton*>("?SELECT");
+        window.installEventFilter(&watch);
+    });
+    EXPECT_EQ(watch.caption.toStdString(), "Select " + kAddress60);
+    EXPECT_GE(watch.selectWidth, watch.selectWants);
+    EXPECT_EQ(watch.firstDrawn, watch.last);
 }
 
 } // namespace
