@@ -4,8 +4,10 @@
 #include "email/AddressBookPictures.h"
 #include "email/ContactView.h"
 #include "email/ContactsLocation.h"
+#include "platform/fs/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/FixedString.h"
+#include "platform/text/Text.h"
 #include "platform/ui/PostedEvents.h"
 #include "platform/ui/UiService.h"
 
@@ -222,7 +224,7 @@ void Outlook_AddressBookWindow::readAddresses()
     // Said once the window is up, over the empty list.
     if (!read.error.empty())
         postEvent(this, [error = read.error] {
-            ui().message("The contacts could not be read:|" + error, "Contacts not read", Icon::Exclamation);
+            ui().message("The contacts could not be read:|" + sentence(error), "Contacts not read", Icon::Exclamation);
         });
     list_->setFocus();
     // Choosing the first row fills the edit fields as the user's choice would.
@@ -299,7 +301,7 @@ void Outlook_AddressBookWindow::updateContact()
                                    changed[Email1Address], changed[BusinessAddress]};
     const contacts::ContactsStore::WriteResult result = store_.update(selected_, change);
     if (!result.ok) {
-        ui().message("The Contact was not updated:|" + result.error, kOfficeInside, Icon::Exclamation);
+        ui().message("The Contact was not updated:|" + sentence(result.error), kOfficeInside, Icon::Exclamation);
         return;
     }
     // The list is not read again; the contact keeps its row under its new identity.
@@ -349,7 +351,7 @@ void Outlook_AddressBookWindow::addContact()
     const contacts::ContactsStore::WriteResult result = store_.insert(
         {values[FirstName], values[LastName], values[CompanyName], values[Email1Address], values[BusinessAddress]});
     if (!result.ok) {
-        ui().message("The Contact was not added:|" + result.error, kOfficeInside, Icon::Exclamation);
+        ui().message("The Contact was not added:|" + sentence(result.error), kOfficeInside, Icon::Exclamation);
         return;
     }
     ui().message("Done!", "");
@@ -358,14 +360,14 @@ void Outlook_AddressBookWindow::addContact()
 bool Outlook_AddressBookWindow::writeEmailAddress(const std::string& address)
 {
     if (VerIniFileName.blank()) {
-        ui().message("No payroll settings file is named ([Version] VerIniFileName in ..\\Data\\Settings.Ini),|so the "
-                     "address cannot be saved.",
+        ui().message("The address cannot be saved: this file names no payroll settings file ([Version] "
+                     "VerIniFileName):|" + shownFileName("..\\Data\\Settings.Ini"),
                      kNotSaved, Icon::Exclamation);
         return false;
     }
     if (!iniPut(VerIniFileName.clipped(), "General", "EmailAddress", address)) {
-        ui().message("The address could not be saved in " + VerIniFileName.clip() + ".", kNotSaved,
-                     Icon::Exclamation);
+        ui().message("The address could not be saved in this file:|" + shownFileName(VerIniFileName.clipped()),
+                     kNotSaved, Icon::Exclamation);
         return false;
     }
     return true;

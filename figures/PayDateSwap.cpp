@@ -72,7 +72,7 @@ PayDateSwap swapPays(bool toDatePaid)
         ++swap.paysRewritten;
     }
     if (const EngineError* fault = firstDataFault()) {
-        swap.failure = "The pays could not be read (" + fault->file + ": " + describeEngineError(*fault) + ").";
+        swap.failure = "The pays could not be read (" + shownFileName(fault->file) + ": " + describeEngineError(*fault) + ").";
         return swap;
     }
     if (transaction.commit() != kNoError) {

@@ -22,6 +22,7 @@
 
 #include "data/Globals.h"
 #include "email/Outlook_AddressBook.h"
+#include "platform/fs/Paths.h"
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/fixtures/TempDir.h"
 
@@ -207,10 +208,10 @@ TEST_F(AddressBookTest, AnAddressThatCannotBeSavedIsReportedAndTheWindowStays)
     fs::create_directory(dir_ / "folder.ini");
     const Case cases[] = {
         {"no settings file named", "",
-         "No payroll settings file is named ([Version] VerIniFileName in ..\\\\Data\\\\Settings.Ini),|so the address "
-         "cannot be saved."},
+         "The address cannot be saved: this file names no payroll settings file ([Version] VerIniFileName):|" +
+             mapPath("..\\Data\\Settings.Ini").string()},
         {"a folder in its place", (dir_ / "folder.ini").string(),
-         "The address could not be saved in " + (dir_ / "folder.ini").string() + "."},
+         "The address could not be saved in this file:|" + (dir_ / "folder.ini").string()},
     };
     for (const Case& c : cases) {
         VerIniFileName = c.settingsFile;
@@ -251,7 +252,7 @@ TEST_F(AddressBookTest, UpdateWritesOnlyTheEditedFieldsAndSaysDoneOnlyWhenSaved)
                                                     std::ofstream(contacts_, std::ios::binary) << changedElsewhere;
                                                 });
                            });
-    EXPECT_THAT(stale, Contains(HasSubstr("text=\"The Contact was not updated:|the contact is no longer")));
+    EXPECT_THAT(stale, Contains(HasSubstr("text=\"The Contact was not updated:|The contact is no longer")));
     EXPECT_THAT(stale, Not(Contains(message("", "Done."))));
     EXPECT_EQ(read(contacts_), changedElsewhere);
 }
