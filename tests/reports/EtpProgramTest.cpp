@@ -6,8 +6,10 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -244,14 +246,18 @@ TEST_F(EtpProgram, TheTerminationSummaryKeepsTheColumnsOfItsLines)
                                  "final wages and the leave owing to her."}});
     const ProgramResult r = run("," + std::to_string(terminated) + ",,ETP2007,1", "preview close\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    // Read back as pdftotext lays the page out, each line stands as it was stored.
+    // Read back as pdftotext lays the page out, each column's words end in one column of text.
     std::istringstream text(kvt::test::pdfText(pdf("ETP_Notes  4 OCT 2024 Ann May Able.PDF")));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(text, line);) lines.push_back(line);
-    for (const char* stored : {"                                 Amount         Tax",
-                               "Unused annual leave (A)        3,036.20      948.00",
-                               "Genuine redundancy (D)        12,000.00        0.00"})
-        EXPECT_THAT(lines, ::testing::Contains(stored));
+    std::map<std::string, std::size_t> ends;  // the text column after each word, the last in its line
+    for (std::string line; std::getline(text, line);)
+        for (const char* word : {"Amount", "Tax", "3,036.20", "12,000.00", "15,036.20", "948.00", "0.00"})
+            if (const std::size_t at = line.rfind(word); at != std::string::npos && !ends.count(word))
+                ends[word] = at + std::strlen(word);
+    EXPECT_EQ(ends["3,036.20"], ends["Amount"]);
+    EXPECT_EQ(ends["12,000.00"], ends["Amount"]);
+    EXPECT_EQ(ends["15,036.20"], ends["Amount"]);
+    EXPECT_EQ(ends["948.00"], ends["Tax"]);
+    EXPECT_EQ(ends["0.00"], ends["Tax"]);
     const PageWords notes(pdf("ETP_Notes  4 OCT 2024 Ann May Able.PDF"));
     for (const char* figure : {"3,036.20", "12,000.00", "15,036.20"})
         EXPECT_NEAR(notes.first(figure).xMax, notes.first("Amount").xMax, 0.2) << figure;
