@@ -18,8 +18,8 @@ bool companyPathHeldWhole(std::string_view given)
     const std::string_view path = rtrimBlanks(given);
     if (CompanyFilePath.clipped() == path) return true;
     // The part that fits could name another file, which would then be opened in its place.
-    ui().message("The company data file name|" + std::string(path) + "|is longer than " +
-                     std::to_string(CompanyFilePath.width()) + " characters. Nothing has been changed.",
+    ui().message("The company data file name is longer than " + std::to_string(CompanyFilePath.width()) +
+                     " characters:|" + std::string(path) + "|Nothing has been changed.",
                  "Company data file name too long", Icon::Hand, Button::Ok, Button::Ok);
     return false;
 }
@@ -49,8 +49,8 @@ bool CheckStpData()
     const std::int64_t count = opened ? StpPayRunParent.records() : 0;
     if (const EngineError* fault = firstDataFault(); !opened || fault) {
         const EngineError error = fault ? *fault : lastEngineError();
-        ui().message("There was an error opening your Single Touch Payroll data. Cannot continue|" + error.file + "|" +
-                         describeEngineError(error),
+        ui().message("There was an error opening your Single Touch Payroll data. Cannot continue|In " +
+                         shownFileName(error.file) + ":|" + describeEngineError(error),
                      "STP data error " + error.text(), Icon::RedCross, Button::Ok, Button::Ok);
         return false;
     }

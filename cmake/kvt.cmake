@@ -6,17 +6,26 @@ function(kvt_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
 
-# kvt_test(<name> SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+# kvt_test(<name> SOURCES ... DEPS ... [SCREENS <screen>...]): a GoogleTest executable registered
+# with CTest. With SCREENS its tests run once on each screen of tests/screens/<screen>.json (the
+# offscreen platform's screen is chosen when the application starts), named "<screen>:<test>".
 include(GoogleTest)
 function(kvt_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;SCREENS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     KVT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KVT_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(NOT A_SCREENS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+  foreach(screen ${A_SCREENS})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${screen}:"
+      PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/screens/${screen}.json")
+  endforeach()
 endfunction()
 
 # kvt_loaded_later(<target> <pkg-config module> <library name> <definition>): the target uses a

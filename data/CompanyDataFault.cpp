@@ -18,8 +18,8 @@ bool ShowDataFault(std::string_view outcome)
     // A damaged file has been recorded on the way: the user learns now what the next start does.
     const std::string repair =
         fault->recordedForRepair ? "|The damaged file has been noted: the next start of the program offers to repair it." : "";
-    ui().message("The company data cannot be read as it is stored, so " + std::string(outcome) + ".|" + fault->file + "|" +
-                     describeEngineError(*fault) + repair,
+    ui().message("The company data cannot be read as it is stored, so " + std::string(outcome) + ".|In " +
+                     shownFileName(fault->file) + ":|" + describeEngineError(*fault) + repair,
                  "Company Data Error", Icon::Hand, Button::Ok);
     markDataFaultShown();
     return true;
@@ -33,20 +33,24 @@ bool CheckDataFile(const std::string& path, std::string_view kind)
     // device could block the program, and another program's file is not ours to touch.
     std::string caption(kind);
     if (!caption.empty()) caption[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(caption[0])));
-    const std::string named = "The " + std::string(kind) + "|" + path + "|";
-    if (state == DatabaseFileState::Missing) {
-        ui().message(named + "does not exist. Nothing has been changed.", caption + " not found", Icon::Hand, Button::Ok,
-                     Button::Ok);
-        return false;
-    }
-    std::string why;
+    const std::string the = "The " + std::string(kind);
+    // What is wrong, then the file on a line of its own, then what was done about it.
+    std::string what;
+    std::string after = "Nothing has been changed.";
     switch (state) {
-    case DatabaseFileState::Folder: why = "is a folder, not a " + std::string(kind) + "."; break;
-    case DatabaseFileState::PermissionDenied: why = "cannot be read: permission denied."; break;
-    case DatabaseFileState::InUse: why = "is in use by another program. Try again when it has finished with the file."; break;
-    default: why = "is not a " + std::string(kind) + "."; break;
+    case DatabaseFileState::Missing: what = the + " does not exist:"; break;
+    case DatabaseFileState::Folder: what = "This is a folder, not a " + std::string(kind) + ":"; break;
+    case DatabaseFileState::PermissionDenied: what = the + " cannot be read (permission denied):"; break;
+    case DatabaseFileState::InUse:
+        what = the + " is in use by another program:";
+        after = "Try again when it has finished with the file. " + after;
+        break;
+    default: what = "This is not a " + std::string(kind) + ":"; break;
     }
-    ui().message(named + why + " Nothing has been changed.", caption + " not usable", Icon::Hand, Button::Ok, Button::Ok);
+    const std::string shown = path.empty() ? std::string("No name was given for it.") : shownFileName(path);
+    ui().message(what + "|" + shown + "|" + after,
+                 caption + (state == DatabaseFileState::Missing ? " not found" : " not usable"), Icon::Hand, Button::Ok,
+                 Button::Ok);
     return false;
 }
 

@@ -4,8 +4,10 @@
 #include "email/AddressBookPictures.h"
 #include "email/ContactView.h"
 #include "email/ContactsLocation.h"
+#include "platform/fs/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/FixedString.h"
+#include "platform/text/Text.h"
 #include "platform/ui/PostedEvents.h"
 #include "platform/ui/UiService.h"
 
@@ -191,8 +193,9 @@ void Outlook_AddressBookWindow::showEvent(QShowEvent* event)
     if (opened_)
         return;
     opened_ = true;
-    // The window reads the address book once it is up, as if Refresh had been pressed.
-    postEvent(this, [this] { refresh_->click(); });
+    // The window reads the address book as it opens, as if Refresh had been pressed, before it is
+    // first drawn: it appears at the size the first contact's Select caption needs.
+    refresh_->click();
 }
 
 void Outlook_AddressBookWindow::readAddresses()
@@ -218,8 +221,11 @@ void Outlook_AddressBookWindow::readAddresses()
         rows_->appendRow(row);
     }
     setWindowTitle(QString::fromLatin1(kReadTitle));
+    // Said once the window is up, over the empty list.
     if (!read.error.empty())
-        ui().message("The contacts could not be read:|" + read.error, "Contacts not read", Icon::Exclamation);
+        postEvent(this, [error = read.error] {
+            ui().message("The contacts could not be read:|" + sentence(error), "Contacts not read", Icon::Exclamation);
+        });
     list_->setFocus();
     // Choosing the first row fills the edit fields as the user's choice would.
     if (!contacts_.empty())
@@ -241,9 +247,24 @@ void Outlook_AddressBookWindow::rowSelected(int row)
     selected_ = contacts_[std::size_t(row)].entryId;
     selectedRow_ = row;
     select_->setText(QStringLiteral("Select ") + qtext(rtrimmed(qtext(f.email1Address))));
-    // The button grows to its new caption at once, not on the next layout pass.
-    if (QLayout* buttons = select_->parentWidget()->layout())
-        buttons->activate();
+    growToControls(select_);
+}
+
+void Outlook_AddressBookWindow::growToControls(QWidget* changed)
+{
+    // At once, not on the next layout pass after the window has been drawn: each widget between
+    // the control and the window lays itself out again, up to the window, which grows to what
+    // they need.
+    changed->updateGeometry();
+    for (QWidget* w = changed->parentWidget(); w; w = w->parentWidget()) {
+        if (QLayout* l = w->layout()) {
+            l->invalidate();
+            l->activate();
+        }
+        if (w == this)
+            break;
+        w->updateGeometry();
+    }
 }
 
 void Outlook_AddressBookWindow::openContact()
@@ -280,7 +301,7 @@ void Outlook_AddressBookWindow::updateContact()
                                    changed[Email1Address], changed[BusinessAddress]};
     const contacts::ContactsStore::WriteResult result = store_.update(selected_, change);
     if (!result.ok) {
-        ui().message("The Contact was not updated:|" + result.error, kOfficeInside, Icon::Exclamation);
+        ui().message("The Contact was not updated:|" + sentence(result.error), kOfficeInside, Icon::Exclamation);
         return;
     }
     // The list is not read again; the contact keeps its row under its new identity.
@@ -330,7 +351,7 @@ void Outlook_AddressBookWindow::addContact()
     const contacts::ContactsStore::WriteResult result = store_.insert(
         {values[FirstName], values[LastName], values[CompanyName], values[Email1Address], values[BusinessAddress]});
     if (!result.ok) {
-        ui().message("The Contact was not added:|" + result.error, kOfficeInside, Icon::Exclamation);
+        ui().message("The Contact was not added:|" + sentence(result.error), kOfficeInside, Icon::Exclamation);
         return;
     }
     ui().message("Done!", "");
@@ -339,14 +360,14 @@ void Outlook_AddressBookWindow::addContact()
 bool Outlook_AddressBookWindow::writeEmailAddress(const std::string& address)
 {
     if (VerIniFileName.blank()) {
-        ui().message("No payroll settings file is named ([Version] VerIniFileName in ..\\Data\\Settings.Ini),|so the "
-                     "address cannot be saved.",
+        ui().message("The address cannot be saved: this file names no payroll settings file ([Version] "
+                     "VerIniFileName):|" + shownFileName("..\\Data\\Settings.Ini"),
                      kNotSaved, Icon::Exclamation);
         return false;
     }
     if (!iniPut(VerIniFileName.clipped(), "General", "EmailAddress", address)) {
-        ui().message("The address could not be saved in " + VerIniFileName.clip() + ".", kNotSaved,
-                     Icon::Exclamation);
+        ui().message("The address could not be saved in this file:|" + shownFileName(VerIniFileName.clipped()),
+                     kNotSaved, Icon::Exclamation);
         return false;
     }
     return true;

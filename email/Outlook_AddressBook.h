@@ -50,6 +50,8 @@ private:
     Edits buildFieldGroup(QWidget* group, const char* prefix);
     void readAddresses();
     void rowSelected(int row);
+    // The window made as large as its controls need now that `changed` needs more room.
+    void growToControls(QWidget* changed);
     void openContact();
     void updateContact();
     void addContact();

@@ -7,6 +7,7 @@
 
 #include "data/Dictionary.h"
 #include "platform/engine/Transaction.h"
+#include "platform/fs/Paths.h"
 
 namespace kvt {
 namespace {
@@ -136,7 +137,7 @@ bool commit(Transaction& transaction, DatePaidChange& change)
     // A pay or line that could not be read was never listed: saving the rest would leave the
     // company half converted.
     if (const EngineError* fault = firstDataFault()) {
-        change.failure = "The company data could not be read (" + fault->file + ": " + describeEngineError(*fault) +
+        change.failure = "The company data could not be read (" + shownFileName(fault->file) + ": " + describeEngineError(*fault) +
                          "). Nothing has been changed.";
         return false;
     }

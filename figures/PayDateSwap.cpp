@@ -72,7 +72,7 @@ PayDateSwap swapPays(bool toDatePaid)
         ++swap.paysRewritten;
     }
     if (const EngineError* fault = firstDataFault()) {
-        swap.failure = "The pays could not be read (" + fault->file + ": " + describeEngineError(*fault) + ").";
+        swap.failure = "The pays could not be read (" + shownFileName(fault->file) + ": " + describeEngineError(*fault) + ").";
         return swap;
     }
     if (transaction.commit() != kNoError) {
@@ -93,6 +93,14 @@ namespace {
 std::filesystem::path companyFileOfPays()
 {
     return mapPath(splitTableAddress(Pays.declaration().storageName()).file);
+}
+
+// Another run's window holds the pays as they must be while this one is open: nothing to change.
+PayDateSwap leftAsTheyAre()
+{
+    PayDateSwap swap;
+    swap.completed = true;
+    return swap;
 }
 
 constexpr const char* kBusy =
@@ -116,7 +124,7 @@ DatePaidScope::DatePaidScope(std::chrono::milliseconds wait) : wait_(wait)
         break;
     }
     // With another run's window open the pays are swapped already, by that run.
-    in_ = lock_->alone() ? SwitchToDatePaid() : PayDateSwap{.completed = true};
+    in_ = lock_->alone() ? SwitchToDatePaid() : leftAsTheyAre();
     if (in_.completed && !lock_->share()) in_ = {.failure = lock_->failure()};
     if (in_.completed)
         lock_->leaveGate();
@@ -145,7 +153,7 @@ PayDateSwap DatePaidScope::restore()
     case RunLock::Entry::Entered:
         break;
     }
-    if (!lock_->alone()) return {.completed = true};
+    if (!lock_->alone()) return leftAsTheyAre();
     return SwitchBackFromDatePaid();
 }
 

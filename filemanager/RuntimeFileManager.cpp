@@ -40,6 +40,13 @@ QIcon tickIcon()
     return QIcon(pixmap);
 }
 
+QIcon blankIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    return QIcon(pixmap);
+}
+
 struct ButtonRow {
     const char* name;
     const char* text;
@@ -145,9 +152,12 @@ void RuntimeFileManagerWindow::fillList()
 void RuntimeFileManagerWindow::showRow(int row)
 {
     static const QIcon tick = tickIcon();
+    // An untagged row shows an empty picture of the tick's size, so that tagging a row leaves
+    // every row as tall as it was.
+    static const QIcon untagged = blankIcon();
     const FileListRow& r = rows_[std::size_t(row)];
     QTreeWidgetItem* item = list_->topLevelItem(row);
-    item->setIcon(0, r.tagged ? tick : QIcon());
+    item->setIcon(0, r.tagged ? tick : untagged);
     item->setText(1, QString::fromStdString(r.fileDesc));
     item->setText(2, QString::fromStdString(r.records));
     item->setText(3, QString::fromStdString(r.diskName.substr(0, 144)));

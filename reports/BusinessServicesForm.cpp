@@ -108,8 +108,8 @@ report::Layout businessServicesLayout(const BusinessFormTexts& t)
     b.group("?GROUPADDRESS", 400, 950, 3600, 1000);
     b.text("?STRING60", 400, 950, 2000, "Payee details", kBold);
     b.field("?FULLNAME", 400, 1150, 3600, "@s50", bound(t.fullName));
-    b.field("?EMP:STREET1", 400, 1350, 3600, "@s38", bound(EMP.STREET1));
-    b.field("?EMP:STREET2", 400, 1550, 3600, "@s38", bound(EMP.STREET2));
+    b.streetLine("?EMP:STREET1", 400, 1350, 3600, bound(EMP.STREET1));
+    b.streetLine("?EMP:STREET2", 400, 1550, 3600, bound(EMP.STREET2));
     b.field("?EMP:CITY", 400, 1750, 1900, "@s20", bound(EMP.CITY));
     b.field("?EMP:STATE", 2350, 1750, 400, "@s3", bound(EMP.STATE));
     b.field("?EMP:PC", 2800, 1750, 500, "@n04B", [] { return std::to_string(EMP.PC); });

@@ -117,7 +117,6 @@ EtpWindow::EtpWindow() : QdListWindow("Emp_ETP", "no ETP payment summary can be 
     setFont(font_.font());
     setWindowTitle(QStringLiteral("ETP Payment Summaries"));
     setSizeGripEnabled(true);
-    resize(font_.size(520, 300));
     buildMenu();
     QWidget* toolBar = buildToolBar();
     QWidget* selections = buildSelections();
@@ -138,6 +137,7 @@ EtpWindow::EtpWindow() : QdListWindow("Emp_ETP", "no ETP payment summary can be 
         w->setEnabled(false);
     setPeriod();
     rebuild();
+    if (!dataFault_) openShowingEveryColumn();
 }
 
 EtpWindow::~EtpWindow()

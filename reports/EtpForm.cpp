@@ -126,12 +126,15 @@ report::Layout etpFormLayout(const EtpFormTexts& t)
     b.field("?LOC:HEADINGDATETEXT", 400, 630, 7000, "@s50", bound(t.heading), kBold);
 
     b.text("?STRING3", 400, 950, 2000, "Payee details", kBold);
+    // The address lines close up over a blank street line, as in an envelope's window.
+    b.group({}, 400, 1150, 3600, 800);
     b.field("?ETP:FULLNAMES", 400, 1150, 3600, "@s60", bound(ETP.FULLNAMES));
-    b.field("?ETP:STREET1", 400, 1350, 3600, "@s38", bound(ETP.STREET1));
-    b.field("?ETP:STREET2", 400, 1550, 3600, "@s38", bound(ETP.STREET2));
+    b.streetLine("?ETP:STREET1", 400, 1350, 3600, bound(ETP.STREET1));
+    b.streetLine("?ETP:STREET2", 400, 1550, 3600, bound(ETP.STREET2));
     b.field("?ETP:CITY", 400, 1750, 1900, "@s20", bound(ETP.CITY));
     b.field("?ETP:PC", 2800, 1750, 500, "@n04B", [] { return std::to_string(ETP.PC); });
     b.field("?ETP:STATE", 2350, 1750, 400, "@s3", bound(ETP.STATE));
+    b.endGroup();
 
     // The notice lines run long: they take the width of the page below the payee's address.
     b.group("?GROUPAMEND", 400, 2050, 7500, 1650);

@@ -70,7 +70,11 @@ report::Layout etpSummaryLayout()
             kFixed);
 
     layout.addBand("detail", report::BandKind::Detail, 200);
-    b.field("?RETP:TEXT", 400, 0, 7600, "@s120", bound(RETP.TEXT), kFixed);
+    // In a face whose characters are all as wide, a line of 120 is wider than the paper: what does
+    // not fit goes on below rather than off the page.
+    const int text = b.field("?RETP:TEXT", 400, 0, 7600, "@s120", bound(RETP.TEXT), kFixed);
+    layout.control(text).wrap = true;
+    layout.control(text).height = 200;  // a line that goes on below keeps the lines' pitch
 
     layout.addBand("footer", report::BandKind::PageFooter, 450);
     b.text("?REPORTDATEPROMPT", 400, 50, 600, "Date:", kSmall);

@@ -81,6 +81,16 @@ public:
             fieldControl(std::move(name), x, y, width, heightOf(font), std::move(picture), std::move(value), font, align));
     }
 
+    // A street line of an address block (a group): when blank, the lines of the group below it
+    // move up into its place.
+    int streetLine(std::string name, int x, int y, int width, std::function<std::string()> value,
+                   FontStyle font = kNormal)
+    {
+        const int number = field(std::move(name), x, y, width, "@s38", std::move(value), std::move(font));
+        layout_.control(number).closeUp = true;
+        return number;
+    }
+
     int box(int x, int y, int width, int height)
     {
         return layout_.add(shapeControl(ControlKind::Box, {}, x, y, width, height));

@@ -123,11 +123,8 @@ private:
         if ((EmailMode == 0 && emailed) || (EmailMode == 1 && printed))
             return RecordProcessor::Step::Next;
         fillEmployee();
-        if (kind_ == InbLayout::Window) {
-            texts_.fromDate = QD.FROM.str();
-        } else {
-            texts_.fromDate = "Period during which payments were made " + QD.FROM.str();
-        }
+        // Both forms print the period's words apart from its first date.
+        texts_.fromDate = QD.FROM.str();
         texts_.toDate = "to  " + QD.TOO.str();
         GLO.TaxYearText = taxYearText(QD.TOO.view());
         showAmended(report, QD.INB == "Y");

@@ -14,12 +14,13 @@ using namespace forms;
 const char* const kWebSite = "ato.gov.au";
 const char* const kPrivacySite = "ato.gov.au/privacy";
 
-// The payee's name and address, in the window of the envelope on the window form.
+// The payee's name and address (in the window of the envelope on the window form), in the
+// caller's group; a blank street line closes up.
 void payeeAddress(Builder& b, const InbFormTexts& t, const std::string& suffix, int x, int y)
 {
     b.field("?FULLNAME" + suffix, x, y, 3600, "@s50", bound(t.fullName));
-    b.field("?EMP:STREET1" + suffix, x, y + 200, 3600, "@s38", bound(EMP.STREET1));
-    b.field("?EMP:STREET2" + suffix, x, y + 400, 3600, "@s38", bound(EMP.STREET2));
+    b.streetLine("?EMP:STREET1" + suffix, x, y + 200, 3600, bound(EMP.STREET1));
+    b.streetLine("?EMP:STREET2" + suffix, x, y + 400, 3600, bound(EMP.STREET2));
     b.field("?EMP:CITY" + suffix, x, y + 600, 1900, "@s20", bound(EMP.CITY));
     b.field("?EMP:STATE" + suffix, x + 1950, y + 600, 400, "@s3", bound(EMP.STATE));
     b.field("?EMP:PC" + suffix, x + 2400, y + 600, 500, "@n04B", [] { return std::to_string(EMP.PC); });
@@ -117,6 +118,9 @@ void payer(Builder& b, const InbFormTexts& t, int y, const std::string& contactP
     b.endGroup();
 }
 
+// The boxes below a notice reach as far right as its widest line, the amended notice's.
+constexpr int kNoticeBoxWidth = 3700;
+
 Layout windowForm(const InbFormTexts& t)
 {
     Layout layout = Layout::a4();
@@ -142,7 +146,7 @@ Layout windowForm(const InbFormTexts& t)
                              "amendment request, you can:"};
     for (int i = 0; i < 6; ++i)
         b.text(4000, 1450 + i * 170, 3900, amended[i]);
-    noticeBoxes(b, 4200, 2560, 3300, "between 8:00am and 6:00pm, ", "Monday to Friday.");
+    noticeBoxes(b, 4200, 2560, kNoticeBoxWidth, "between 8:00am and 6:00pm, ", "Monday to Friday.");
     b.endGroup();
 
     b.group("?GROUPNOTICE2PAYEE", 4000, 1250, 3900, 2300);
@@ -154,7 +158,7 @@ Layout windowForm(const InbFormTexts& t)
                               "about this payment and how it is taxed, you can:"};
     for (int i = 0; i < 5; ++i)
         b.text(4000, 1450 + i * 170, 3900, ordinary[i]);
-    noticeBoxes(b, 4200, 2560, 3300, "between 8:00am and 6:00pm,", "Monday to Friday.");
+    noticeBoxes(b, 4200, 2560, kNoticeBoxWidth, "between 8:00am and 6:00pm,", "Monday to Friday.");
     b.endGroup();
 
     // Each date's heading stands over the date itself, the "to" before the second left aside.
@@ -206,13 +210,17 @@ Layout securityForm(const InbFormTexts& t)
     noticeBoxes(b, 5500, 2400, 2400, "between 8:00am and ", "6:00pm, Monday to Friday.");
     b.endGroup();
 
-    b.text("?STRING19", 3030, 3550, 1300, "Day/Month/Year", kSmallBold);
-    b.text(4500, 3550, 1400, "Day/Month/Year", kSmallBold);
-    b.field("?LOC:FROMDATETEXT:2", 400, 3720, 3800, "@s99", bound(t.fromDate));
-    b.field("?LOC:TODATETEXT:2", 4300, 3720, 1600, "@s99", bound(t.toDate));
+    // The period's words stand apart from its dates, each date under its heading, the "to"
+    // before the second left aside.
+    b.text("?STRING19", 3300, 3550, 1300, "Day/Month/Year", kSmallBold);
+    b.text(4700, 3550, 1400, "Day/Month/Year", kSmallBold);
+    b.text("?OLD:FROMDATETEXT:2", 400, 3720, 2800, "Period during which payments were made");
+    b.field("?LOC:FROMDATETEXT:2", 3300, 3720, 1100, "@s99", bound(t.fromDate));
+    b.field("?LOC:TODATETEXT:2", 4500, 3720, 1600, "@s99", bound(t.toDate));
+    // The tax withheld stands in the column of the amounts below it.
     b.group("?GROUP0", 400, 4050, 3400, 200);
     b.text(400, 4050, 1900, "TOTAL TAX WITHHELD  $", kBold);
-    b.field("?QD:TAX", 2300, 4050, 900, "@s30", bound(QD.TAX), kNormal, Align::Right);
+    b.field("?QD:TAX", 2400, 4050, 1300, "@s30", bound(QD.TAX), kNormal, Align::Right);
     b.endGroup();
 
     b.group("?GROUPTOHIDE", 400, 4400, 7500, 2200);

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "data/CompanyDataFault.h"
 #include "data/Dictionary.h"
@@ -17,6 +18,7 @@
 #include "data/Globals.h"
 #include "data/Queues.h"
 #include "figures/FileUse.h"
+#include "platform/engine/EngineErrors.h"
 #include "platform/fs/Paths.h"
 #include "platform/text/Picture.h"
 #include "platform/text/Text.h"
@@ -58,7 +60,6 @@ PaymentSummaryWindow::PaymentSummaryWindow() : QdListWindow("P2", "no payment su
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setSizeGripEnabled(true);
-    resize(font_.size(520, 300));
 
     buildMenu();
     QWidget* toolBar = buildToolBar();
@@ -67,6 +68,7 @@ PaymentSummaryWindow::PaymentSummaryWindow() : QdListWindow("P2", "no payment su
     layOut(toolBar, selections, list_);
 
     setUp();
+    if (!dataFault_) openShowingEveryColumn();
 }
 
 PaymentSummaryWindow::~PaymentSummaryWindow()
@@ -151,13 +153,19 @@ void PaymentSummaryWindow::setUp()
     list_->setColumnWidths(labourHire_, font_);
     pdfFolder_ = pdfFolderBesideCurrent();
 
+    // One picture stands while the figures are collected and the first rows are built; it is
+    // gone before any message about the company's data.
+    std::optional<BuildingDataWindow> building(std::in_place, this);
     {
-        const BuildingDataWindow building(this);
         const FileUse pays(Pays);
         latestPay_ = latestPayDate();
         P2_CollectFigures();
     }
-    if (stopOnDataFault()) return;
+    if (firstDataFault()) {
+        building.reset();
+        stopOnDataFault();
+        return;
+    }
     for (const char* name : kPeriodNames) period_->addItem(QString::fromLatin1(name));
     period_->setCurrentText(QStringLiteral("Last Financial Year"));
     PeriodName = "Last Financial Year";
@@ -170,8 +178,9 @@ void PaymentSummaryWindow::setUp()
         const FileUse pays(Pays);
         P2_SetPeriod(latestPay_);
     }
-    rebuild();
-    if (dataFault_) return;
+    buildRows();
+    building.reset();
+    if (!showRows()) return;
     startDrop_->setEnabled(true);
     endDrop_->setEnabled(true);
 }
@@ -186,12 +195,23 @@ void PaymentSummaryWindow::rebuild()
 {
     {
         const BuildingDataWindow building(this);
-        P2_BuildData(dayOfDateText(GLO.STARTDATE), dayOfDateText(GLO.ENDDATE));
+        buildRows();
     }
-    if (stopOnDataFault()) return;
+    showRows();
+}
+
+void PaymentSummaryWindow::buildRows()
+{
+    P2_BuildData(dayOfDateText(GLO.STARTDATE), dayOfDateText(GLO.ENDDATE));
+}
+
+bool PaymentSummaryWindow::showRows()
+{
+    if (stopOnDataFault()) return false;
     list_->rows()->refresh();
     list_->scrollToTop();
     showDates();
+    return true;
 }
 
 void PaymentSummaryWindow::periodChosen()

@@ -43,6 +43,10 @@ private:
     void startDateAccepted();
     void endDateAccepted();
     void rebuild() override;
+    // The rows of the period and selection, built without a picture of their own.
+    void buildRows();
+    // The rows built last in the list; false when the company's data stopped the build.
+    bool showRows();
     void showDates() override;
     void print() override;
     void makePdfs() override;

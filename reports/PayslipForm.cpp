@@ -126,12 +126,15 @@ report::Layout payslipLayout(const PayslipFormTexts& t)
     b.text(200, kTop + 450, 3000, "Payslip For Employee :", sized(16));
     b.field("?MEMP:NO", 3300, kTop + 450, 1200, "@n7", [] { return MEMP.NO.str(); }, sized(16));
     b.field("?LOC:NAMES", 200, kTop + 850, 4600, "@s55", bound(t.names), sized(14));
-    b.field("?MEMP:STREET1", 200, kTop + 1100, 4600, "@s38", bound(MEMP.STREET1), sized(14));
-    b.field("?MEMP:STREET2", 200, kTop + 1350, 4600, "@s38", bound(MEMP.STREET2), sized(14));
-    b.field("?MEMP:STREET3", 200, kTop + 1600, 4600, "@s38", bound(MEMP.STREET3), sized(14));
+    // The address lines close up over blank street lines.
+    b.group({}, 200, kTop + 1100, 4600, 1000);
+    b.streetLine("?MEMP:STREET1", 200, kTop + 1100, 4600, bound(MEMP.STREET1), sized(14));
+    b.streetLine("?MEMP:STREET2", 200, kTop + 1350, 4600, bound(MEMP.STREET2), sized(14));
+    b.streetLine("?MEMP:STREET3", 200, kTop + 1600, 4600, bound(MEMP.STREET3), sized(14));
     b.field("?MEMP:CITY", 200, kTop + 1850, 2600, "@s20", bound(MEMP.CITY), sized(14));
     b.field("?MEMP:STATE", 2850, kTop + 1850, 600, "@s3", bound(MEMP.STATE), sized(14));
     b.field("?MEMP:PC", 3500, kTop + 1850, 800, "@n04B", [] { return std::to_string(MEMP.PC); }, sized(14));
+    b.endGroup();
     const char* labels[] = {"Date Paid :", "Pay Period Start :", "Pay Period End :", "Award :", "Department :", "ABN No :"};
     const std::function<std::string()> values[] = {bound(t.datePaid), bound(t.periodStart), bound(t.periodEnd),
                                                    bound(MEMP.AWARD), bound(MEMP.DEPARTMENT), bound(DEF.COMPANYABNNO)};

@@ -12,6 +12,8 @@
 #include "data/Globals.h"
 #include "platform/text/Text.h"
 #include "platform/text/Picture.h"
+#include "platform/ui/ColumnFit.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/HelpTopic.h"
 #include "platform/ui/UiService.h"
 #include "reports/QdList.h"
@@ -33,6 +35,7 @@ std::int32_t dayOfDateText(const FixedString<20>& text)
 QdListWindow::QdListWindow(const char* procedureName, const char* faultText)
     : WindowBase(procedureName), font_("MS Sans Serif", 8), faultText_(faultText)
 {
+    resize(font_.size(kWidth, kHeight));
 }
 
 std::pair<QMenu*, QMenu*> QdListWindow::buildMenu()
@@ -91,6 +94,14 @@ void QdListWindow::layOut(QWidget* toolBar, QWidget* selections, QdList* list)
     list->setObjectName(QStringLiteral("?L1"));
     list->onRightButtonReleased([this] { tagCurrentRow(); });
     layout->addWidget(list, 1);
+}
+
+void QdListWindow::openShowingEveryColumn()
+{
+    // Laid out at the size the window has now, the list's width tells what lies around it.
+    layout()->activate();
+    const int around = width() - qdList_->width();
+    resizeWithinScreen(*this, {around + widthShowingEveryColumn(*qdList_, *qdList_->horizontalHeader()), font_.y(kHeight)});
 }
 
 bool QdListWindow::acceptDate(const QLineEdit* entry, FixedString<20>& date)

@@ -32,6 +32,10 @@ public:
     void tagCurrentRow();
 
 protected:
+    // The size of the window's design, in dialog units.
+    static constexpr int kWidth = 520;
+    static constexpr int kHeight = 300;
+
     // `faultText` ends the message shown when the company's data cannot all be read.
     QdListWindow(const char* procedureName, const char* faultText);
 
@@ -53,6 +57,11 @@ protected:
     // The menu bar above the tool bar, the selections and `list`, the window's list ?L1, which
     // takes the rest of the window and tags on the right mouse button.
     void layOut(QWidget* toolBar, QWidget* selections, QdList* list);
+    // Gives the window, before it opens, the width at which its list shows every column whole
+    // (within the screen's available area; beyond it the list scrolls) and the height of the
+    // window's design. The user's size and place are kept from then on: a rebuild of the rows
+    // widens columns, never the window.
+    void openShowingEveryColumn();
     // A date typed into `entry` for `date`: true when it is a date other than the one `date`
     // holds, which it then holds; text that is no date puts the dates back in their entries.
     bool acceptDate(const QLineEdit* entry, FixedString<20>& date);

@@ -91,8 +91,8 @@ RunResult r_SStream()
     if (present && !CheckDataFile(file, "super export file")) return RunResult::Failed;
     if (SuperStream.open(OpenMode{OpenAccess::ReadOnly, OpenShare::DenyNone}) != kNoError) {
         if (present && ShowDataFault(kOutcome)) return RunResult::Failed;
-        ui().message("The super export file " + SuperStream.declaration().constantName +
-                         " could not be opened (" + SuperStream.errorText() + ").|Nothing has been created.",
+        ui().message("The super export file could not be opened (" + SuperStream.errorText() + "):|" +
+                         shownFileName(SuperStream.declaration().constantName) + "|Nothing has been created.",
                      "Super Export Report", Icon::Hand);
         return RunResult::Failed;
     }

@@ -10,6 +10,7 @@
 #include "figures/FileUse.h"
 #include "platform/dates/Clock.h"
 #include "platform/text/FixedString.h"
+#include "platform/text/Text.h"
 #include "platform/ui/UiService.h"
 #include "stp/ExportStpJsonV5.h"
 #include "stp/NaughtyTfnError.h"
@@ -118,7 +119,7 @@ PayEventResult ExportPayEvent(StpWindowLocals& LOC, const StpRunEntry& run)
         return {PayEventOutcome::NotWritten, result.fileName};
     }
     if (!result.written) {
-        ui().message("The STP export file could not be written:|" + result.fileName + "|" + result.error,
+        ui().message("The STP export file could not be written:|" + result.fileName + "|" + sentence(result.error),
                      "Export Error", Icon::Hand);
         return {PayEventOutcome::NotWritten, result.fileName};
     }

@@ -480,8 +480,8 @@ PayEventOutcome FinishYearEndExport(const StpWindowLocals& LOC, const PayEventRe
         return exported.outcome;
     const std::string failure = ClearYearEndTables();
     if (!failure.empty())
-        ui().message("The year-end finalisation was written to|" + exported.fileName +
-                         "|but the year-end tables StpPayRunEFY and StpPayRunParentEFY were not cleared (" +
+        ui().message("The year-end finalisation was written to:|" + exported.fileName +
+                         "|But the year-end tables StpPayRunEFY and StpPayRunParentEFY were not cleared (" +
                          failure + "); they still hold all their rows.",
                      "Year-end tables not cleared", Icon::Exclamation, Button::Ok);
     return exported.outcome;

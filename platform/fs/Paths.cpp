@@ -363,6 +363,13 @@ TableAddress splitTableAddress(std::string_view name)
     return {trimTrailingBlanks(name.substr(0, mark)), trimTrailingBlanks(name.substr(mark + 2))};
 }
 
+std::string shownFileName(std::string_view name)
+{
+    const TableAddress address = splitTableAddress(name);
+    const std::string path = mapPath(address.file).string();
+    return address.table.empty() ? path : path + ", table " + address.table;
+}
+
 std::string safeFileNamePart(std::string_view text)
 {
     std::string kept;

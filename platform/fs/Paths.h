@@ -41,6 +41,11 @@ struct TableAddress {
 // file of its own.
 TableAddress splitTableAddress(std::string_view name);
 
+// Where a stored file lies, as a message names it to the person reading it: the path of the file
+// on this machine, followed for a table of a multi-table file by ", table " and the table's name.
+// The program's own names ("..\data\RESC.D", "ACME.TPS\!Employee") mean nothing outside it.
+std::string shownFileName(std::string_view name);
+
 // Text from data (a name, a number, a date) made fit to be one part of a file name: the path
 // separators "\" and "/", the drive mark ":", control characters and every ".." are removed,
 // so the result can neither leave the folder it is put into nor name another drive.

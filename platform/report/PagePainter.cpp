@@ -17,7 +17,7 @@ QFont reportFont(const FontStyle& style)
 {
     QFont font;
     font.setFamilies(DialogFont::families(style.family));
-    font.setPointSizeF(style.points);
+    font.setPointSizeF(DialogFont::pointSize(style.family, style.points));
     font.setBold(style.bold);
     font.setItalic(style.italic);
     // Positions are designed in the layout's unit: glyphs keep their outline widths at every

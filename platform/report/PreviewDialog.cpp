@@ -3,6 +3,7 @@
 #include "platform/report/PagePainter.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportRun.h"
+#include "platform/ui/ScreenFit.h"
 
 #include <QAction>
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -81,6 +84,20 @@ PreviewDialog::PreviewDialog(const Report& report, QPrinter& printer, QWidget* p
     box->addWidget(bar);
     box->addWidget(scroll_);
     view_->fit();
+    // A preview that is not maximised opens with a whole page width in view at its printed size,
+    // and as much of its height as the screen holds.
+    const QStyle* style = scroll_->style();
+    const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    const int frame = 2 * scroll_->frameWidth();
+    resizeWithinScreen(*this, {view_->width() + frame + scrollBar,
+                               bar->sizeHint().height() + view_->height() + frame + scrollBar});
+}
+
+void PreviewDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Once the window manager has framed it, the frame too lies on the screen.
+    QTimer::singleShot(0, this, [this] { moveOntoScreen(*this); });
 }
 
 void PreviewDialog::setZoomFactor(double zoom)

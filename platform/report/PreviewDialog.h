@@ -1,7 +1,8 @@
 #pragma once
 // The print preview of a report: one page at a time, painted from the report's kept pages when it
 // is shown, so a report of tens of thousands of pages costs the preview no more than one page.
-// Print asks for the printer and prints every page; the dialog is then accepted.
+// Print asks for the printer and prints every page; the dialog is then accepted. It opens showing
+// a whole page width (as much as the screen's available area holds) and stays on the screen.
 #include <QDialog>
 
 class QLabel;
@@ -23,6 +24,9 @@ public:
     // From 1.
     int currentPage() const { return page_; }
     void showPage(int page);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     class PageView;

@@ -208,7 +208,36 @@ std::vector<Report::BandItem> Report::itemsOf(const Band& band, double& height) 
         if (lines.size() > 1)
             height = std::max(height, band.height + static_cast<double>(lines.size() - 1) * control.height);
     }
+    closeUp(items);
     return items;
+}
+
+bool Report::inGroup(int number, int group) const
+{
+    for (int n = layout_.control(number).group; n > 0; n = layout_.control(n).group)
+        if (n == group)
+            return true;
+    return false;
+}
+
+void Report::closeUp(std::vector<BandItem>& items) const
+{
+    for (const BandItem& blank : items) {
+        const Control& closer = layout_.control(blank.control);
+        if (!closer.closeUp || closer.group <= 0 || blank.text.find_first_not_of(' ') != std::string::npos)
+            continue;
+        // The lines below move up by one line: from the next one's place to the blank one's.
+        auto below = [&](const BandItem& item) {
+            return layout_.control(item.control).y > closer.y && inGroup(item.control, closer.group);
+        };
+        double next = -1;
+        for (const BandItem& item : items)
+            if (below(item) && (next < 0 || layout_.control(item.control).y < next))
+                next = layout_.control(item.control).y;
+        for (BandItem& item : items)
+            if (below(item))
+                item.rise += next - closer.y;
+    }
 }
 
 const std::vector<std::string>& Report::wrappedLinesOf(int number, const std::string& text) const
@@ -251,8 +280,15 @@ void Report::place(const Band& band)
 void Report::place(std::vector<BandItem> items, double height)
 {
     pages_.beginBand(cursor_);
-    for (const BandItem& item : items)
+    double rise = 0;
+    for (const BandItem& item : items) {
+        // The items that move up follow a band top raised by as much.
+        if (item.rise != rise) {
+            rise = item.rise;
+            pages_.beginBand(cursor_ - rise);
+        }
         pages_.add(item.control, item.line, item.text);
+    }
     cursor_ += height;
 }
 

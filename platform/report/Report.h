@@ -95,7 +95,11 @@ private:
         int control = 0;
         std::size_t line = 0;
         std::string text;
+        double rise = 0;  // how far it moves up from its place, for the blank lines above it
     };
+    // Moves up the items below each closing-up control that prints nothing.
+    void closeUp(std::vector<BandItem>& items) const;
+    bool inGroup(int number, int group) const;
     // The items a band prints now, and the height they take.
     std::vector<BandItem> itemsOf(const Band& band, double& height) const;
     const std::vector<std::string>& wrappedLinesOf(int number, const std::string& text) const;

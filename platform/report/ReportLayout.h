@@ -37,6 +37,10 @@ struct Control {
     // Text, Field: a text wider than the control goes on over further lines of the control's
     // height, broken between words, and the band grows to hold them.
     bool wrap = false;
+    // Text, Field: a control that prints nothing but blanks lets the controls of its group that
+    // lie below it move up by one line (to where the next of them would take its place), so an
+    // address without its second street line keeps no gap.
+    bool closeUp = false;
     int lineWidth = 10;    // Box, Line: the pen in the layout's unit (thousandths: 10 = 1/100")
 };
 

@@ -19,6 +19,14 @@ std::string clip(std::string_view s)
     return std::string(rtrimBlanks(s));
 }
 
+std::string sentence(std::string_view s)
+{
+    std::string out(s);
+    if (!out.empty() && out[0] >= 'a' && out[0] <= 'z')
+        out[0] = static_cast<char>(out[0] - 'a' + 'A');
+    return out;
+}
+
 std::string leftTrim(std::string_view s)
 {
     std::size_t n = 0;

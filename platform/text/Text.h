@@ -13,6 +13,9 @@ namespace kvt {
 std::string upper(std::string_view s);
 // Without trailing blanks.
 std::string clip(std::string_view s);
+// Begun as a sentence: the first letter, when it is an ASCII letter, in capitals. A line of a
+// message that carries a reason made for running text ("cannot open: ...") starts so.
+std::string sentence(std::string_view s);
 // Without leading blanks. Assigning the result to a fixed-width field pads it again on the right.
 std::string leftTrim(std::string_view s);
 // The runtime's sub-string: `length` bytes from the 1-based position `start`. The part of that

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTableView>
@@ -106,6 +107,22 @@ void fitColumns(QAbstractItemView& view, QHeaderView& header, const RowTexts& ro
         if (header.sectionSize(column) < need)
             header.resizeSection(column, need);
     }
+}
+
+int widthShowingEveryColumn(const QAbstractItemView& view, const QHeaderView& header)
+{
+    int width = 0;
+    for (int column = 0; column < header.count(); ++column)
+        if (!header.isSectionHidden(column))
+            width += header.sectionSize(column);
+    if (const auto* table = qobject_cast<const QTableView*>(&view); table && !table->verticalHeader()->isHidden())
+        width += table->verticalHeader()->sizeHint().width();
+    const QStyle* style = view.style();
+    int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view.verticalScrollBar());
+    // Styles that frame only the contents set the scroll bar apart from the frame.
+    if (style->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, &view))
+        scrollBar += style->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, &view);
+    return width + 2 * view.frameWidth() + scrollBar;
 }
 
 } // namespace kvt

@@ -20,4 +20,9 @@ using RowTexts = std::function<void(int row, const std::vector<int>& columns, st
 
 void fitColumns(QAbstractItemView& view, QHeaderView& header, const RowTexts& rowTexts = {});
 
+// The width at which a list shows every one of its shown columns whole, as they are wide now: the
+// columns, the frame, the row headings when shown, and a vertical scroll bar, which more rows may
+// bring at any time.
+int widthShowingEveryColumn(const QAbstractItemView& view, const QHeaderView& header);
+
 } // namespace kvt

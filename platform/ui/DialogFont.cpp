@@ -19,6 +19,7 @@ constexpr StandIn kStandIns[] = {
     {"tahoma", "Liberation Sans"},
     {"calibri", "Carlito"},
     {"segoe ui", "Open Sans"},
+    {"fixedsys", "DejaVu Sans Mono"},
 };
 
 constexpr const char* kLastResort = "DejaVu Sans";
@@ -53,10 +54,20 @@ QStringList DialogFont::families(std::string_view family)
     return list;
 }
 
+double DialogFont::pointSize(std::string_view family, double points)
+{
+    // Fixedsys is a face of one size, whatever size is asked for: its characters are 8 pixels of
+    // a 96-dpi screen wide, 6 points, as wide as those of its stand-in at 10 points. Lines laid
+    // out with blanks for it then fill the same width.
+    if (lower(family) == "fixedsys")
+        return 10;
+    return points;
+}
+
 DialogFont::DialogFont(std::string_view family, double points, bool bold)
 {
     font_.setFamilies(families(family));
-    font_.setPointSizeF(points);
+    font_.setPointSizeF(pointSize(family, points));
     font_.setBold(bold);
     const QFontMetrics metrics(font_);
     const int letters =

@@ -8,6 +8,7 @@
 //   Microsoft Sans Serif, MS Sans Serif, Arial, Tahoma  ->  Liberation Sans (Arial's metrics)
 //   Calibri                                             ->  Carlito (Calibri's metrics)
 //   Segoe UI                                            ->  Open Sans
+//   Fixedsys (every character as wide as the next)      ->  DejaVu Sans Mono, at 10 points
 //   anything, last of all                               ->  DejaVu Sans
 //
 // Dialog units follow the Windows rule for dialog templates (MapDialogRect): the font's base
@@ -43,6 +44,9 @@ public:
 
     // The families asked for, in order: the name itself, its stand-in, the last resort.
     static QStringList families(std::string_view family);
+    // The size to ask for of those families for `points` of the named face: `points`, but for a
+    // face that has one size only.
+    static double pointSize(std::string_view family, double points);
 
 private:
     QFont font_;

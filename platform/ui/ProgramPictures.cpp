@@ -191,6 +191,19 @@ QPixmap buildingDataPicture()
     return pixmap;
 }
 
+void placeBuildingData(QWidget& window, const QWidget* over)
+{
+    // A window not yet shown has no place of its own: the picture then stands where the
+    // launcher's stood, in the middle of the screen.
+    QRect area;
+    if (over && over->isVisible())
+        area = over->frameGeometry();
+    else if (QScreen* screen = over ? over->screen() : QApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        window.move(area.center() - window.rect().center());
+}
+
 BuildingDataWindow::BuildingDataWindow(QWidget* over, std::string_view title)
 {
     if (!QApplication::instance() || !qobject_cast<QApplication*>(QApplication::instance()))
@@ -206,10 +219,7 @@ BuildingDataWindow::BuildingDataWindow(QWidget* over, std::string_view title)
     image->setPixmap(buildingDataPicture());
     layout->addWidget(image);
     window_->adjustSize();
-    const QRect area = over ? over->frameGeometry()
-                            : (QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect());
-    if (area.isValid())
-        window_->move(area.center() - window_->rect().center());
+    placeBuildingData(*window_, over);
     window_->show();
     // The work that follows holds the event loop; paint now rather than when it ends.
     window_->repaint();

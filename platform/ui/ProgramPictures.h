@@ -19,6 +19,10 @@ namespace kvt {
 QIcon programIcon(std::string_view name);
 QPixmap buildingDataPicture();
 
+// Puts a window showing buildingDataPicture() in the middle of `over` when that is shown, else in
+// the middle of the screen's available area, so that the pictures of one job stand in one place.
+void placeBuildingData(QWidget& window, const QWidget* over = nullptr);
+
 // The picture "BuildingData.JPG" in a window of its own, shown over the given window from
 // construction until destruction: while pay figures are collected or a list's data is built, so
 // that a large company does not look hung. A title is optional (none by default).

@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <optional>
+
 namespace kvt {
 namespace {
 
@@ -65,13 +67,40 @@ std::string selectRow(QWidget* control, int row)
     return {};
 }
 
-// A double click (or Enter) on a row: it becomes the current row and is activated.
+// The middle of the first shown cell of `row` (from 1) of a list whose current row it has just
+// become; empty when the row is not shown.
+std::optional<QPointF> rowPoint(QAbstractItemView& view, int row)
+{
+    QRect cell;
+    for (int column = 0; column < view.model()->columnCount(view.rootIndex()) && cell.isEmpty(); ++column)
+        cell = view.visualRect(view.model()->index(row - 1, column, view.rootIndex()));
+    if (cell.isEmpty())
+        return std::nullopt;
+    return QPointF(cell.center());
+}
+
+void sendMouse(QAbstractItemView& view, QEvent::Type type, const QPointF& at, Qt::MouseButton button)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &event);
+}
+
+// A double click on a row, as the user makes it over the row's first shown cell, after the row
+// has been made current: the list does whatever its double click does (accept the row, tag it,
+// include a payee).
 std::string acceptRow(QWidget* control, int row)
 {
     if (std::string why = selectRow(control, row); !why.empty())
         return why;
     auto* view = qobject_cast<QAbstractItemView*>(control);
-    emit view->activated(view->currentIndex());
+    const std::optional<QPointF> at = rowPoint(*view, row);
+    if (!at)
+        return "row " + std::to_string(row) + " is not shown";
+    sendMouse(*view, QEvent::MouseButtonPress, *at, Qt::LeftButton);
+    sendMouse(*view, QEvent::MouseButtonRelease, *at, Qt::LeftButton);
+    sendMouse(*view, QEvent::MouseButtonDblClick, *at, Qt::LeftButton);
+    sendMouse(*view, QEvent::MouseButtonRelease, *at, Qt::LeftButton);
     return {};
 }
 
@@ -82,17 +111,11 @@ std::string rightClickRow(QWidget* control, int row)
     if (std::string why = selectRow(control, row); !why.empty())
         return why;
     auto* view = qobject_cast<QAbstractItemView*>(control);
-    QRect cell;
-    for (int column = 0; column < view->model()->columnCount(view->rootIndex()) && cell.isEmpty(); ++column)
-        cell = view->visualRect(view->model()->index(row - 1, column, view->rootIndex()));
-    if (cell.isEmpty())
+    const std::optional<QPointF> at = rowPoint(*view, row);
+    if (!at)
         return "row " + std::to_string(row) + " is not shown";
-    const QPointF at = cell.center();
-    const QPointF global = view->viewport()->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(view->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(view->viewport(), &release);
+    sendMouse(*view, QEvent::MouseButtonPress, *at, Qt::RightButton);
+    sendMouse(*view, QEvent::MouseButtonRelease, *at, Qt::RightButton);
     return {};
 }
 

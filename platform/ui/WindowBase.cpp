@@ -3,12 +3,13 @@
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/PostedEvents.h"
 #include "platform/ui/ProgramErrors.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/UiService.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QScreen>
+#include <QLayout>
 #include <QThread>
 
 #include <algorithm>
@@ -26,14 +27,6 @@ constexpr int kCommonAlertKeys[] = {
     KeyCode::Alt,
     KeyCode::Alt + KeyCode::Space,
 };
-
-// The lowest position that keeps [pos, pos + size) inside [first, first + room).
-int fitInside(int pos, int size, int first, int room)
-{
-    if (pos + size > first + room)
-        pos = first + room - size;
-    return std::max(pos, first);
-}
 
 } // namespace
 
@@ -104,27 +97,14 @@ void WindowBase::userEvent(int id)
 
 void WindowBase::moveOnScreen()
 {
-    QRect frame = frameGeometry();
-    QScreen* screen = QGuiApplication::screenAt(frame.center());
-    if (!screen)
-        screen = this->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    // A window larger than the area would hide its far controls: it is made to fit, frame
-    // included, as far as its smallest size allows.
-    const QSize room = area.size() - (frame.size() - size());
-    const QSize fitting = size().boundedTo(room).expandedTo(minimumSize());
-    if (fitting != size()) {
-        resize(fitting);
-        frame = frameGeometry();
-    }
-    const int x = fitInside(frame.x(), frame.width(), area.x(), area.width());
-    const int y = fitInside(frame.y(), frame.height(), area.y(), area.height());
-    if (x != frame.x() || y != frame.y())
-        move(x, y);
+    moveOntoScreen(*this);
+}
+
+void WindowBase::setVisible(bool visible)
+{
+    if (visible && !isVisible() && layout())
+        layout()->activate();
+    QDialog::setVisible(visible);
 }
 
 void WindowBase::showEvent(QShowEvent* event)

@@ -46,10 +46,13 @@ public:
     void registerAlertKey(int code) { alertKeys_.insert(code); }
     void unregisterAlertKey(int code) { alertKeys_.erase(code); }
 
-    // Moves the window so that its frame lies on the available area of its screen; a window
-    // larger than the area is first made to fit it, as far as its minimum size allows, and what
-    // still does not fit is put at the area's top left corner.
+    // Moves the window so that its frame lies on the available area of its screen
+    // (moveOntoScreen, ScreenFit.h).
     void moveOnScreen();
+
+    // A window is laid out at its final size before it shows, so it never appears at one size
+    // and then grows to hold its controls.
+    void setVisible(bool visible) override;
 
     // The open window on top (the one the user works in); nullptr when none is open.
     static WindowBase* active();

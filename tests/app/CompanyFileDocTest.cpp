@@ -20,11 +20,11 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// The shell commands of the page's example: the sh block that starts with `mkdir -p acme`.
-std::string exampleCommands()
+// The shell commands of the page's sh block that starts with `firstLine`.
+std::string exampleCommands(const std::string& firstLine = "mkdir -p acme")
 {
     const std::string page = kvt::fileBytes(fs::path(KVT_SOURCE_DIR) / "docs" / "company-file.md");
-    const std::string opening = "```sh\nmkdir -p acme\n";
+    const std::string opening = "```sh\n" + firstLine + "\n";
     const std::size_t start = page.find(opening);
     if (start == std::string::npos) return "";
     const std::size_t from = start + 6;
@@ -80,6 +80,25 @@ TEST_F(CompanyFileDoc, TheExampleCompanyOpensAndExportsItsValidPayee)
     expectAdaExported(r);
     // The export itself changes nothing stored.
     EXPECT_EQ(kvt::sortedCompanyDump(dir_ / "work" / "ACME.TPS"), before);
+}
+
+// The page's run for a machine without a display, as written, with build/ standing for this
+// build tree.
+TEST_F(CompanyFileDoc, TheOffscreenRunOfThePageExportsWithoutADisplay)
+{
+    const std::string commands =
+        exampleCommands("cd acme && mkdir -p export && printf 'press ?LOOKUPFILE:2\\nfolder export\\n' > export.txt");
+    ASSERT_FALSE(commands.empty()) << "the run is not on the page";
+    fs::rename(dir_ / "work", dir_ / "acme");
+    fs::create_directory_symlink(KVT_BINARY_DIR, dir_ / "build");
+    std::ofstream(dir_ / "offscreen.sh") << commands;
+    const kvt::ProgramResult r = kvt::runCommand("cd " + kvt::shellQuote(dir_.string()) +
+                                                 " && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
+                                                 "KVTAPP_NOW=2023-07-10T09:00:00 TZ=Australia/Sydney sh -e offscreen.sh 2>&1");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("STPEXPORT_20230710  900 (1).JSON")) << r.output;
+    const std::string payload = kvt::fileBytes(dir_ / "acme" / "export" / "STPEXPORT_20230710  900 (1).JSON");
+    EXPECT_THAT(payload, HasSubstr("\"PayeeRecordCount\" : 1\r\n"));
 }
 
 TEST_F(CompanyFileDoc, OutOfDatePaidModeTheChangeIsAskedForFirst)

@@ -120,13 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"a damaged index of the pays",
                    [](const fs::path& w) { damageIndexes(w, {"PaysFile_BY_TRANSACTION", "PaysFile_BY_EMPLOYEE_NO"}); },
-                   kCompany, ",STP", kDataError, {"HARBOURSIDE.TPS\\\\!PaysFile", "Invalid Data File (36)"},
+                   kCompany, ",STP", kDataError, {"/work/HARBOURSIDE.TPS, table PaysFile:|Invalid Data File (36)"},
                    "HARBOURSIDE.TPS\\!PaysFile"},
         DamageCase{"a damaged index of the pay allowances",
                    [](const fs::path& w) {
                        damageIndexes(w, {"PayAllowance_BY_TRANSACTION", "PayAllowance_KEY_NO", "PayAllowance_KEY_ALLOWANCE"});
                    },
-                   kCompany, ",STP", kDataError, {"HARBOURSIDE.TPS\\\\!PayAllowance", "Invalid Data File (36)"},
+                   kCompany, ",STP", kDataError, {"/work/HARBOURSIDE.TPS, table PayAllowance:|Invalid Data File (36)"},
                    "HARBOURSIDE.TPS\\!PayAllowance"},
         DamageCase{"the pays table dropped", [](const fs::path& w) { sql(w, "DROP TABLE PaysFile"); }, kCompany, ",STP",
                    kDataError, {"so nothing has been changed", "File Not Found (2): there is no table PaysFile"}},
@@ -147,21 +147,21 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    kCompany, ",STP", kDataError, {"column GROSS (DECIMAL 8/2): 10000000000000000 is beyond the field"}},
         DamageCase{"an empty file", [](const fs::path& w) { writeFile(w / "EMPTY.TPS", ""); }, "EMPTY.TPS", ",STP", kNotUsable,
-                   {"The company data file|EMPTY.TPS|is not a company data file. Nothing has been changed."}},
+                   {"text=\"This is not a company data file:|", "/work/EMPTY.TPS|Nothing has been changed.\""}},
         DamageCase{"a text file", [](const fs::path& w) { writeFile(w / "NOTES.TPS", "Payroll notes\n"); }, "NOTES.TPS", ",STP",
-                   kNotUsable, {"|NOTES.TPS|is not a company data file."}},
+                   kNotUsable, {"This is not a company data file:|", "/work/NOTES.TPS|"}},
         DamageCase{"a truncated company file",
                    [](const fs::path& w) { writeFile(w / "HALF.TPS", kvt::fileBytes(w / kCompany).substr(0, 300000)); }, "HALF.TPS",
-                   ",STP", kNotUsable, {"|HALF.TPS|is not a company data file."}},
+                   ",STP", kNotUsable, {"This is not a company data file:|", "/work/HALF.TPS|"}},
         DamageCase{"a folder", [](const fs::path& w) { fs::create_directory(w / "FOLDER.TPS"); }, "FOLDER.TPS", ",STP",
-                   kNotUsable, {"|FOLDER.TPS|is a folder, not a company data file."}},
+                   kNotUsable, {"This is a folder, not a company data file:|", "/work/FOLDER.TPS|"}},
         DamageCase{"a FIFO is never opened", [](const fs::path& w) { ASSERT_EQ(::mkfifo((w / "PIPE.TPS").c_str(), 0600), 0); },
-                   "PIPE.TPS", ",STP", kNotUsable, {"|PIPE.TPS|is not a company data file."}},
+                   "PIPE.TPS", ",STP", kNotUsable, {"This is not a company data file:|", "/work/PIPE.TPS|"}},
         DamageCase{"a device", [](const fs::path&) {}, "/dev/zero", ",STP", kNotUsable,
-                   {"|/dev/zero|is not a company data file."}},
+                   {"This is not a company data file:|/dev/zero|Nothing has been changed."}},
         DamageCase{"a company file without read permission",
                    [](const fs::path& w) { fs::permissions(w / kCompany, fs::perms::none); }, kCompany, ",STP", kNotUsable,
-                   {"cannot be read: permission denied."}}),
+                   {"The company data file cannot be read (permission denied):|"}}),
     [](const auto& info) {
         std::string name;
         for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
@@ -184,7 +184,8 @@ TEST_F(DamagedCompany, ACompanyFileInUseByAnotherProgramIsNamedAsSuch)
 
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(kvt::messageCount(r.output), 1) << r.output;
-    EXPECT_THAT(r.output, HasSubstr("|HARBOURSIDE.TPS|is in use by another program."));
+    EXPECT_THAT(r.output, HasSubstr("text=\"The company data file is in use by another program:|" + company.string() +
+                                    "|Try again when it has finished with the file. Nothing has been changed.\""));
     EXPECT_TRUE(fs::is_empty(dir_ / "export"));
 }
 

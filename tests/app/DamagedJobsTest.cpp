@@ -137,8 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
         JobCase{"a name that is not UTF-8", kPayslips,
                 run("UPDATE Employee SET SURNAME = CAST(X'4D6172E965' AS TEXT) WHERE NO = 2"),
                 {"column SURNAME (STRING(25)): 'Mar\\\\xE9e' is not UTF-8 text"}},
-        JobCase{"a damaged page of the pays", kPayslips, damaged("PaysFile"), {"HARBOURSIDE.TPS\\\\!PaysFile"}},
-        JobCase{"a damaged page of the employees", kPayslips, damaged("Employee"), {"HARBOURSIDE.TPS\\\\!Employee"}},
+        JobCase{"a damaged page of the pays", kPayslips, damaged("PaysFile"),
+                {"/work/HARBOURSIDE.TPS, table PaysFile:|"}},
+        JobCase{"a damaged page of the employees", kPayslips, damaged("Employee"),
+                {"/work/HARBOURSIDE.TPS, table Employee:|"}},
         // The payment-summary window opens on last year, which has no pays: the super lines its
         // RESC sums are read when the user chooses this year, and the window closes.
         JobCase{"text in a salary sacrifice", kInbWindow,
@@ -147,12 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {"so no payment summary can be shown.", "column AMOUNT_PAID", "WINDOW close name=\"P2\""},
                 "Company Data Error", kThisYear},
         JobCase{"a damaged page of the super lines", kInbWindow, damaged("PaySuper"),
-                {"HARBOURSIDE.TPS\\\\!PaySuper", "the next start of the program offers to repair it"}, "Company Data Error",
-                kThisYear},
+                {"/work/HARBOURSIDE.TPS, table PaySuper:|", "the next start of the program offers to repair it"},
+                "Company Data Error", kThisYear},
         JobCase{"text in a gross", kInbWindow, run("UPDATE PaysFile SET GROSS = '3a'"), {"column GROSS"}},
         JobCase{"text in a gross", kEtpWindow, run("UPDATE PaysFile SET GROSS = '3a'"),
                 {"so no ETP payment summary can be shown.", "column GROSS"}},
-        JobCase{"a damaged page of the employees", kEtpWindow, damaged("Employee"), {"HARBOURSIDE.TPS\\\\!Employee"}},
+        JobCase{"a damaged page of the employees", kEtpWindow, damaged("Employee"),
+                {"/work/HARBOURSIDE.TPS, table Employee:|"}},
         // Read only when the list of the period is built.
         JobCase{"an amendment comment longer than its field", kEtpWindow,
                 run("INSERT INTO AmendPaySum (ID_EMP, YEAR, ETPFLAG, COMMENT) VALUES (6, 2026, 'Y', printf('%.300c', 'x'))"),
@@ -165,10 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
         JobCase{"text in a super amount", kSuperLink,
                 run(std::string("UPDATE PaySuper SET AMOUNT_PAID = '3a' WHERE rowid = ") + kFirstSuperOfAnn),
                 {"the report cannot be printed and nothing has been changed", "column AMOUNT_PAID"}},
-        JobCase{"a damaged page of the super lines", kSuperLink, damaged("PaySuper"), {"HARBOURSIDE.TPS\\\\!PaySuper"}},
+        JobCase{"a damaged page of the super lines", kSuperLink, damaged("PaySuper"),
+                {"/work/HARBOURSIDE.TPS, table PaySuper:|"}},
         JobCase{"text in a gross", kResc, run(std::string("UPDATE PaysFile SET GROSS = '3a' WHERE rowid = ") + kFirstPayOfAnn),
                 {"so the pay figures could not all be collected.", "record 1, column GROSS"}},
-        JobCase{"a damaged page of the pays", kResc, damaged("PaysFile"), {"HARBOURSIDE.TPS\\\\!PaysFile"}},
+        JobCase{"a damaged page of the pays", kResc, damaged("PaysFile"), {"/work/HARBOURSIDE.TPS, table PaysFile:|"}},
         // The super export's work file is read as strictly as the company's.
         JobCase{"text in the work file's ID", kSuperExport,
                 superStream(kSuperStreamTable + "INSERT INTO SuperStream (ID, F1) VALUES (1, 'Able, Ann'), ('2x', 'Baker, Ben');"),
@@ -183,17 +187,17 @@ INSTANTIATE_TEST_SUITE_P(
                     fs::create_directories(work.parent_path() / "data");
                     std::ofstream(work.parent_path() / "data" / "SuperStream.tps").flush();
                 },
-                {"The super export file|..\\\\data\\\\SuperStream.tps|is not a super export file. Nothing has been changed."},
+                {"This is not a super export file:|", "/data/SuperStream.tps|Nothing has been changed."},
                 "Super export file not usable"},
         JobCase{"a folder for the work file", kSuperExport,
                 [](const fs::path& work) { fs::create_directories(work.parent_path() / "data" / "SuperStream.tps"); },
-                {"|is a folder, not a super export file."}, "Super export file not usable"},
+                {"This is a folder, not a super export file:|", "/data/SuperStream.tps|"}, "Super export file not usable"},
         JobCase{"a FIFO for the work file", kSuperExport,
                 [](const fs::path& work) {
                     fs::create_directories(work.parent_path() / "data");
                     ASSERT_EQ(::mkfifo((work.parent_path() / "data" / "SuperStream.tps").c_str(), 0600), 0);
                 },
-                {"|is not a super export file."}, "Super export file not usable"}),
+                {"This is not a super export file:|", "/data/SuperStream.tps|"}, "Super export file not usable"}),
     [](const auto& info) {
         std::string name;
         for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';

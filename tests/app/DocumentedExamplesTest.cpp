@@ -1,6 +1,6 @@
 // The runnable examples of docs/testing.md, run as written: each ```sh block, started from a
-// folder in which build-test is this build tree, must end well and print exactly the ```text
-// block that follows it.
+// folder in which build-test is this build tree and docs the source tree's docs, must end well and
+// print exactly the ```text block that follows it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,6 +61,7 @@ TEST(DocumentedExamples, RunAsWrittenAndPrintWhatTheDocumentShows)
         const std::filesystem::path& root = temp.path();
         std::filesystem::create_directories(root / "tmp");
         std::filesystem::create_directory_symlink(KVT_BINARY_DIR, root / "build-test");
+        std::filesystem::create_directory_symlink(std::filesystem::path(KVT_SOURCE_DIR) / "docs", root / "docs");
         std::ofstream(root / "example.sh") << example.commands;
         // The example's own temporary folders go inside root, and leave with it.
         const kvt::ProgramResult r = kvt::runCommand("cd " + kvt::shellQuote(root.string()) + " && TMPDIR=" +

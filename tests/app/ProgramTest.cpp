@@ -74,7 +74,10 @@ TEST_F(ProgramRun, AMissingCompanyFileIsReportedAndNothingIsCreated)
 {
     ProgramResult r = run("X,Missing.tps,,STP", "answer \"Company data file not found\" Ok\n");
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("text=\"The company data file|Missing.tps|does not exist."), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("text=\"The company data file does not exist:|" + (dir_ / "work" / "Missing.tps").string() +
+                            "|Nothing has been changed.\""),
+              std::string::npos)
+        << r.output;
     EXPECT_TRUE(std::filesystem::is_empty(dir_ / "work"));
 }
 
@@ -103,8 +106,8 @@ TEST_F(ProgramRun, ACompanyPathTooLongToHoldIsRefusedAndNoShorterPathIsOpened)
 
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("MESSAGE caption=\"Company data file name too long\" icon=Hand buttons=Ok "
-                            "text=\"The company data file name|" + given +
-                            "|is longer than 250 characters. Nothing has been changed.\""),
+                            "text=\"The company data file name is longer than 250 characters:|" + given +
+                            "|Nothing has been changed.\""),
               std::string::npos)
         << r.output;
     std::ifstream again(dir_ / "work" / shorter, std::ios::binary);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <gmock/gmock.h>
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -21,6 +22,7 @@
 
 #include "data/Globals.h"
 #include "email/Outlook_AddressBook.h"
+#include "platform/fs/Paths.h"
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/fixtures/TempDir.h"
 
@@ -206,10 +208,10 @@ TEST_F(AddressBookTest, AnAddressThatCannotBeSavedIsReportedAndTheWindowStays)
     fs::create_directory(dir_ / "folder.ini");
     const Case cases[] = {
         {"no settings file named", "",
-         "No payroll settings file is named ([Version] VerIniFileName in ..\\\\Data\\\\Settings.Ini),|so the address "
-         "cannot be saved."},
+         "The address cannot be saved: this file names no payroll settings file ([Version] VerIniFileName):|" +
+             mapPath("..\\Data\\Settings.Ini").string()},
         {"a folder in its place", (dir_ / "folder.ini").string(),
-         "The address could not be saved in " + (dir_ / "folder.ini").string() + "."},
+         "The address could not be saved in this file:|" + (dir_ / "folder.ini").string()},
     };
     for (const Case& c : cases) {
         VerIniFileName = c.settingsFile;
@@ -250,7 +252,7 @@ TEST_F(AddressBookTest, UpdateWritesOnlyTheEditedFieldsAndSaysDoneOnlyWhenSaved)
                                                     std::ofstream(contacts_, std::ios::binary) << changedElsewhere;
                                                 });
                            });
-    EXPECT_THAT(stale, Contains(HasSubstr("text=\"The Contact was not updated:|the contact is no longer")));
+    EXPECT_THAT(stale, Contains(HasSubstr("text=\"The Contact was not updated:|The contact is no longer")));
     EXPECT_THAT(stale, Not(Contains(message("", "Done."))));
     EXPECT_EQ(read(contacts_), changedElsewhere);
 }
@@ -334,6 +336,43 @@ TEST_F(AddressBookTest, AnAddressBookThatCannotBeReadIsReportedAndCancelStillWor
     const auto log = run("answer \"Contacts not read\" Ok\npress ?CANCEL\n");
     EXPECT_THAT(log[1], HasSubstr("is not a vCard file: text outside any card at line 1"));
     EXPECT_EQ(settings(), "[General]\r\nEmailAddress=\r\n");
+}
+
+// The window is laid out at its final size before it is first drawn: the contacts are read and
+// the first one chosen by then, and the Select button holds that contact's long address whole.
+TEST_F(AddressBookTest, FirstAppearsAtTheSizeItKeeps)
+{
+    std::ofstream(contacts_, std::ios::binary) << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Able;Aaron;;;\r\nEMAIL:" + kAddress60 +
+                                                      "\r\nEND:VCARD\r\n" + kContacts;
+    // The window's size and the Select button's caption, width and wanted width as the window
+    // can first be drawn, and the window's size when it goes.
+    struct Watch : QObject {
+        QPushButton* select = nullptr;
+        QSize firstDrawn, last;
+        QString caption;
+        int selectWidth = 0, selectWants = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            const QSize now = static_cast<QWidget*>(watched)->size();
+            // Sent once showing has ended, before the window can be drawn.
+            if (event->type() == QEvent::ShowToParent && firstDrawn.isEmpty()) {
+                firstDrawn = now;
+                caption = select->text();
+                selectWidth = select->width();
+                selectWants = select->sizeHint().width();
+            }
+            if (event->type() == QEvent::Hide)
+                last = now;
+            return false;
+        }
+    } watch;
+    run("close\n", [&](Outlook_AddressBookWindow& window) {
+        watch.select = window.findChild<QPushButton*>("?SELECT");
+        window.installEventFilter(&watch);
+    });
+    EXPECT_EQ(watch.caption.toStdString(), "Select " + kAddress60);
+    EXPECT_GE(watch.selectWidth, watch.selectWants);
+    EXPECT_EQ(watch.firstDrawn, watch.last);
 }
 
 } // namespace

@@ -208,8 +208,11 @@ TEST_F(SendEmailRunTest, PayslipsGoToTheEmailWindowOneRowPerEmployeeAndBlankChoi
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front().rfind("WINDOW open name=\"Outlook_SendEmail\"", 0), 0u) << shown.front();
     // The window closed the memory tables it read; their rows stay.
-    for (DataFile* t : {static_cast<DataFile*>(&m_Employee), static_cast<DataFile*>(&m_Pays)})
-        if (!t->isOpen()) ASSERT_EQ(t->open(OpenMode{OpenAccess::ReadWrite, OpenShare::DenyNone}), kNoError);
+    for (DataFile* t : {static_cast<DataFile*>(&m_Employee), static_cast<DataFile*>(&m_Pays)}) {
+        if (!t->isOpen()) {
+            ASSERT_EQ(t->open(OpenMode{OpenAccess::ReadWrite, OpenShare::DenyNone}), kNoError);
+        }
+    }
     // Sue gets payslips on paper; Ann's two pays stay, her employee row is listed once.
     EXPECT_EQ(employees(), "1 2 3 4");
     EXPECT_EQ(pays().size(), 5u);

@@ -109,6 +109,27 @@ TEST_F(FileManagerWindow, ActionsAreEnabledOnlyWhileSomeRowIsTagged)
         EXPECT_FALSE(window.findChild<QPushButton*>(name)->isEnabled()) << name;
 }
 
+// A row is as tall tagged as untagged, so tagging never moves the rows below it; the tick is shown
+// whole.
+TEST_F(FileManagerWindow, TaggedAndUntaggedRowsAreOneHeight)
+{
+    ScriptedSession session("");
+    kvt::RuntimeFileManagerWindow window;
+    window.show();
+    QApplication::processEvents();
+    auto* list = window.findChild<QTreeWidget*>("?LISTQUEUE");
+    auto height = [list](int row) { return list->visualItemRect(list->topLevelItem(row - 1)).height(); };
+    const int untagged = height(kFbtRow);
+    const int below = list->visualItemRect(list->topLevelItem(kFbtRow)).top();
+    emit list->activated(list->model()->index(kFbtRow - 1, 0));
+    ASSERT_TRUE(window.rows()[kFbtRow - 1].tagged);
+    EXPECT_EQ(height(kFbtRow), untagged);
+    EXPECT_EQ(height(kEmployeeRow), untagged);
+    EXPECT_EQ(list->visualItemRect(list->topLevelItem(kFbtRow)).top(), below);
+    EXPECT_GE(untagged, list->iconSize().height());
+    window.closeWindow();
+}
+
 // Info counts and names the tagged files, cut before the table part; a missing table is an error
 // row; Create makes it and shows its full name.
 TEST_F(FileManagerWindow, InfoAndCreateFillTheRowsOfTheTaggedFiles)

@@ -41,6 +41,10 @@ TEST_F(BusinessServicesForm, OnePdfPerPayeeNamedByNumber)
     EXPECT_FALSE(contains(dan[0], "This is an amended payment summary"));
     EXPECT_EQ(GLO.TaxYearText.clip(), "2024 / 2025");
     EXPECT_EQ(test::pdfInfo(pdfFolder() / "PLHVA_2_.PDF").at("Subject"), "Payroll Report LH_VA");
+    // Bob's address has no second street line and closes up; Cat's keeps its three lines.
+    const PageWords bob(pdfFolder() / "PLHVA_2_.PDF"), cat(pdfFolder() / "PLHVA_3_.PDF");
+    EXPECT_NEAR(bob.first("Ryde").yMin - bob.first("Road").yMin, kAddressPitch, 0.5);
+    EXPECT_NEAR(cat.first("Hobart").yMin - cat.first("Lane").yMin, 2 * kAddressPitch, 0.5);
 }
 
 TEST_F(BusinessServicesForm, PrintingAllGivesListedPayeesInSurnameOrder)

@@ -6,8 +6,11 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,6 +113,9 @@ TEST_F(EtpProgram, WindowWritesOnePdfPerRowAndPrintsEachFormWithItsOwnWording)
     for (const char* file : {"ETP_Report 13 SEP 2024 Ann May Able.PDF", "ETP_Report 14 MAR 2025 Ben Roy Baker.PDF"})
         EXPECT_EQ(kvt::test::layoutFaults(pdf(file)), kReadable) << file;
     expectFormInfo(pdf("ETP_Report 14 MAR 2025 Ben Roy Baker.PDF"));
+    // Ann's address has no second street line: her suburb stands right below her street.
+    const PageWords ann(pdf("ETP_Report 13 SEP 2024 Ann May Able.PDF"));
+    EXPECT_NEAR(ann.first("Hobart").yMin - ann.first("Rd").yMin, kAddressPitch, 0.5);
 
     // Printed in surname order; only Ben's form is amended, although his row is not the last.
     const Pages printed = pages(dir_ / "work" / "printed.pdf");
@@ -225,6 +231,42 @@ TEST_F(EtpProgram, OneEmployeeRunPreviewsItsFormsAndWritesTheTerminationSummary)
     EXPECT_EQ(info.at("Producer"), "ETP 2013");
     EXPECT_EQ(info.at("Author"), "Velmora Australia");
     EXPECT_NE(kvt::test::firstPageContentDictionary(notes).find("/FlateDecode"), std::string::npos);
+}
+
+// The payroll program lines its termination texts up with blanks for a face whose characters are
+// all as wide: printed in such a face, the figures of a column end where their heading ends.
+TEST_F(EtpProgram, TheTerminationSummaryKeepsTheColumnsOfItsLines)
+{
+    const std::int32_t terminated = dates::dayFromMdy(10, 4, 2024);
+    makeRetp({{1, 1, terminated, "                                 Amount         Tax"},
+              {2, 1, terminated, "Unused annual leave (A)        3,036.20      948.00"},
+              {3, 1, terminated, "Genuine redundancy (D)        12,000.00        0.00"},
+              {4, 1, terminated, "Total                         15,036.20      948.00"},
+              {5, 1, terminated, "Paid into the account ending 4455 on the day of termination, together with the "
+                                 "final wages and the leave owing to her."}});
+    const ProgramResult r = run("," + std::to_string(terminated) + ",,ETP2007,1", "preview close\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // Read back as pdftotext lays the page out, each column's words end in one column of text.
+    std::istringstream text(kvt::test::pdfText(pdf("ETP_Notes  4 OCT 2024 Ann May Able.PDF")));
+    std::map<std::string, std::size_t> ends;  // the text column after each word, the last in its line
+    for (std::string line; std::getline(text, line);)
+        for (const char* word : {"Amount", "Tax", "3,036.20", "12,000.00", "15,036.20", "948.00", "0.00"})
+            if (const std::size_t at = line.rfind(word); at != std::string::npos && !ends.count(word))
+                ends[word] = at + std::strlen(word);
+    EXPECT_EQ(ends["3,036.20"], ends["Amount"]);
+    EXPECT_EQ(ends["12,000.00"], ends["Amount"]);
+    EXPECT_EQ(ends["15,036.20"], ends["Amount"]);
+    EXPECT_EQ(ends["948.00"], ends["Tax"]);
+    EXPECT_EQ(ends["0.00"], ends["Tax"]);
+    const PageWords notes(pdf("ETP_Notes  4 OCT 2024 Ann May Able.PDF"));
+    for (const char* figure : {"3,036.20", "12,000.00", "15,036.20"})
+        EXPECT_NEAR(notes.first(figure).xMax, notes.first("Amount").xMax, 0.2) << figure;
+    for (const char* figure : {"948.00", "0.00"})
+        EXPECT_NEAR(notes.first(figure).xMax, notes.first("Tax").xMax, 0.2) << figure;
+    EXPECT_NEAR(notes.first("Unused").xMin, notes.first("Total").xMin, 0.2);
+    // A line longer than the paper is wide goes on below, whole and on the page.
+    EXPECT_EQ(kvt::test::layoutFaults(pdf("ETP_Notes  4 OCT 2024 Ann May Able.PDF")), kReadable);
+    EXPECT_GT(notes.first("her.").yMin, notes.first("Paid").yMax);
 }
 
 TEST_F(EtpProgram, OneEmployeeRunWithoutAnEndDateTakesThePaymentDates)

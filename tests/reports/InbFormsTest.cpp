@@ -6,6 +6,7 @@
 #include "tests/reports/InbFormFixture.h"
 #include "tests/reports/PdfPages.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -99,6 +100,53 @@ TEST_F(InbForms, EachFormIsWrittenAsAPdfWithItsDocumentInformationAndText)
         kvt::test::commandOutput("pdftoppm -png -r 80 -singlefile " + kvt::test::shellQuote(pdf(file).string()) +
                                  " " + kvt::test::shellQuote(picture.string()));
     }
+}
+
+// The security form's tax withheld ends where the amounts below it end; the period's words stand
+// apart from its first date, which stands under its heading; on both forms an address without a
+// second street line closes up (Ben's) while one with it keeps three lines (Ann's).
+TEST_F(InbForms, AmountsStandInTheirColumnAndLabelsApartFromTheirValues)
+{
+    fill();
+    for (const Form& form : kForms) {
+        SCOPED_TRACE(form.name);
+        ASSERT_EQ(oneEmployee(form, "1", "ann.pdf"), RunResult::Completed);
+        ASSERT_EQ(oneEmployee(form, "2", "ben.pdf"), RunResult::Completed);
+        const PageWords ann(pdf("ann.pdf")), ben(pdf("ben.pdf"));
+        EXPECT_NEAR(ann.first("Balmain").yMin - ann.first("Street").yMin, 2 * kAddressPitch, 0.5);
+        EXPECT_NEAR(ben.first("Rozelle").yMin - ben.first("Street").yMin, kAddressPitch, 0.5);
+        if (std::string(form.name) != "RS_2009") continue;
+        // Ann's tax, 4,210, and gross, 52,300, in the left column of amounts.
+        EXPECT_NEAR(ann.first("4,210").xMax, ann.first("52,300").xMax, 0.5);
+        const auto& made = ann.first("made");
+        const auto& from = ann.first("JUL", made.xMax);
+        EXPECT_GE(from.xMin - made.xMax, 5 * 72 / 25.4) << "at least 5 mm between the words and the date";
+        // " 1 JUL 2024": a day of one digit keeps a blank before it.
+        EXPECT_NEAR(ann.first("1", made.xMax).xMin, ann.first("Day/Month/Year").xMin, 3.0);
+    }
+}
+
+// The amended notice of the window form stays inside the boxes below it: no word of it ends right
+// of their right edge.
+TEST_F(InbForms, TheAmendedNoticeStaysInsideItsBoxes)
+{
+    fill();
+    ASSERT_EQ(oneEmployee(kForms[0], "2", "ben.pdf"), RunResult::Completed);
+    const PageWords ben(pdf("ben.pdf"));
+    const report::Layout layout = inbLayout(InbLayout::Window, {});
+    const int notice = layout.number("?GROUPAMENDEDNOTICE");
+    double boxesEnd = 1e9;
+    for (int n = 1; n <= layout.controlCount(); ++n)
+        if (layout.control(n).group == notice && layout.control(n).kind == report::ControlKind::Box)
+            boxesEnd = std::min(boxesEnd, (layout.control(n).x + layout.control(n).width) * kPoint);
+    const double top = ben.first("NOTICE").yMax, bottom = ben.first("visit").yMin;
+    int words = 0;
+    for (const auto& w : ben.all()) {
+        if (w.page != 1 || w.yMin < top || w.yMax > bottom || w.xMin < ben.first("NOTICE").xMin - 0.5) continue;
+        ++words;
+        EXPECT_LE(w.xMax, boxesEnd) << w.text;
+    }
+    EXPECT_GE(words, 40);
 }
 
 TEST_F(InbForms, PrintingAllPassesOverPayeesWhoTakeTheirFormByEmail)

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -211,6 +212,29 @@ TEST_F(P2Window, EveryControlOfTheTestingPageIsInTheWindowAsItsKind)
         }
     }
     EXPECT_GE(checked, 10);
+}
+
+// The collection and the first rows stand behind one building-data picture; each rebuild shows its
+// own.
+TEST_F(P2Window, OneBuildingDataPicturePerJob)
+{
+    struct Count : QObject {
+        int shown = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && watched->objectName() == "P1$BUILDWINDOW") ++shown;
+            return false;
+        }
+    } pictures;
+    qApp->installEventFilter(&pictures);
+    test::ScriptedSession session("");
+    PaymentSummaryWindow window;
+    EXPECT_EQ(pictures.shown, 1);
+    auto* period = window.findChild<QComboBox*>("?LOC:REPORTCYCLE");
+    period->setCurrentText("This Financial Year");
+    emit period->activated(period->currentIndex());
+    EXPECT_EQ(pictures.shown, 2);
+    qApp->removeEventFilter(&pictures);
 }
 
 TEST_F(P2Window, FitsTheSmallestCommonScreen)

@@ -383,7 +383,7 @@ TEST_F(PaymentSummaryProgram, DamagedDataIsReportedAndNoSummaryIsShown)
     ASSERT_EQ(runCompanySql(company(), "DROP TABLE PayAllowance"), "");
     const ProgramResult r = run("Payment Summary -INB: Window", "answer \"Company Data Error\" Ok\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_THAT(r.output, HasSubstr("so no payment summary can be shown.|ACME.TPS\\\\!PayAllowance"));
+    EXPECT_THAT(r.output, HasSubstr("so no payment summary can be shown.|In " + company().string() + ", table PayAllowance:|"));
     EXPECT_THAT(r.output, Not(HasSubstr("WINDOW open name=\"P2\"")));
 }
 

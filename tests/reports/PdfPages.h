@@ -1,5 +1,7 @@
 #pragma once
 // The pages of a PDF form as text, for comparing with the expected texts in tests/reports/expected.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,6 +49,34 @@ inline std::vector<std::vector<std::string>> pages(const std::filesystem::path& 
 
 // What keeps a printed page from being read or copied (PdfWordBoxes.h); none.
 inline const std::vector<std::string> kReadable;
+
+// The words of a page with their boxes, in points from the page's top left corner.
+class PageWords {
+public:
+    explicit PageWords(const std::filesystem::path& pdf)
+    {
+        double width = 0, height = 0;
+        words_ = test::wordBoxes(pdf, width, height);
+    }
+    // The first word of that text on page 1 to the right of `fromX` points.
+    const test::WordBox& first(const std::string& text, double fromX = 0) const
+    {
+        for (const auto& w : words_)
+            if (w.page == 1 && w.text == text && w.xMin >= fromX) return w;
+        ADD_FAILURE() << "no word \"" << text << "\"";
+        static const test::WordBox none;
+        return none;
+    }
+    const std::vector<test::WordBox>& all() const { return words_; }
+
+private:
+    std::vector<test::WordBox> words_;
+};
+
+// The forms' unit, a thousandth of an inch, in points.
+constexpr double kPoint = 72.0 / 1000;
+// From one line of an address to the next on the payment-summary forms.
+constexpr double kAddressPitch = 200 * kPoint;
 
 inline std::vector<std::string> expectedPage(const std::string& name)
 {

@@ -219,7 +219,8 @@ TEST_F(SuperReports, SuperExportWithoutItsWorkFileNamesTheFileAndCreatesNothing)
     ProgramResult r = runReport("SUPERSQUIRT", day(1, 7, 2025), day(31, 7, 2025), "answer \"Super Export Report\" Ok\n");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("MESSAGE caption=\"Super Export Report\" icon=Hand buttons=Ok text=\"The super export "
-                            "file ..\\\\data\\\\SuperStream.tps could not be opened"),
+                            "file could not be opened (File Not Found):|" + (dir_ / "data" / "SuperStream.tps").string() +
+                            "|Nothing has been created.\""),
               std::string::npos)
         << r.output;
     EXPECT_FALSE(std::filesystem::exists(dir_ / "data")) << "nothing is created";

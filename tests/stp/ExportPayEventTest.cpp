@@ -147,7 +147,7 @@ TEST_F(ExportPayEventTest, APayloadThatCannotBeWrittenIsReportedWithItsFileName)
     EXPECT_EQ(result.fileName, file);
     EXPECT_THAT(session.ui.log(),
                 ElementsAre("MESSAGE caption=\"Export Error\" icon=Hand buttons=Ok text=\"The STP export file could "
-                            "not be written:|" + file + "|cannot open: No such file or directory\""));
+                            "not be written:|" + file + "|Cannot open: No such file or directory\""));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "gone"));
     EXPECT_TRUE(session.failures.empty()) << session.failures.front();
 }

@@ -142,12 +142,12 @@ TEST_F(RealProgramExport, APipeOrALinkAtThePayloadsNameIsNeverWritten)
         const char* reason;
     } cases[] = {
         {"pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
-         "cannot open: something other than a file stands at that name"},
+         "Cannot open: something other than a file stands at that name"},
         {"link", [&] {
              std::ofstream(outside) << "{}";
              std::filesystem::create_symlink(outside, file);
          },
-         "cannot open: a link stands at that name"},
+         "Cannot open: a link stands at that name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -133,16 +133,22 @@ TEST_F(AppendToFile, APayloadInPiecesAppearsWholeOrNotAtAll)
             givenUp.add(pieces[0]);
             givenUp.add(pieces[1]);
             EXPECT_EQ(std::filesystem::exists(file), existed);
-            if (existed) EXPECT_EQ(read(file), before);
+            if (existed) {
+                EXPECT_EQ(read(file), before);
+            }
         }
         EXPECT_EQ(std::filesystem::exists(file), existed);
-        if (existed) EXPECT_EQ(read(file), before);
+        if (existed) {
+            EXPECT_EQ(read(file), before);
+        }
         EXPECT_EQ(entries(), std::vector<std::string>{"earlier.JSON"});
 
         FileAppend finished(file);
         ASSERT_TRUE(finished.begin(kOpening));
         for (const auto& piece : pieces) finished.add(piece);
-        if (existed) EXPECT_EQ(read(file), before);
+        if (existed) {
+            EXPECT_EQ(read(file), before);
+        }
         const FileAppendResult result = finished.finish();
         EXPECT_TRUE(result.ok) << result.error;
         EXPECT_EQ(read(file), before + kSecond);

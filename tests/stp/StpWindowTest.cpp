@@ -386,6 +386,18 @@ TEST_F(StpWindowRun, AnExportThatCannotBeWrittenLeavesTheWindowOpenForAnotherFol
     EXPECT_THAT(exported()[0], HasSubstr("(2).JSON"));
 }
 
+// `accept` is the double click on a row's first cell, the Valid column: Ann (row 1) is left out
+// of the export, and Ben (row 2), who lacks details, says why he cannot be included.
+TEST_F(StpWindowRun, AcceptOnAPayeeRowActsAsTheDoubleClickOnItsValidMark)
+{
+    useCompany(smallCompany());
+    Outcome out = run("accept ?BROWSE:1 1\naccept ?BROWSE:1 2\nanswer \"Cannot set this employee to be included (1)\" Ok\n"
+                      "press ?LOOKUPFILE:2\nfolder " + exportFolder() + "\nanswer \"Export Error\" Ok\n");
+    EXPECT_THAT(out.failures, IsEmpty());
+    EXPECT_THAT(out.log, ::testing::Contains(HasSubstr("text=\"There are no valid employees to export.\"")));
+    EXPECT_THAT(exported(), IsEmpty());
+}
+
 TEST_F(StpWindowRun, ExportWithNobodyIncludedIsRefused)
 {
     // Ann's TFN is missing too, so no payee of run 2 is valid.

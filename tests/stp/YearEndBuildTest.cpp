@@ -381,7 +381,7 @@ TEST_F(YearEndBuildTest, TablesThatCannotBeEmptiedAreKeptWholeAndTheUserIsTold)
 
     EXPECT_THAT(prompts.messages(),
                 ElementsAre("MESSAGE caption=\"Year-end tables not cleared\" icon=Exclamation buttons=Ok text=\"The "
-                            "year-end finalisation was written to|/export/STPEXPORT_20200715  930 (EFY).JSON|but the "
+                            "year-end finalisation was written to:|/export/STPEXPORT_20200715  930 (EFY).JSON|But the "
                             "year-end tables StpPayRunEFY and StpPayRunParentEFY were not cleared (database "
                             "is locked); they still hold all their rows.\""));
     EXPECT_EQ(companyTables(company_), before);

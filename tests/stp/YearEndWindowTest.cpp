@@ -127,8 +127,8 @@ TEST_F(YearEndWindowTest, AFinalisationWhoseTablesCannotBeClearedIsKeptAndTheUse
     EXPECT_THAT(out.failures, IsEmpty());
     const std::string file = (dir_ / "export" / kFinalisationFile).string();
     EXPECT_THAT(out.log, ::testing::Contains("MESSAGE caption=\"Year-end tables not cleared\" icon=Exclamation "
-                                             "buttons=Ok text=\"The year-end finalisation was written to|" +
-                                             file + "|but the year-end tables StpPayRunEFY and StpPayRunParentEFY "
+                                             "buttons=Ok text=\"The year-end finalisation was written to:|" +
+                                             file + "|But the year-end tables StpPayRunEFY and StpPayRunParentEFY "
                                              "were not cleared (database is locked); they still hold all their "
                                              "rows.\""));
     EXPECT_EQ(out.log.back(), "WINDOW close name=\"SingleTouchPayroll_Base\"");

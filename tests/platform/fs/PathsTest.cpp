@@ -73,6 +73,25 @@ TEST_F(PathsTest, RelativePathsStartAtTheCurrentFolder)
     EXPECT_EQ(mapPath("..\\data\\"), root_ / "Data");
 }
 
+// Messages name a stored file by where it lies on this machine, its folders joined by "/", and a
+// table of a multi-table file by the file and the table.
+TEST_F(PathsTest, AStoredFileIsNamedByItsPathOnThisMachine)
+{
+    const std::string run = (root_ / "run").string();
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {".\\QCompany.TPS", run + "/QCompany.TPS"},
+        {run + "\\QCompany.TPS", run + "/QCompany.TPS"},
+        {"..\\data\\settings.ini", (root_ / "Data" / "Settings.Ini").string()},
+        {"ACME.TPS\\!PaysFile", run + "/ACME.TPS, table PaysFile"},
+        {windowsRoot() + "\\Data\\ACME.TPS\\!Employee  ", (root_ / "Data" / "ACME.TPS").string() + ", table Employee"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shownFileName(c.name), c.shown) << c.name;
+}
+
 TEST_F(PathsTest, MissingComponentsKeepTheirSpelling)
 {
     EXPECT_EQ(mapPath("..\\data\\NewFile.Ini"), root_ / "Data" / "NewFile.Ini");

@@ -175,12 +175,16 @@ TEST(JsonText, AStreamedArrayInPiecesMakesTheSameText)
         formatJson(root, streamed(list, made), [&](std::string_view piece) { pieces.emplace_back(piece); }, pieceSize);
         std::string joined;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
-            if (i + 1 < pieces.size()) EXPECT_GE(pieces[i].size(), pieceSize);
+            if (i + 1 < pieces.size()) {
+                EXPECT_GE(pieces[i].size(), pieceSize);
+            }
             joined += pieces[i];
         }
         EXPECT_EQ(joined, expected);
         EXPECT_NE(pieces.front().find("\"Version\""), std::string::npos);
-        if (pieceSize == 1) EXPECT_EQ(pieces.size(), 6u);  // the opening with element 0 and the first, then one a piece
+        if (pieceSize == 1) {
+            EXPECT_EQ(pieces.size(), 6u);  // the opening with element 0 and the first, then one a piece
+        }
     }
 }
 

@@ -269,8 +269,9 @@ TEST_F(ReportRunTest, CollectedPdfsAreWrittenAsQueuedOrOnlyWhenAsked)
         EXPECT_NE(messages.find("MESSAGE caption=\"PDF Error\" icon=Hand"), std::string::npos) << messages;
         EXPECT_NE(messages.find((dir_ / "taken.pdf").string()), std::string::npos) << messages;
         for (const std::string& name : names)
-            if (name != "taken.pdf")
+            if (name != "taken.pdf") {
                 EXPECT_NE(kvt::test::pdfText(dir_ / name).find("Nguyen"), std::string::npos) << name;
+            }
     }
     for (const std::string& name : names)
         if (name != "taken.pdf")
@@ -281,7 +282,7 @@ TEST_F(ReportRunTest, CollectedPdfsAreWrittenAsQueuedOrOnlyWhenAsked)
         kvt::test::ScriptedSession session("");
         {
             PdfCollector collector(PdfCollector::Writing::WhenAsked, 2);
-            for (const std::string& name : {"a.pdf", "c.pdf", "d.pdf"}) {
+            for (const char* name : {"a.pdf", "c.pdf", "d.pdf"}) {
                 std::vector<std::string> read;
                 EXPECT_EQ(run(toPdf(name), byName(), read), RunResult::Completed) << name;
             }

@@ -194,6 +194,50 @@ TEST(ReportBands, AWrappingValueGoesOnBelowBetweenWordsAndTheBandGrows)
     }
 }
 
+// An address block: a blank street line lets the lines of its group below it move up by one line
+// each; what lies outside the group, or above the blank line, stays where it is. The next band
+// starts where it would have.
+TEST(ReportBands, ABlankClosingLineLetsTheLinesOfItsGroupBelowItMoveUp)
+{
+    const struct {
+        const char* what;
+        std::string street1, street2;
+        std::vector<double> ys;  // name, street 1, street 2, city, beside, next band's name
+    } cases[] = {
+        {"both street lines", "1 Able Street", "Unit 4", {100, 300, 500, 700, 500, 1300}},
+        {"no second street line", "1 Able Street", "", {100, 300, 500, 500, 500, 1300}},
+        {"blanks only in the second", "1 Able Street", "   ", {100, 300, 500, 500, 500, 1300}},
+        {"no street line at all", "", "", {100, 300, 300, 300, 500, 1300}},
+    };
+    for (const auto& c : cases) {
+        std::string street1 = c.street1, street2 = c.street2;
+        Layout layout = Layout::a4();
+        layout.addBand("detail", BandKind::Detail, 1200);
+        layout.beginGroup("?ADDRESS", 400, 100, 3600, 800);
+        layout.add(text("?NAME", 400, 100, "Ann Able"));
+        for (auto [name, y, value] : {std::tuple{"?STREET1", 300, &street1}, std::tuple{"?STREET2", 500, &street2}}) {
+            Control street = text(name, 400, y, {});
+            street.kind = ControlKind::Field;
+            street.value = [value] { return *value; };
+            street.closeUp = true;
+            layout.add(street);
+        }
+        layout.add(text("?CITY", 400, 700, "Balmain"));
+        layout.endGroup();
+        layout.add(text("?BESIDE", 4400, 500, "beside"));
+        Report report(layout);
+        report.printBand("detail");
+        report.printBand("detail");
+        report.finish();
+        const Page page = report.pages()[0];
+        std::vector<double> ys;
+        for (const PageItem& item : page.items)
+            if (ys.size() < 5 || (ys.size() == 5 && item.text == "Ann Able"))
+                ys.push_back(item.y);
+        EXPECT_EQ(ys, c.ys) << c.what;
+    }
+}
+
 // A page is kept compactly and rebuilt when it is read: every item must come back with its
 // control's place, size, font, alignment, line width and clipping, at its band's position (a
 // wrapped text's lines one below the other), and its text byte for byte, however many controls

@@ -27,6 +27,15 @@ TEST(Text, ClipAndLeftTrimRemoveBlanksOnTheirSideOnly)
     }
 }
 
+TEST(Text, SentenceCapitalisesOnlyALeadingLowerCaseLetter)
+{
+    EXPECT_EQ(kvt::sentence("cannot open: a link stands at that name"), "Cannot open: a link stands at that name");
+    EXPECT_EQ(kvt::sentence("Cannot open"), "Cannot open");
+    EXPECT_EQ(kvt::sentence("[Mail] Host is empty"), "[Mail] Host is empty");
+    EXPECT_EQ(kvt::sentence("\xC3\xA9t\xC3\xA9"), "\xC3\xA9t\xC3\xA9");  // "été" keeps its bytes
+    EXPECT_EQ(kvt::sentence(""), "");
+}
+
 TEST(Text, SubGivesWhatExistsOfTheRange)
 {
     constexpr long long kMax = std::numeric_limits<long long>::max();

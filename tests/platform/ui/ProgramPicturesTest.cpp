@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,26 @@ TEST(ProgramPictures, TheBuildingDataPictureStandsWhileItsOwnerWorks)
         EXPECT_FALSE(picture->pixmap().isNull());
     }
     EXPECT_EQ(shownBuildWindow(), nullptr);
+}
+
+// Every picture of one job stands in one place: over its window once that is shown, and before
+// that (as the launcher's does) in the middle of the screen.
+TEST(ProgramPictures, TheBuildingDataPictureStandsOverItsWindowOrInTheMiddleOfTheScreen)
+{
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(area.x() + 10, area.y() + 20, 300, 200);
+    for (bool shown : {false, true}) {
+        if (shown) {
+            owner.show();
+            QApplication::processEvents();
+        }
+        const BuildingDataWindow building(&owner);
+        QWidget* picture = shownBuildWindow();
+        ASSERT_NE(picture, nullptr);
+        const QPoint middle = shown ? owner.frameGeometry().center() : area.center();
+        EXPECT_LE((picture->geometry().center() - middle).manhattanLength(), 2) << (shown ? "shown" : "not shown");
+    }
 }
 
 TEST(HelpTopic, TheHelpFileIsOpenedAtTheTopicWithoutItsMark)

@@ -122,6 +122,23 @@ folder /tmp/stp out
     EXPECT_TRUE(s.ui.finish());
 }
 
+// `accept` makes the row current and double-clicks it, so a list that reacts to the double click
+// itself, as the STP window's does, sees one, and one that reacts to activation is activated.
+TEST(ScriptedWindow, AcceptDoubleClicksTheRow)
+{
+    ScriptedSession s("accept ?BROWSE:1 2\nclose\n");
+    PayeeWindow window;
+    QString doubleClicked, activated;
+    QObject::connect(window.list, &QListWidget::itemDoubleClicked,
+                     [&](QListWidgetItem* item) { doubleClicked = item->text(); });
+    QObject::connect(window.list, &QListWidget::itemActivated, [&](QListWidgetItem* item) { activated = item->text(); });
+    window.runModal();
+    EXPECT_TRUE(s.failures.empty()) << s.failures.front();
+    EXPECT_EQ(window.list->currentRow(), 1);
+    EXPECT_EQ(doubleClicked, "Brown");
+    EXPECT_EQ(activated, "Brown");
+}
+
 TEST(ScriptedWindow, CloseActionCancelsTheWindow)
 {
     ScriptedSession s("uncheck ?LOC:UPDATEEVENT\nclose\n");

@@ -22,7 +22,7 @@ public:
     void SetUp() override
     {
         const std::string platform =
-            std::string("offscreen:configfile=") + KVT_SOURCE_DIR + "/tests/stp/screen/screen-1366x768.json";
+            std::string("offscreen:configfile=") + KVT_SOURCE_DIR + "/tests/screens/1366x768.json";
         setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
         setenv("TZ", "Australia/Sydney", 1);
         app_ = std::make_unique<QApplication>(argc_, argv_);
