@@ -322,12 +322,23 @@ int decodeRow(const TableSchema& schema, sqlite3_stmt* row, void* record, std::v
     return -1;
 }
 
+namespace {
+
+template <typename Value>
+bool keyFits(const Column& column, const Value& v)
+{
+    const int type = v.type();
+    if (type == SQLITE_NULL) return false;
+    if (column.isText()) return type == SQLITE_TEXT && rtrimBlanks(v.text()).size() == v.text().size() && fits(column, v);
+    return (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && fits(column, v);
+}
+
+} // namespace
+
 bool keyValueFits(const Column& column, sqlite3_stmt* row, int resultColumn)
 {
-    const LockedColumn v(row, resultColumn);
-    if (v.type() == SQLITE_NULL) return false;
-    if (column.isText()) return v.type() == SQLITE_TEXT && rtrimBlanks(v.text()).size() == v.text().size() && fits(column, v);
-    return (v.type() == SQLITE_INTEGER || v.type() == SQLITE_FLOAT) && fits(column, v);
+    if (ownedByOneThread(sqlite3_db_handle(row))) return keyFits(column, ValueColumn(row, resultColumn));
+    return keyFits(column, LockedColumn(row, resultColumn));
 }
 
 std::string describeMisfit(const TableSchema& schema, sqlite3_stmt* row, int resultColumn, int column, std::int64_t rowid,
