@@ -11,6 +11,7 @@
 #include "platform/upgrade/FileUpgradeKit.h"
 #include "data/Globals.h"
 #include "data/ProgramSettings.h"
+#include "platform/text/FixedString.h"
 #include "platform/ui/ProgramErrors.h"
 
 namespace kvt {
@@ -39,15 +40,21 @@ void ProgramMain(std::string_view commandLineText)
     if (netLog) writeNetStartBanner();
 
     registerFilesForUpgrade();
+    // A job's line that cannot be read stops the run before the manager opens any file as well.
+    bool usable = true;
     if (!recordedBadFile().empty()) {
-        // The manager reaches the company's files only once their names are composed.
-        applyCommandLine(commandLineText);
-        RuntimeFileManager();
+        usable = selectEarlyJob(commandLineText) != Job::None || rtrimBlanks(commandLineText).empty() ||
+                 CommandLineUsable(commandLineText);
+        if (usable) {
+            // The manager reaches the company's files only once their names are composed.
+            applyCommandLine(commandLineText);
+            RuntimeFileManager();
+        }
     }
 
     installEndSessionAnswers();
 
-    Dispatch_CommandLine(commandLineText);
+    if (usable) Dispatch_CommandLine(commandLineText);
 
     if (netLog) writeNetClosingBanner();
     ProgramSettings.close();

@@ -8,6 +8,7 @@
 #include "app/ProgramMain.h"
 #include "data/Dictionary.h"
 #include "platform/ui/PlatformNoise.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiSetup.h"
 
 int main(int argc, char** argv)
@@ -23,5 +24,5 @@ int main(int argc, char** argv)
     kvt::ProgramMain(text);
     // The main thread ends here: its dictionary goes, closing what the jobs left open.
     kvt::KillDictionary();
-    return 0;
+    return kvt::runExitStatus();
 }

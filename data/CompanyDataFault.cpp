@@ -6,6 +6,7 @@
 #include "platform/engine/DatabaseProbe.h"
 #include "platform/engine/EngineErrors.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 
 namespace kvt {
@@ -18,9 +19,9 @@ bool ShowDataFault(std::string_view outcome)
     // A damaged file has been recorded on the way: the user learns now what the next start does.
     const std::string repair =
         fault->recordedForRepair ? "|The damaged file has been noted: the next start of the program offers to repair it." : "";
-    ui().message("The company data cannot be read as it is stored, so " + std::string(outcome) + ".|" + fault->file + "|" +
-                     describeEngineError(*fault) + repair,
-                 "Company Data Error", Icon::Hand, Button::Ok);
+    tellFailure("The company data cannot be read as it is stored, so " + std::string(outcome) + ".|" + fault->file + "|" +
+                    describeEngineError(*fault) + repair,
+                "Company Data Error");
     markDataFaultShown();
     return true;
 }
@@ -35,8 +36,7 @@ bool CheckDataFile(const std::string& path, std::string_view kind)
     if (!caption.empty()) caption[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(caption[0])));
     const std::string named = "The " + std::string(kind) + "|" + path + "|";
     if (state == DatabaseFileState::Missing) {
-        ui().message(named + "does not exist. Nothing has been changed.", caption + " not found", Icon::Hand, Button::Ok,
-                     Button::Ok);
+        tellFailure(named + "does not exist. Nothing has been changed.", caption + " not found");
         return false;
     }
     std::string why;
@@ -46,7 +46,7 @@ bool CheckDataFile(const std::string& path, std::string_view kind)
     case DatabaseFileState::InUse: why = "is in use by another program. Try again when it has finished with the file."; break;
     default: why = "is not a " + std::string(kind) + "."; break;
     }
-    ui().message(named + why + " Nothing has been changed.", caption + " not usable", Icon::Hand, Button::Ok, Button::Ok);
+    tellFailure(named + why + " Nothing has been changed.", caption + " not usable");
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/text/FixedString.h"
 #include "platform/ui/PostedEvents.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 
 #include <QFormLayout>
@@ -218,8 +219,10 @@ void Outlook_AddressBookWindow::readAddresses()
         rows_->appendRow(row);
     }
     setWindowTitle(QString::fromLatin1(kReadTitle));
-    if (!read.error.empty())
+    if (!read.error.empty()) {
+        noteRunFailure();
         ui().message("The contacts could not be read:|" + read.error, "Contacts not read", Icon::Exclamation);
+    }
     list_->setFocus();
     // Choosing the first row fills the edit fields as the user's choice would.
     if (!contacts_.empty())
@@ -254,6 +257,7 @@ void Outlook_AddressBookWindow::openContact()
     }
     const auto card = store_.properties(selected_);
     if (!card) {
+        noteRunFailure();
         ui().message("Failed to display the Contact!", "OfficeInside");
         return;
     }
@@ -280,6 +284,7 @@ void Outlook_AddressBookWindow::updateContact()
                                    changed[Email1Address], changed[BusinessAddress]};
     const contacts::ContactsStore::WriteResult result = store_.update(selected_, change);
     if (!result.ok) {
+        noteRunFailure();
         ui().message("The Contact was not updated:|" + result.error, kOfficeInside, Icon::Exclamation);
         return;
     }
@@ -330,6 +335,7 @@ void Outlook_AddressBookWindow::addContact()
     const contacts::ContactsStore::WriteResult result = store_.insert(
         {values[FirstName], values[LastName], values[CompanyName], values[Email1Address], values[BusinessAddress]});
     if (!result.ok) {
+        noteRunFailure();
         ui().message("The Contact was not added:|" + result.error, kOfficeInside, Icon::Exclamation);
         return;
     }
@@ -339,12 +345,14 @@ void Outlook_AddressBookWindow::addContact()
 bool Outlook_AddressBookWindow::writeEmailAddress(const std::string& address)
 {
     if (VerIniFileName.blank()) {
+        noteRunFailure();
         ui().message("No payroll settings file is named ([Version] VerIniFileName in ..\\Data\\Settings.Ini),|so the "
                      "address cannot be saved.",
                      kNotSaved, Icon::Exclamation);
         return false;
     }
     if (!iniPut(VerIniFileName.clipped(), "General", "EmailAddress", address)) {
+        noteRunFailure();
         ui().message("The address could not be saved in " + VerIniFileName.clip() + ".", kNotSaved,
                      Icon::Exclamation);
         return false;

@@ -18,6 +18,7 @@
 #include "filemanager/FileManagerProgress.h"
 #include "platform/fs/Paths.h"
 #include "platform/text/FixedString.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 #include "platform/upgrade/FileUpgradeKit.h"
 
@@ -290,17 +291,18 @@ void RuntimeFileManagerWindow::actOn(int row)
                 },
                 why);
             if (built == kFileSystemError)
-                ui().message("The keys of the file " + r.fileDesc + " could not be built: " + why +
-                                 ". Make sure there is free space on the disk and no one else is using the file, then try again.",
-                             "Build", Icon::Information);
+                tellFailure("The keys of the file " + r.fileDesc + " could not be built: " + why +
+                                ". Make sure there is free space on the disk and no one else is using the file, then try again.",
+                            "Build", Icon::Information);
         } else if (action_ == "Pack") {
             step_ = "Packing File";
             progress_->show(currentFile_, step_, percent_, filesLeft_);
-            std::string why;
-            if (packFile(*file, packed_, why) != kNoError)
-                ui().message("The file " + r.fileDesc + " could not be packed: " + why +
-                                 ". Make sure there is free space on the disk and no one else is using the file, then try again.",
-                             "Pack", Icon::Information);
+            std::string database, why;
+            if (packFile(*file, packed_, database, why) != kNoError)
+                tellFailure("The file " + database + " could not be packed: " + why +
+                                ". None of its tables was packed. Make sure there is free space on the disk and no one "
+                                "else is using the file, then try again.",
+                            "Pack", Icon::Information);
         } else {
             step_ = "No record is held";
         }
@@ -313,9 +315,9 @@ void RuntimeFileManagerWindow::actOn(int row)
             r.records = "?";
             r.diskName = "Error " + std::to_string(error.code) + " : " + error.text();
             showRow(row);
-            ui().message("The file " + r.fileDesc + " could not be freshened: " +
-                             (error.fileError.empty() ? error.text() : error.fileError) + ".",
-                         "Freshen", Icon::Information);
+            tellFailure("The file " + r.fileDesc + " could not be freshened: " +
+                            (error.fileError.empty() ? error.text() : error.fileError) + ".",
+                        "Freshen", Icon::Information);
         } else {
             refreshRow(row, false);
         }
@@ -336,6 +338,7 @@ void RuntimeFileManagerWindow::refreshRow(int row, bool create)
 
 void RuntimeFileManagerWindow::exclusiveAccessMessage(DataFile& file)
 {
+    noteRunFailure();
     ui().message("This option requires exclusive file access.|Please ensure no other users are in the system. |An "
                  "error occured trying to open the file : Error " +
                      file.errorText(),
@@ -365,8 +368,8 @@ void RuntimeFileManagerWindow::repair(int row, DataFile& file)
         return;
     }
     if (!result.repaired) {
-        ui().message("The file " + name + " could not be repaired: " + result.why + ". It has been left as it was.",
-                     "Error", Icon::Information);
+        tellFailure("The file " + name + " could not be repaired: " + result.why + ". It has been left as it was.",
+                    "Error", Icon::Information);
         return;
     }
     if (recorded) clearRecordedBadFile();

@@ -89,7 +89,7 @@ TEST_P(DamagedCompany, OneMessageNamesTheFaultAndNothingIsWrittenOrChanged)
     const kvt::ProgramResult r = kvt::runProgram(dir_, "X," + c.companyArgument + "," + c.job, script,
                                                  "TZ=Australia/Sydney KVTAPP_NOW=2025-07-20T10:00:00");
 
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_EQ(kvt::messageCount(r.output), 1) << r.output;
     for (const std::string& part : c.text) EXPECT_THAT(r.output, HasSubstr(part)) << r.output;
     EXPECT_TRUE(fs::is_empty(dir_ / "export")) << "a payload was written";
@@ -182,7 +182,7 @@ TEST_F(DamagedCompany, ACompanyFileInUseByAnotherProgramIsNamedAsSuch)
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_EQ(kvt::messageCount(r.output), 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("|HARBOURSIDE.TPS|is in use by another program."));
     EXPECT_TRUE(fs::is_empty(dir_ / "export"));

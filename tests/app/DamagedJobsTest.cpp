@@ -106,7 +106,7 @@ TEST_P(DamagedJob, OneMessageAndNothingPrintedWrittenSentOrChanged)
                                                  std::string(c.steps) + "answer \"" + c.caption + "\" Ok\n",
                                                  "TZ=Australia/Sydney KVTAPP_NOW=2025-10-20T10:00:00");
 
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_EQ(kvt::messageCount(r.output), 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr(std::string("caption=\"") + c.caption + "\"")) << r.output;
     for (const std::string& part : c.text) EXPECT_THAT(r.output, HasSubstr(part)) << r.output;

@@ -184,7 +184,7 @@ TEST_F(PayslipRunProgram, SmtpDeliversTheSameMessagesAndARefusedRecipientIsRepor
     settings("Transport=smtp\r\nHost=127.0.0.1\r\nSecurity=none\r\nTimeout=120\r\nPort=" + std::to_string(server.port()) +
              "\r\n");
     const ProgramResult r = runProgram(dir_, kCommand, "press ?B_OK\nanswer \"Payroll Email\" Ok\n", kNow);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     // One message at the end, with the recipient and what the server said.
     EXPECT_NE(r.output.find("MESSAGE caption=\"Payroll Email\" icon=Exclamation buttons=Ok text=\"Sending email failed.|"
                             "2 e-mails sent, 1 not sent:|Refused, Bob <refused.bob@example.com> (Pslip_9_20260331_1234592.PDF): "
@@ -204,7 +204,7 @@ TEST_F(PayslipRunProgram, WithoutASenderOneMessageNamesTheSettingAndNothingIsSen
 {
     std::ofstream(dir_ / "work" / "KVTAPP.INI") << "[Mail]\r\n";
     const ProgramResult r = runProgram(dir_, kCommand, "press ?B_OK\nanswer \"Payroll Email\" Ok\n", kNow);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("MESSAGE caption=\"Payroll Email\" icon=Hand buttons=Ok text=\"No e-mail was sent.|No sender is set. "
                             "Enter the address the e-mails come from as From= in section [Mail] of " +
                             (dir_ / "work" / "KVTAPP.INI").string() + ".\""),
@@ -227,7 +227,7 @@ TEST_F(PayslipRunProgram, ASendmailThatNeverAnswersEndsTheRun)
     // The last words of the environment start the program under timeout(1).
     const ProgramResult r = runProgram(dir_, kCommand, "press ?B_OK\nanswer \"Payroll Email\" Ok\n",
                                        std::string(kNow) + " timeout -s KILL 90");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("text=\"Sending email stopped: the same failure came 3 times in a row.|The sendmail program " +
                             program.string() + " did not finish within 3 seconds and was stopped.|0 e-mails sent, 3 not sent:"),
               std::string::npos)

@@ -229,7 +229,7 @@ TEST_F(PaymentSummaryProgram, ALinkAtAPdfNameIsRefusedAndTheFileItNamesIsLeftAsI
     const ProgramResult r = run("Payment Summary -INB: Window",
                                 "choose ?LOC:REPORTCYCLE \"This Financial Year\"\npress ?PDF\n"
                                 "answer \"PDF Error\" Ok\npress ?EXIT\n");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("MESSAGE caption=\"PDF Error\""));
     EXPECT_THAT(r.output, HasSubstr("a link stands at that name"));
     EXPECT_TRUE(std::filesystem::is_symlink(pdf("PSum_1_.PDF")));
@@ -319,7 +319,7 @@ TEST_F(PaymentSummaryProgram, RunThatCannotJoinTheOthersSaysSoAndDoesNotOpen)
     RunLock other(lockFileBeside(company()), company());
     ASSERT_EQ(other.enter(1s), RunLock::Entry::Entered) << other.failure();
     const ProgramResult r = run("Payment Summary -INB: Window", "answer \"Payment Summaries\" Ok\n");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("MESSAGE caption=\"Payment Summaries\" icon=Exclamation buttons=Ok "
                                     "text=\"The payment summaries cannot be shown now; please try again in a "
                                     "moment.|Another payment-summary run on this company is changing the pays' "
@@ -349,7 +349,7 @@ TEST_F(PaymentSummaryProgram, SwapThatFailsIsReportedAndTheWindowDoesNotOpen)
               "");
     const std::vector<std::string> before = sortedCompanyDump(company());
     const ProgramResult r = run("Payment Summary -INB: Window", "answer \"Payment Summaries\" Ok\n");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("transaction number 2 of employee 1"));
     EXPECT_THAT(r.output, Not(HasSubstr("WINDOW open name=\"P2\"")));
     EXPECT_EQ(sortedCompanyDump(company()), before);
@@ -363,7 +363,7 @@ TEST_F(PaymentSummaryProgram, SwapBackThatFailsIsReportedAndDoneByTheNextRun)
     sql("CREATE TRIGGER refuse BEFORE UPDATE ON PaysFile WHEN old.\"TRANSACTION\" = 2 AND old.SWITCH = 'D' "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     const ProgramResult r = run("Payment Summary -INB: Window", "press ?EXIT\nanswer \"Payment Summaries\" Ok\n");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("icon=Exclamation"));
     EXPECT_THAT(r.output, HasSubstr("this is done the next time payment summaries are run"));
     EXPECT_THAT(pays(), ElementsAre("1|D|2024-07-02|2024-06-28", "2|D|2024-07-30|2024-07-26",
@@ -382,7 +382,7 @@ TEST_F(PaymentSummaryProgram, DamagedDataIsReportedAndNoSummaryIsShown)
     useCompany(source);
     ASSERT_EQ(runCompanySql(company(), "DROP TABLE PayAllowance"), "");
     const ProgramResult r = run("Payment Summary -INB: Window", "answer \"Company Data Error\" Ok\n");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("so no payment summary can be shown.|ACME.TPS\\\\!PayAllowance"));
     EXPECT_THAT(r.output, Not(HasSubstr("WINDOW open name=\"P2\"")));
 }
@@ -394,7 +394,7 @@ TEST_F(PaymentSummaryProgram, RescDetailsPrintGivesTheUndefinedProcedureMessage)
     useCompany(source);
     const ProgramResult r = run("Payment Summary -RESC details",
                                 "press ?PRINT\nanswer \"Procedure not defined\" Ok\npress ?PDF\npress ?EXIT\n");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("text=\"The Procedure r_Resc has not been defined.\""));
     EXPECT_THAT(pdfFiles(), ElementsAre());
 }

@@ -104,7 +104,7 @@ TEST_F(RealProgramExport, APayeeWithoutTfnDatesStopsTheExportWithTheWarning)
 {
     kvt::buildCompany(company(" | TFNYESNO=1 | TFNDATE=2019-03-01"), dir_ / "work" / "Company.tps");
     const Run r = exportAt("2020-07-15T09:07:00", "press ?CLOSE\n");
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("WINDOW open name=\"NaughtyTfnError\""));
     EXPECT_THAT(r.output, HasSubstr("WINDOW close name=\"SingleTouchPayroll_Base\""));
     EXPECT_TRUE(std::filesystem::is_empty(dir_ / "export")) << r.output;
@@ -157,7 +157,7 @@ TEST_F(RealProgramExport, APipeOrALinkAtThePayloadsNameIsNeverWritten)
         // The window stays for another try; the user closes it.
         const Run r = exportAt("2020-07-15T09:07:00", "answer \"Export Error\" Ok\nclose\n");
 
-        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.exitCode, 1) << r.output;
         EXPECT_THAT(r.output, HasSubstr("MESSAGE caption=\"Export Error\" icon=Hand buttons=Ok text=\"The STP export "
                                         "file could not be written:|" + file.string() + "|" + c.reason + "\""));
         EXPECT_THAT(r.output, HasSubstr("WINDOW close name=\"SingleTouchPayroll_Base\""));
