@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,6 +99,30 @@ TEST_F(RealProgramExport, APayRunIsWrittenWholeAndASecondExportOfTheMinuteIsAppe
     ASSERT_NE(later.find(generated), std::string::npos);
     later.replace(later.find(generated), generated.size(), "\"GeneratedTime\" : \"2020-07-14T23:07:59+00:00\"");
     EXPECT_EQ(kvt::fileBytes(file), expected + later);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "export"), {}), 1);
+}
+
+// An export of the same minute appends to a file another program holds locked (flock -s, as a
+// backup or an editor may): the wait is bounded, one message says why nothing was exported, and
+// the file stays as it was.
+TEST_F(RealProgramExport, APayloadFileAnotherProgramHoldsIsLeftAsItWasWithOneMessage)
+{
+    kvt::buildCompany(company(""), dir_ / "work" / "Company.tps");
+    const auto file = dir_ / "export" / "STPEXPORT_20200715  907 (12).JSON";
+    ASSERT_EQ(exportAt("2020-07-15T09:07:00").exitCode, 0);
+    const std::string before = kvt::fileBytes(file);
+    const int held = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+
+    const Run r = exportAt("2020-07-15T09:07:30", "answer \"Export Error\" Ok\nclose\n");
+    ::close(held);
+
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(kvt::messageCount(r.output), 1) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("text=\"Another program holds the STP export file|" + file.string() +
+                                    "|so nothing has been exported."));
+    EXPECT_EQ(kvt::fileBytes(file), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "export"), {}), 1);
 }
 

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +17,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/dates/Dates.h"
 #include "tests/fixtures/TempDir.h"
@@ -86,6 +91,30 @@ TEST_F(AppendToFile, AFileThatCannotBeOpenedIsReportedAndNothingIsMade)
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("No such file or directory"), std::string::npos) << result.error;
     EXPECT_FALSE(std::filesystem::exists(missingFolder.parent_path()));
+}
+
+// Another program's lock on the file (flock, as an editor or a backup may hold it) is waited for
+// a moment only: then nothing is added, the file stays as it was, and the answer says why.
+TEST_F(AppendToFile, AFileAnotherProgramHoldsIsWaitedForAMomentAndLeftAsItWas)
+{
+    const auto file = dir_ / "STPEXPORT.JSON";
+    ASSERT_TRUE(appendToFile(file, kFirst, kOpening).ok);
+    const int held = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+    FileAppend append(file, std::chrono::milliseconds(100));
+    EXPECT_FALSE(append.begin(kOpening));
+    append.add(kSecond);
+    const FileAppendResult result = append.finish();
+    ::close(held);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.busy);
+    EXPECT_EQ(result.error, "another program holds the file");
+    EXPECT_EQ(read(file), kFirst);
+    EXPECT_EQ(entries(), std::vector<std::string>{"STPEXPORT.JSON"});
+    // Once it lets go, the export goes ahead.
+    EXPECT_TRUE(appendToFile(file, kSecond, kOpening).ok);
+    EXPECT_EQ(read(file), kFirst + kSecond);
 }
 
 // Files may grow to 100 bytes only, so the write stops part-way: a file made for the text is
