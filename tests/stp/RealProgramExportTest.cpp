@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/fs/FileWrite.h"
 #include "tests/fixtures/FileBytes.h"
 #include "tests/fixtures/ProgramRunner.h"
 #include "tests/fixtures/CompanyBuilder.h"
@@ -124,6 +125,28 @@ TEST_F(RealProgramExport, APayloadFileAnotherProgramHoldsIsLeftAsItWasWithOneMes
                                     "|so nothing has been exported."));
     EXPECT_EQ(kvt::fileBytes(file), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "export"), {}), 1);
+}
+
+// A run killed while it wrote its payload left its temporary file, tax file numbers and all: the
+// next export in that folder takes it away, and leaves another machine's as it is.
+TEST_F(RealProgramExport, TemporaryFilesOfRunsThatAreOverAreRemovedFromTheExportFolder)
+{
+    kvt::buildCompany(company(""), dir_ / "work" / "Company.tps");
+    kvt::TemporaryOwner killed = kvt::thisRun();
+    std::ifstream("/proc/sys/kernel/pid_max") >> killed.pid;
+    ++killed.pid;
+    kvt::TemporaryOwner elsewhere = killed;
+    elsewhere.machine[0] = elsewhere.machine[0] == 'a' ? 'b' : 'a';
+    const auto left = dir_ / "export" / kvt::temporaryFileName(killed, 1, 42);
+    const auto theirs = dir_ / "export" / kvt::temporaryFileName(elsewhere, 1, 43);
+    std::ofstream(left) << "{ \"PayeeTFN\" : \"876543210\"";
+    std::ofstream(theirs) << "{";
+
+    ASSERT_EQ(exportAt("2020-07-15T09:07:00").exitCode, 0);
+
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(theirs));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "export" / "STPEXPORT_20200715  907 (12).JSON"));
 }
 
 TEST_F(RealProgramExport, APayeeWithoutTfnDatesStopsTheExportWithTheWarning)
