@@ -122,14 +122,13 @@ int DataFile::requireKeyValuesFit(int key)
         if (schema_->columns()[std::size_t(col)].exists) columns.push_back(col);
     int rc;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const int result = int(i) + 1;
-            if (keyValueFits(schema_->columns()[std::size_t(columns[i])], st.get(), result)) continue;
-            std::string misfit = "table " + schema_->table() + ", " +
-                                 describeMisfit(*schema_, st.get(), result, columns[i], sqlite3_column_int64(st.get(), 0), true);
-            st.reset();
-            return readResult(finish(kInvalidDataFile, SQLITE_MISMATCH, std::move(misfit)));
-        }
+        const int bad = firstKeyMisfit(*schema_, st.get(), columns);
+        if (bad < 0) continue;
+        std::string misfit = "table " + schema_->table() + ", " +
+                             describeMisfit(*schema_, st.get(), bad + 1, columns[std::size_t(bad)],
+                                            sqlite3_column_int64(st.get(), 0), true);
+        st.reset();
+        return readResult(finish(kInvalidDataFile, SQLITE_MISMATCH, std::move(misfit)));
     }
     st.reset();
     if (rc != SQLITE_DONE) return readResult(finishSqlite(rc));
