@@ -328,6 +328,25 @@ TEST_F(PaymentSummaryProgram, RunThatCannotJoinTheOthersSaysSoAndDoesNotOpen)
     EXPECT_EQ(sortedCompanyDump(company()), before);
 }
 
+// A lock file that cannot be made will not be made by trying again: the message names it with the
+// system's reason and does not ask the user to try again in a moment.
+TEST_F(PaymentSummaryProgram, ALockFileThatCannotBeMadeIsNamedWithItsReason)
+{
+    useCompany(kSharedSwapCompany);
+    const std::vector<std::string> before = sortedCompanyDump(company());
+    std::filesystem::create_directory(lockFileBeside(company()));
+    const ProgramResult r = run("Payment Summary -INB: Window", "answer \"Payment Summaries\" Ok\n");
+    ASSERT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(messageCount(r.output), 1) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("MESSAGE caption=\"Payment Summaries\" icon=Hand buttons=Ok text=\"The payment summaries "
+                                    "cannot be shown: the lock file that payment-summary runs on this company share cannot "
+                                    "be used.|" + lockFileBeside(company()).string() +
+                                    ": something other than a file stands at that name|Nothing has been changed.\""));
+    EXPECT_THAT(r.output, Not(HasSubstr("try again in a moment")));
+    EXPECT_THAT(r.output, Not(HasSubstr("WINDOW open name=\"P2\"")));
+    EXPECT_EQ(sortedCompanyDump(company()), before);
+}
+
 TEST_F(PaymentSummaryProgram, CompanyInDatePaidModeIsNotTouched)
 {
     std::string source = kSwapCompany;
