@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -218,6 +219,47 @@ TEST_F(PaymentSummaryProgram, PaysCountByDatePaidWhileTheWindowIsOpenAndAreResto
     // Afterwards every pay has its own dates back, the one an earlier run left exchanged too.
     EXPECT_THAT(pays(), ElementsAre("1||2024-06-28|2024-07-02", "2||2024-07-26|2024-07-30",
                                     "3||2024-07-29|2024-07-31"));
+}
+
+// PDFs that cannot be written, as on a full disk: one message when the writing stops, however
+// many payees the run has, and nothing left half written. The same reason three times in a row
+// stops it.
+TEST_F(PaymentSummaryProgram, PdfsThatCannotBeWrittenAreToldInOneMessage)
+{
+    std::string source = kSharedSwapCompany;
+    source.replace(source.find("DISABLEWIZZARDS=0"), 17, "DISABLEWIZZARDS=1");
+    const std::string thisYear = "choose ?LOC:REPORTCYCLE \"This Financial Year\"\npress ?PDF\nanswer \"PDF Error\" Ok\npress ?EXIT\n";
+    struct Case {
+        const char* what;
+        std::function<void()> block;
+        std::string env;  // a file-size limit stands for a file system with no room left
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"files too large for the file system", [] {},
+         std::string(kNow) + " sh -c 'trap \"\" XFSZ; ulimit -f 16; exec \"$0\" \"$@\"'", "Cannot write: File too large."},
+        {"folders at the payees' names",
+         [&] {
+             for (const char* name : {"PSum_1_.PDF", "PSum_2_.PDF", "PSum_3_.PDF"}) std::filesystem::create_directories(pdf(name));
+         },
+         kNow, "Cannot open: a folder stands at that name."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir_ / "PDF");
+        std::filesystem::remove(company());
+        useCompany(source);
+        c.block();
+        const ProgramResult r = runProgram(dir_, shellQuote("X,ACME.TPS,,ALL,,,,Payment Summary -INB: Window"), thisYear, c.env);
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_EQ(messageCount(r.output), 1) << r.output;
+        EXPECT_THAT(r.output, HasSubstr("MESSAGE caption=\"PDF Error\" icon=Hand buttons=Ok text=\"Writing the PDF files stopped: "
+                                        "the same failure came 3 times in a row.|3 PDF files could not be written and 0 were "
+                                        "written; the rest were not made.|" + c.reason + "|" + pdf("PSum_1_.PDF").string() + "|" +
+                                        pdf("PSum_2_.PDF").string() + "|" + pdf("PSum_3_.PDF").string() + "\""));
+        // Nothing but what stood there before: no PDF of the payees after the stop, no temporary file.
+        for (const std::string& name : pdfFiles()) EXPECT_TRUE(std::filesystem::is_directory(pdf(name))) << name;
+    }
 }
 
 TEST_F(PaymentSummaryProgram, ALinkAtAPdfNameIsRefusedAndTheFileItNamesIsLeftAsItWas)
