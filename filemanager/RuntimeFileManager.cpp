@@ -229,6 +229,7 @@ void RuntimeFileManagerWindow::runAction(const std::string& action)
     // (which the file's own end already asks for).
     progress.setCancelHandler([this] { cancelled_ = true; });
     packed_.clear();
+    unopened_.clear();
     progress.runModal();
     progress_ = nullptr;
     if (action_ == "Release")
@@ -264,13 +265,19 @@ void RuntimeFileManagerWindow::actOn(int row)
     }
     const OpenMode exclusive{OpenAccess::ReadWrite, OpenShare::DenyAll, true};
     if (action_ == "Build" || action_ == "Pack" || action_ == "Release") {
+        const std::string database = mapPath(splitTableAddress(file->declaration().storageName()).file).string();
+        if (unopened_.count(database)) {
+            progress_->postNextFile();
+            return;
+        }
         const int rc = file->open(exclusive);
         if (rc == kFileNotFound) {
             progress_->postNextFile();
             return;
         }
         if (rc != kNoError) {
-            exclusiveAccessMessage(*file);
+            unopened_.insert(database);
+            exclusiveAccessMessage(*file, database);
             return;
         }
         r.records = std::to_string(file->records());
@@ -336,12 +343,13 @@ void RuntimeFileManagerWindow::refreshRow(int row, bool create)
     showRow(row);
 }
 
-void RuntimeFileManagerWindow::exclusiveAccessMessage(DataFile& file)
+void RuntimeFileManagerWindow::exclusiveAccessMessage(DataFile& file, const std::string& database)
 {
+    // Said once for the database, which holds the other tagged tables too: its name ends the text.
     noteRunFailure();
     ui().message("This option requires exclusive file access.|Please ensure no other users are in the system. |An "
                  "error occured trying to open the file : Error " +
-                     file.errorText(),
+                     file.errorText() + "|" + database,
                  "File Access Error", Icon::Information);
     progress_->postNextFile();
 }
