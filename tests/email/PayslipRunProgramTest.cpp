@@ -215,6 +215,26 @@ TEST_F(PayslipRunProgram, WithoutASenderOneMessageNamesTheSettingAndNothingIsSen
     EXPECT_TRUE(filesIn(dir_ / "PDF", ".PDF").empty());
 }
 
+// Payslip PDFs that cannot be written (here a folder that is not empty stands at each name): each
+// message fails for the PDF's own reason, no "PDF Error" box is shown for them, and the same
+// reason three times in a row stops the run, said in its one message at the end.
+TEST_F(PayslipRunProgram, PayslipsThatCannotBeWrittenAreToldInTheRunsOneMessage)
+{
+    settings("");
+    for (const char* name : {"Pslip_7_20260402_1234567.PDF", "Pslip_7_20260416_1234590.PDF", "Pslip_9_20260331_1234592.PDF"}) {
+        fs::create_directories(dir_ / "PDF" / name);
+        std::ofstream(dir_ / "PDF" / name / "keep") << "x";
+    }
+    const ProgramResult r = runProgram(dir_, kCommand, "press ?B_OK\nanswer \"Payroll Email\" Ok\n", kNow);
+    ASSERT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(messageCount(r.output), 1) << r.output;
+    EXPECT_NE(r.output.find("text=\"Sending email stopped: the same failure came 3 times in a row.|its PDF could not be "
+                            "written: cannot open: a folder stands at that name|0 e-mails sent, 3 not sent:|Citizen, Jane"),
+              std::string::npos)
+        << r.output;
+    EXPECT_TRUE(filesIn(dir_ / "Outbox", ".eml").empty());
+}
+
 // A sendmail that takes the message and never ends: each hand-over is stopped at the time limit,
 // and after the same failure three times the run stops, so it ends long before the bound the
 // test puts on it (which only keeps a broken build from hanging the suite).
