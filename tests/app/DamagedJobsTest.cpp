@@ -162,6 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
         JobCase{"a name that is not UTF-8", ",,STP",
                 run("UPDATE Employee SET SURNAME = CAST(X'4D6172E965' AS TEXT) WHERE NO = 2"),
                 {"so nothing has been exported.", "'Mar\\\\xE9e' is not UTF-8 text"}},
+        // Between two employees' numbers, where no lookup of the run's payees reaches it: the pay
+        // would be left out of payee 5's figures.
+        JobCase{"a fraction in the employee number of a pay", ",,STP", run("UPDATE PaysFile SET EMPLOYEE_NO = 1.5 WHERE RecordNo = 140"),
+                {"so nothing has been exported.", "table PaysFile, record 140, column EMPLOYEE_NO (LONG): 1.5 is not a whole number"}},
         JobCase{"text in a super amount", kSuperLink,
                 run(std::string("UPDATE PaySuper SET AMOUNT_PAID = '3a' WHERE rowid = ") + kFirstSuperOfAnn),
                 {"the report cannot be printed and nothing has been changed", "column AMOUNT_PAID"}},
