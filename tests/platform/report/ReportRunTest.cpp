@@ -234,17 +234,18 @@ TEST_F(ReportRunTest, ThePreviewPrintsOnlyWhenTheUserPrints)
 
 TEST_F(ReportRunTest, APdfThatCannotBeWrittenIsReportedByName)
 {
-    std::filesystem::create_directories(dir_ / "taken.pdf");
+    std::filesystem::create_directories(dir_ / "Out" / "taken.pdf");
     kvt::test::ScriptedSession session("answer \"PDF Error\" Ok\n");
     std::vector<std::string> read;
-    // Named as the reports name their files, Windows-style: told as the system names it.
+    // Named as the reports name their files, Windows-style and in any letter case: told as the
+    // system names it.
     RunSettings settings = toPdf("");
-    settings.pdfFile = dir_.string() + "\\taken.pdf";
+    settings.pdfFile = dir_.string() + "\\OUT\\taken.pdf";
     EXPECT_EQ(run(settings, byName(), read), RunResult::Failed);
     EXPECT_TRUE(session.ui.finish());
     const std::string& message = session.ui.log().at(2);
-    EXPECT_EQ(message, "MESSAGE caption=\"PDF Error\" icon=Hand buttons=Ok text=\"The PDF file " + (dir_ / "taken.pdf").string() +
-                           " could not be written.|Cannot open: a folder stands at that name.\"");
+    EXPECT_EQ(message, "MESSAGE caption=\"PDF Error\" icon=Hand buttons=Ok text=\"The PDF file " +
+                           (dir_ / "Out" / "taken.pdf").string() + " could not be written.|Cannot open: a folder stands at that name.\"");
 }
 
 // However many files of a run cannot be written, the user is told once, at the end: how many, the
