@@ -215,6 +215,22 @@ TEST_F(PayslipRunProgram, WithoutASenderOneMessageNamesTheSettingAndNothingIsSen
     EXPECT_TRUE(filesIn(dir_ / "PDF", ".PDF").empty());
 }
 
+// A sendmail that ends well without reading the message: the messages are small enough for the
+// pipe to take, yet none counts as sent.
+TEST_F(PayslipRunProgram, ASendmailThatDoesNotReadTheMessageHasNotSentIt)
+{
+    const fs::path program = dir_ / "sendmail";
+    std::ofstream(program) << "#!/bin/sh\nexit 0\n";
+    fs::permissions(program, fs::perms::owner_all);
+    settings("Transport=sendmail\r\nSendmail=" + program.string() + "\r\n");
+    const ProgramResult r = runProgram(dir_, kCommand, "press ?B_OK\nanswer \"Payroll Email\" Ok\n", kNow);
+    ASSERT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("|The sendmail program " + program.string() + " ended before it had read the whole message.|0 e-mails "
+                            "sent, 3 not sent:"),
+              std::string::npos)
+        << r.output;
+}
+
 // Payslip PDFs that cannot be written (here a folder that is not empty stands at each name): each
 // message fails for the PDF's own reason, no "PDF Error" box is shown for them, and the same
 // reason three times in a row stops the run, said in its one message at the end.
