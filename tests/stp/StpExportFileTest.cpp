@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "platform/dates/Dates.h"
+#include "tests/fixtures/FileSizeLimit.h"
 #include "tests/fixtures/TempDir.h"
 
 namespace kvt {
@@ -125,16 +126,13 @@ TEST_F(AppendToFile, AWriteThatFailsPartWayLeavesNothingOfIt)
     std::ofstream(earlier, std::ios::binary) << kFirst;
     const std::string large = std::string(kOpening) + "\"C\" : \"" + std::string(200, 'c') + "\"\r\n}";
 
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const FileAppendResult made = appendToFile(dir_ / "new.JSON", large, kOpening);
-    const FileAppendResult added = appendToFile(earlier, large, kOpening);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
+    FileAppendResult made, added;
+    {
+        const FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.ok());
+        made = appendToFile(dir_ / "new.JSON", large, kOpening);
+        added = appendToFile(earlier, large, kOpening);
+    }
 
     EXPECT_FALSE(made.ok);
     EXPECT_NE(made.error.find("cannot write: File too large"), std::string::npos) << made.error;

@@ -2,10 +2,6 @@
 // it changes and replaces the file whole or not at all.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include <memory>
 #include <gmock/gmock.h>
 
@@ -13,6 +9,7 @@
 #include "platform/contacts/CardEditor.h"
 #include "platform/contacts/StoreFile.h"
 #include "platform/contacts/VCardLine.h"
+#include "tests/fixtures/FileSizeLimit.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <sys/stat.h>
@@ -461,16 +458,13 @@ TEST_F(ContactsStoreTest, AStaleEntryIdOrAFileThatCannotBeReplacedChangesNothing
     // Files may grow to a few bytes only, whoever runs the program: the replacement cannot be
     // written, and neither it nor anything of it is left.
     const std::string id = store.readAll().contacts[0].entryId;
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 16;
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    result = store.update(id, {{}, {}, {}, std::string("x@y"), {}});
-    const bool inserted = store.insert({"A", "B", "", "", ""}).ok;
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
+    bool inserted = true;
+    {
+        const kvt::FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.ok());
+        result = store.update(id, {{}, {}, {}, std::string("x@y"), {}});
+        inserted = store.insert({"A", "B", "", "", ""}).ok;
+    }
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.error, HasSubstr("was not changed: it cannot be written (cannot write: File too large)"));
     EXPECT_FALSE(inserted);
