@@ -329,7 +329,9 @@ bool keyFits(const Column& column, const Value& v)
 {
     const int type = v.type();
     if (type == SQLITE_NULL) return false;
-    if (column.isText()) return type == SQLITE_TEXT && rtrimBlanks(v.text()).size() == v.text().size() && fits(column, v);
+    if (column.isText())
+        return type == SQLITE_TEXT && rtrimBlanks(v.text()).size() == v.text().size() && fits(column, v) &&
+               validUtf8(v.text());
     return (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && fits(column, v);
 }
 

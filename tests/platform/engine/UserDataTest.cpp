@@ -116,8 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                    kInvalidDataFile, "column TAGS_3 (STRING(8)): 'nine char' is longer than the field"},
         StoredCase{"a fraction in a whole number", "UPDATE People SET FLAG = 1.5 WHERE NO = 1", true, kNoError, kInvalidDataFile,
                    "column FLAG (BYTE): 1.5 is not a whole number"},
-        StoredCase{"text that is not UTF-8", "UPDATE People SET DEPT = CAST(X'436166E9' AS TEXT) WHERE NO = 1", true, kNoError,
-                   kInvalidDataFile, "column DEPT (STRING(10)): 'Caf\\xE9' is not UTF-8 text"},
+        // DEPT is a key's: its values are looked at when the table opens.
+        StoredCase{"text that is not UTF-8", "UPDATE People SET DEPT = CAST(X'436166E9' AS TEXT) WHERE NO = 1", true,
+                   kInvalidDataFile, kInvalidDataFile, "column DEPT (STRING(10)): 'Caf\\xE9' is not UTF-8 text"},
         StoredCase{"UTF-8 text that fills its field", "UPDATE People SET TAGS_3 = '€1 off' WHERE NO = 1", true, kNoError,
                    kRecordNotAvailable, ""}),
     [](const auto& info) { return caseName(info.param.what); });
@@ -166,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
         HiddenKeyCase{"trailing blanks in a text key", "UPDATE People SET SURNAME = 'Baker ' WHERE NO = 2", "BY_SURNAME",
                       [](PersonRecord& r) { r.SURNAME = "Cole"; },
                       "record 2, column SURNAME (STRING(20)): 'Baker ' is text with trailing blanks in a key"},
+        HiddenKeyCase{"text that is not UTF-8 in a text key", "UPDATE People SET SURNAME = CAST(X'4261EB6572' AS TEXT) WHERE NO = 2",
+                      "BY_SURNAME", [](PersonRecord& r) { r.SURNAME = "Cole"; },
+                      "record 2, column SURNAME (STRING(20)): 'Ba\\xEBer' is not UTF-8 text"},
         HiddenKeyCase{"a fraction of a cent in a key's second component", "UPDATE People SET AMOUNT = 1500.5 WHERE NO = 2",
                       "BY_DEPT_AMOUNT", [](PersonRecord& r) { r.DEPT = "Sales"; },
                       "record 2, column AMOUNT (DECIMAL 7/2): 1500.5 is finer than the field's places"}),
