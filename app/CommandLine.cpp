@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/dates/Dates.h"
 #include "platform/text/FixedString.h"
 
 namespace kvt {
@@ -66,6 +67,58 @@ std::vector<std::string> commandLineFields(std::string_view text)
     // unbalanced quote swallows them, so pad: every field the launcher reads must exist.
     if (fields.size() < 12) fields.resize(12);
     return fields;
+}
+
+namespace {
+
+// A field's text on one line of a message: a line break or "|" would start a false line.
+std::string shown(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '|') c = '?';
+    return out;
+}
+
+// A day number as the command line gives one: digits, blanks around them allowed, up to the last
+// day of the year 9999.
+bool isDayNumber(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    const std::string_view digits = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (digits.size() > 7) return false;
+    std::int32_t day = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+        day = day * 10 + (c - '0');
+    }
+    return day <= dates::dayFromMdy(12, 31, 9999);
+}
+
+} // namespace
+
+std::string commandLineFault(std::string_view text)
+{
+    std::size_t open = std::string_view::npos;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '"') open = open == std::string_view::npos ? i : std::string_view::npos;
+    if (open != std::string_view::npos)
+        return "The command line has a double quote that is not closed, so its fields cannot be told apart:|" +
+               shown(rtrimBlanks(text.substr(open))) + "|Nothing has been opened or changed.";
+    const std::vector<std::string> fields = commandLineFields(text);
+    const struct {
+        std::size_t index;
+        const char* name;
+    } dates[] = {{4, "date from (field 5)"}, {5, "date to (field 6)"}};
+    for (const auto& date : dates) {
+        const std::string& field = fields[date.index];
+        // Blank and 0 take the field's default.
+        if (field.find_first_not_of(' ') == std::string::npos || isDayNumber(field)) continue;
+        return std::string("The ") + date.name + " of the command line holds \"" + shown(field) +
+               "\", which is not a day number (1 January 1980 is 65382).|Nothing has been opened or changed.";
+    }
+    return {};
 }
 
 bool hasSwitch(std::string_view text, std::string_view word)

@@ -21,6 +21,13 @@ std::string firstWord(std::string_view text);
 // element 0.
 std::vector<std::string> commandLineFields(std::string_view text);
 
+// What stops the command line of a job before any file is opened, as the text of the one message
+// that says so: a double quote that is not closed (which would run the fields after it together),
+// or a date field (5, date from, or 6, date to) that is neither blank, 0 nor a day number, which
+// would otherwise be taken as its default and widen the job to every date. Empty when the line
+// can be used.
+std::string commandLineFault(std::string_view text);
+
 // True when any word equals `word` without regard to letter case.
 bool hasSwitch(std::string_view text, std::string_view word);
 

@@ -14,6 +14,7 @@
 #include "platform/decimal/Decimal.h"
 #include "platform/engine/EngineErrors.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/RunOutcome.h"
 
 namespace kvt {
 
@@ -87,6 +88,14 @@ void composeFileNames()
     composeFileNames(CompanyFilePath.clipped(), DataFolder.clipped());
 }
 
+bool CommandLineUsable(std::string_view text)
+{
+    const std::string fault = commandLineFault(text);
+    if (fault.empty()) return true;
+    tellFailure(fault, "Command Line Error");
+    return false;
+}
+
 void Dispatch_CommandLine(std::string_view text)
 {
     VerIniFileName = iniGet("..\\Data\\Settings.Ini", "Version", "VerIniFileName", "");
@@ -102,6 +111,7 @@ void Dispatch_CommandLine(std::string_view text)
         break;
     }
     if (rtrimBlanks(text).empty()) return;
+    if (!CommandLineUsable(text)) return;
 
     applyCommandLine(text);
     clearDataFault();

@@ -30,6 +30,10 @@ Job selectJob();
 void applyCommandLine(std::string_view commandLineText);
 void composeFileNames();
 
+// False, once the user has been told why, when the command line of a job cannot be used
+// (commandLineFault); the run then opens nothing and ends with a failure.
+bool CommandLineUsable(std::string_view commandLineText);
+
 // The launcher as ProgramMain runs it.
 void Dispatch_CommandLine(std::string_view commandLineText);
 

@@ -7,6 +7,7 @@
 #include "data/Dictionary.h"
 #include "data/Globals.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 
 namespace kvt {
@@ -18,9 +19,9 @@ bool companyPathHeldWhole(std::string_view given)
     const std::string_view path = rtrimBlanks(given);
     if (CompanyFilePath.clipped() == path) return true;
     // The part that fits could name another file, which would then be opened in its place.
-    ui().message("The company data file name is longer than " + std::to_string(CompanyFilePath.width()) +
-                     " characters:|" + std::string(path) + "|Nothing has been changed.",
-                 "Company data file name too long", Icon::Hand, Button::Ok, Button::Ok);
+    tellFailure("The company data file name is longer than " + std::to_string(CompanyFilePath.width()) +
+                    " characters:|" + std::string(path) + "|Nothing has been changed.",
+                "Company data file name too long");
     return false;
 }
 
@@ -49,14 +50,14 @@ bool CheckStpData()
     const std::int64_t count = opened ? StpPayRunParent.records() : 0;
     if (const EngineError* fault = firstDataFault(); !opened || fault) {
         const EngineError error = fault ? *fault : lastEngineError();
-        ui().message("There was an error opening your Single Touch Payroll data. Cannot continue|In " +
-                         shownFileName(error.file) + ":|" + describeEngineError(error),
-                     "STP data error " + error.text(), Icon::RedCross, Button::Ok, Button::Ok);
+        tellFailure("There was an error opening your Single Touch Payroll data. Cannot continue|In " +
+                        shownFileName(error.file) + ":|" + describeEngineError(error),
+                    "STP data error " + error.text(), Icon::RedCross);
         return false;
     }
     if (count == 0) {
-        ui().message("There is no Single Touch data in your database.|Try a pay run in the sample company to see this feature",
-                     "Error cannot find a pay run with STP", Icon::RedCross, Button::Ok, Button::Ok);
+        tellFailure("There is no Single Touch data in your database.|Try a pay run in the sample company to see this feature",
+                    "Error cannot find a pay run with STP", Icon::RedCross);
         return false;
     }
     runs.Close();

@@ -14,6 +14,7 @@
 #include "email/SendEmailRun.h"
 #include "figures/CollectPayFigures.h"
 #include "figures/PayDateSwap.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 #include "reports/BusinessServicesForm.h"
 #include "reports/Emp_ETP.h"
@@ -41,23 +42,30 @@ void runPaymentSummaries()
         return;
     }
     DatePaidScope swap;
+    if (swap.lockBusy()) {
+        tellFailure("The payment summaries cannot be shown now; please try again in a moment.|" + swap.lockFailure(),
+                    "Payment Summaries", Icon::Exclamation);
+        return;
+    }
+    // A lock file that cannot be made will not be made by trying again: the reason says what to mend.
     if (!swap.lockFailure().empty()) {
-        ui().message("The payment summaries cannot be shown now; please try again in a moment.|" + swap.lockFailure(),
-                     "Payment Summaries", Icon::Exclamation, Button::Ok);
+        tellFailure("The payment summaries cannot be shown: the lock file that payment-summary runs on this company "
+                    "share cannot be used.|" + swap.lockFailure() + "|Nothing has been changed.",
+                    "Payment Summaries");
         return;
     }
     if (!swap.swapped().completed) {
-        ui().message("The pays could not be set to their dates paid, so the payment summaries cannot be shown.|" +
-                         swap.swapped().failure,
-                     "Payment Summaries", Icon::Hand, Button::Ok);
+        tellFailure("The pays could not be set to their dates paid, so the payment summaries cannot be shown.|" +
+                        swap.swapped().failure,
+                    "Payment Summaries");
         return;
     }
     P2();
     const PayDateSwap back = swap.restore();
     if (!back.completed)
-        ui().message("The pays could not be given back their pay dates; this is done the next time payment "
-                     "summaries are run.|" + back.failure,
-                     "Payment Summaries", Icon::Exclamation, Button::Ok);
+        tellFailure("The pays could not be given back their pay dates; this is done the next time payment "
+                    "summaries are run.|" + back.failure,
+                    "Payment Summaries", Icon::Exclamation);
 }
 
 // The e-mail window makes its PDFs with the forms, each in its one-payee mode.

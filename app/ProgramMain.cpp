@@ -16,6 +16,7 @@
 #include "data/Globals.h"
 #include "data/ProgramSettings.h"
 #include "platform/ui/ProgramErrors.h"
+#include "platform/ui/RunOutcome.h"
 
 namespace kvt {
 
@@ -44,31 +45,34 @@ bool settleStoppedRepairOfCompany(std::string_view commandLineText)
 
 } // namespace
 
-int ProgramMain(std::string_view commandLineText)
+void ProgramMain(std::string_view commandLineText)
 {
     HelpFileName = "kvtguide.chm";
     ProgramErrors.status().reset();
     ProgramSettings.open(".\\KVTAPP.INI");
     InitDictionary();
-    bool dataInDoubt = settleStoppedRepairOfCompany(commandLineText);
+    // A job's line that cannot be read stops the run before any file is looked at, the company
+    // file's name and the manager's files included.
+    const bool usable = selectEarlyJob(commandLineText) != Job::None || rtrimBlanks(commandLineText).empty() ||
+                        CommandLineUsable(commandLineText);
+    if (usable && settleStoppedRepairOfCompany(commandLineText)) noteRunFailure();
 
     const bool netLog = netLoggingOn(commandLineText);
     if (netLog) writeNetStartBanner();
 
     registerFilesForUpgrade();
-    if (!recordedBadFile().empty()) {
+    if (usable && !recordedBadFile().empty()) {
         // The manager reaches the company's files only once their names are composed.
         applyCommandLine(commandLineText);
-        if (!RuntimeFileManager()) dataInDoubt = true;
+        if (!RuntimeFileManager()) noteRunFailure();
     }
 
     installEndSessionAnswers();
 
-    Dispatch_CommandLine(commandLineText);
+    if (usable) Dispatch_CommandLine(commandLineText);
 
     if (netLog) writeNetClosingBanner();
     ProgramSettings.close();
-    return dataInDoubt ? 1 : 0;
 }
 
 } // namespace kvt

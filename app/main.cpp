@@ -8,6 +8,7 @@
 #include "app/ProgramMain.h"
 #include "data/Dictionary.h"
 #include "platform/ui/PlatformNoise.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiSetup.h"
 
 int main(int argc, char** argv)
@@ -20,8 +21,8 @@ int main(int argc, char** argv)
         kvt::quietPlatformNoise();
     QApplication app(argc, argv);
     kvt::UiSetup uiSetup;
-    const int status = kvt::ProgramMain(text);
+    kvt::ProgramMain(text);
     // The main thread ends here: its dictionary goes, closing what the jobs left open.
     kvt::KillDictionary();
-    return status;
+    return kvt::runExitStatus();
 }

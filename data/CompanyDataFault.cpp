@@ -6,6 +6,7 @@
 #include "platform/engine/DatabaseProbe.h"
 #include "platform/engine/EngineErrors.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 
 namespace kvt {
@@ -18,9 +19,9 @@ bool ShowDataFault(std::string_view outcome)
     // A damaged file has been recorded on the way: the user learns now what the next start does.
     const std::string repair =
         fault->recordedForRepair ? "|The damaged file has been noted: the next start of the program offers to repair it." : "";
-    ui().message("The company data cannot be read as it is stored, so " + std::string(outcome) + ".|In " +
-                     shownFileName(fault->file) + ":|" + describeEngineError(*fault) + repair,
-                 "Company Data Error", Icon::Hand, Button::Ok);
+    tellFailure("The company data cannot be read as it is stored, so " + std::string(outcome) + ".|In " +
+                    shownFileName(fault->file) + ":|" + describeEngineError(*fault) + repair,
+                "Company Data Error");
     markDataFaultShown();
     return true;
 }
@@ -48,9 +49,8 @@ bool CheckDataFile(const std::string& path, std::string_view kind)
     default: what = "This is not a " + std::string(kind) + ":"; break;
     }
     const std::string shown = path.empty() ? std::string("No name was given for it.") : shownFileName(path);
-    ui().message(what + "|" + shown + "|" + after,
-                 caption + (state == DatabaseFileState::Missing ? " not found" : " not usable"), Icon::Hand, Button::Ok,
-                 Button::Ok);
+    tellFailure(what + "|" + shown + "|" + after,
+                caption + (state == DatabaseFileState::Missing ? " not found" : " not usable"));
     return false;
 }
 

@@ -1,8 +1,13 @@
 #include "data/FileAccess.h"
 
+#include <filesystem>
+#include <mutex>
+#include <set>
+
 #include "data/BoundFields.h"
 #include "platform/dates/Clock.h"
 #include "platform/engine/FieldAccess.h"
+#include "platform/fs/Paths.h"
 #include "platform/ui/ProgramErrors.h"
 
 namespace kvt {
@@ -41,6 +46,25 @@ int FileAccess::report(int messageId, const std::string& message)
     return ProgramErrors.throwMessage(MessageId(messageId), message);
 }
 
+void FileAccess::reportAccessDenied()
+{
+    // The tables of one database file share its permissions: the user hears of the file once,
+    // by the name the system gives it, not once for each of its tables.
+    static std::mutex toldMutex;
+    static std::set<std::string> told;
+    const std::string address = splitTableAddress(file_.name()).file;
+    const std::filesystem::path mapped = mapPath(address);
+    const std::string shown = mapped.empty() ? address : mapped.string();
+    {
+        const std::lock_guard lock(toldMutex);
+        if (!told.insert(shown).second) return;
+    }
+    ProgramErrors.setFile(shown);
+    ProgramErrors.setError(file_.errorCode(), file_.errorText());
+    ProgramErrors.setFileError(file_.lastError().fileErrorCode, file_.lastError().fileError);
+    ProgramErrors.throwMessage(MessageId::AccessDenied);
+}
+
 int FileAccess::Open()
 {
     BindFields();
@@ -70,7 +94,7 @@ int FileAccess::openPhysically()
     int code = createWhenMissing_ ? file_.openCreating(readWrite) : file_.open(readWrite);
     if (code == kAccessDenied) code = file_.open(readWrite);  // the recover pass
     if (code == kAccessDenied) {
-        report(int(MessageId::AccessDenied));
+        reportAccessDenied();
         code = file_.open(OpenMode{OpenAccess::ReadOnly, OpenShare::DenyNone});
     }
     if (code == kNoError) return kLevelOk;

@@ -51,6 +51,8 @@ private:
     int openPhysically();
     int insert(bool quiet);
     int report(int messageId, const std::string& message = {});
+    // "Access Denied", once per database file in a run, naming the file.
+    void reportAccessDenied();
     // The dictionary's checks of each field of this file, in the dictionary's order.
     const std::vector<std::vector<const FieldCheck*>>& checksByField();
 

@@ -10,6 +10,7 @@
 #include "platform/engine/Transaction.h"
 #include "platform/text/Text.h"
 #include "platform/ui/ProgramPictures.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 
 namespace kvt {
@@ -61,8 +62,8 @@ void Base_SendEmail_PaySum()
     if (m_Employee.records() > 0)
         Outlook_SendEmail();
     else
-        ui().message("There are no records that meet the selected criteria. Try changing the report date range.",
-                     "Error - No Records Found", Icon::Hand, Button::Ok);
+        tellFailure("There are no records that meet the selected criteria. Try changing the report date range.",
+                    "Error - No Records Found");
     for (FileRelations* f : files) f->Close();
 }
 

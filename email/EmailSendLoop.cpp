@@ -172,9 +172,15 @@ private:
             failed(made.who, made.why, {});
             return;
         }
+        if (made.document && !pdfs_.write(*made.document)) {
+            // A file that cannot be written (a full disk) fails the next payees' files the same
+            // way: the same reason three times in a row stops the run, as a transport's does.
+            const std::string why = "its PDF could not be written: " + pdfs_.lastFailure();
+            failed(made.who, why, why);
+            return;
+        }
         std::error_code ec;
-        const bool written = (!made.document || pdfs_.write(*made.document)) && fs::is_regular_file(made.pdf, ec);
-        if (!written) {
+        if (!fs::is_regular_file(made.pdf, ec)) {
             failed(made.who, "no PDF was written for it", {});
             return;
         }

@@ -9,6 +9,7 @@
 #include "platform/text/FixedString.h"
 #include "platform/text/Text.h"
 #include "platform/ui/PostedEvents.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 
 #include <QFormLayout>
@@ -222,10 +223,12 @@ void Outlook_AddressBookWindow::readAddresses()
     }
     setWindowTitle(QString::fromLatin1(kReadTitle));
     // Said once the window is up, over the empty list.
-    if (!read.error.empty())
+    if (!read.error.empty()) {
+        noteRunFailure();
         postEvent(this, [error = read.error] {
             ui().message("The contacts could not be read:|" + sentence(error), "Contacts not read", Icon::Exclamation);
         });
+    }
     list_->setFocus();
     // Choosing the first row fills the edit fields as the user's choice would.
     if (!contacts_.empty())
@@ -275,6 +278,7 @@ void Outlook_AddressBookWindow::openContact()
     }
     const auto card = store_.properties(selected_);
     if (!card) {
+        noteRunFailure();
         ui().message("Failed to display the Contact!", "OfficeInside");
         return;
     }
@@ -301,6 +305,7 @@ void Outlook_AddressBookWindow::updateContact()
                                    changed[Email1Address], changed[BusinessAddress]};
     const contacts::ContactsStore::WriteResult result = store_.update(selected_, change);
     if (!result.ok) {
+        noteRunFailure();
         ui().message("The Contact was not updated:|" + sentence(result.error), kOfficeInside, Icon::Exclamation);
         return;
     }
@@ -351,6 +356,7 @@ void Outlook_AddressBookWindow::addContact()
     const contacts::ContactsStore::WriteResult result = store_.insert(
         {values[FirstName], values[LastName], values[CompanyName], values[Email1Address], values[BusinessAddress]});
     if (!result.ok) {
+        noteRunFailure();
         ui().message("The Contact was not added:|" + sentence(result.error), kOfficeInside, Icon::Exclamation);
         return;
     }
@@ -360,12 +366,14 @@ void Outlook_AddressBookWindow::addContact()
 bool Outlook_AddressBookWindow::writeEmailAddress(const std::string& address)
 {
     if (VerIniFileName.blank()) {
+        noteRunFailure();
         ui().message("The address cannot be saved: this file names no payroll settings file ([Version] "
                      "VerIniFileName):|" + shownFileName("..\\Data\\Settings.Ini"),
                      kNotSaved, Icon::Exclamation);
         return false;
     }
     if (!iniPut(VerIniFileName.clipped(), "General", "EmailAddress", address)) {
+        noteRunFailure();
         ui().message("The address could not be saved in this file:|" + shownFileName(VerIniFileName.clipped()),
                      kNotSaved, Icon::Exclamation);
         return false;

@@ -21,6 +21,7 @@
 #include "platform/mail/MailSettings.h"
 #include "platform/ui/ColumnFit.h"
 #include "platform/ui/ProgramPictures.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 
 namespace kvt {
@@ -170,7 +171,7 @@ void EmailWindow::sendTicked()
     const auto transport = makeMailTransport(settings);
     if (const std::string problem = emailSetUpProblem(settings, sender, *transport); !problem.empty()) {
         std::cerr << "kvtapp: no e-mail sent: " << problem << "\n";
-        ui().message("No e-mail was sent.|" + problem, "Payroll Email", Icon::Hand, Button::Ok);
+        tellFailure("No e-mail was sent.|" + problem, "Payroll Email");
         closeWindow();
         return;
     }
@@ -194,6 +195,8 @@ void EmailWindow::sendTicked()
             return cancelRequested_;
         });
     sending_ = false;
+    // A run the user cancelled without a failure did what was asked of it.
+    if (!outcome.failed.empty() || !outcome.stoppedBy.empty()) noteRunFailure();
     if (const std::string summary = sendSummary(outcome); !summary.empty())
         ui().message(summary, "Payroll Email", Icon::Exclamation, Button::Ok);
     closeWindow();

@@ -16,6 +16,7 @@
 #include "platform/engine/Transaction.h"
 #include "platform/text/Text.h"
 #include "platform/ui/ProgramPictures.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 
 namespace kvt {
@@ -178,8 +179,8 @@ std::uint8_t SendEmailRun()
     if (ShowDataFault("no e-mail has been sent and nothing has been changed")) return 0;
     choices.commit();
     if (m_Pays.records() == 0) {
-        ui().message("There are no records that meet the selected criteria. Try changing the report date range.",
-                     "Error - No Records Found", Icon::Application, Button::Ok);
+        tellFailure("There are no records that meet the selected criteria. Try changing the report date range.",
+                    "Error - No Records Found", Icon::Application);
         return 0;
     }
     if (payslips) {

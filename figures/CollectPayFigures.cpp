@@ -12,6 +12,7 @@
 #include "platform/engine/FieldAccess.h"
 #include "platform/engine/Transaction.h"
 #include "platform/text/Text.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 
 namespace kvt {
@@ -98,6 +99,7 @@ void collectRunEmployees(std::int32_t runNo, CollectionScope& scope)
             // A record that is there but cannot be read is the job's data fault, told once by
             // the job; only a missing employee gets the runtime's own message.
             if (firstDataFault()) return;
+            noteRunFailure();
             ui().message(Employee.errorText());
             continue;
         }

@@ -115,10 +115,10 @@ DatePaidScope::DatePaidScope(std::chrono::milliseconds wait) : wait_(wait)
     switch (lock_->enter(wait_)) {
     case RunLock::Entry::Busy:
         lockFailure_ = kBusy;
+        lockBusy_ = true;
         return;
     case RunLock::Entry::Failed:
-        lockFailure_ =
-            "The lock file that payment-summary runs on this company share could not be used: " + lock_->failure();
+        lockFailure_ = lock_->failure();
         return;
     case RunLock::Entry::Entered:
         break;

@@ -44,6 +44,9 @@ public:
 
     // Not empty when the scope could not join the other runs: the pays were not looked at.
     const std::string& lockFailure() const { return lockFailure_; }
+    // The failure was another run holding the lock past the wait, which a later try may not meet;
+    // otherwise the lock file itself could not be made or locked (the reason says why).
+    bool lockBusy() const { return lockBusy_; }
     const PayDateSwap& swapped() const { return in_; }
     // The swap back, run now rather than at the end of the scope. Another run still using the
     // swap keeps it: then nothing is rewritten.
@@ -53,6 +56,7 @@ private:
     std::chrono::milliseconds wait_;
     std::unique_ptr<RunLock> lock_;
     std::string lockFailure_;
+    bool lockBusy_ = false;
     PayDateSwap in_;
     bool restored_ = false;
 };

@@ -120,10 +120,12 @@ int buildKeys(DataFile& file, const std::function<bool(const std::string& keyLab
     return rc;
 }
 
-int packFile(DataFile& file, std::set<std::string>& packedDatabases, std::string& why)
+int packFile(DataFile& file, std::set<std::string>& packedDatabases, std::string& database, std::string& why)
 {
     if (int rc = file.open(OpenMode{OpenAccess::ReadWrite, OpenShare::DenyAll, false})) return rc;
     // VACUUM rewrites the whole database: one per file, however many of its tables are tagged.
+    // A database that could not be packed is not tried again for its next table, which would
+    // fail the same way and say so again.
     std::error_code ec;
     const std::filesystem::path path = std::filesystem::path(file.database()->name());
     std::string key = std::filesystem::weakly_canonical(path, ec).string();
@@ -131,7 +133,7 @@ int packFile(DataFile& file, std::set<std::string>& packedDatabases, std::string
     int rc = kNoError;
     if (packedDatabases.insert(key).second && file.database()->exec("VACUUM") != SQLITE_OK) {
         why = file.database()->lastMessage();
-        packedDatabases.erase(key);
+        database = path.string();
         rc = kFileSystemError;
     }
     file.close();

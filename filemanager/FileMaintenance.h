@@ -35,8 +35,10 @@ RowFacts refreshRow(DataFile& file, bool create);
 int buildKeys(DataFile& file, const std::function<bool(const std::string& keyLabel, int percent)>& keyBuilt,
               std::string& why);
 // Gives the space of deleted records back to the file system: the whole database the file is in,
-// unless it is among `packedDatabases` already; it is added there. `why` says why a pack failed.
-int packFile(DataFile& file, std::set<std::string>& packedDatabases, std::string& why);
+// unless it is among `packedDatabases` already (packed, or its pack failed and was answered so
+// once); it is added there. On a failure `database` names the database file as the system names
+// it and `why` says why.
+int packFile(DataFile& file, std::set<std::string>& packedDatabases, std::string& database, std::string& why);
 // Copies the records into a new table of the declared structure, in one transaction, keeping
 // every stored value, the record numbers and the columns the declaration does not know.
 int freshenFile(DataFile& file, EngineError& error);

@@ -19,6 +19,7 @@
 #include "filemanager/StoppedRepair.h"
 #include "platform/fs/Paths.h"
 #include "platform/text/FixedString.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 #include "platform/upgrade/FileUpgradeKit.h"
 
@@ -240,6 +241,7 @@ void RuntimeFileManagerWindow::runAction(const std::string& action)
     // (which the file's own end already asks for).
     progress.setCancelHandler([this] { cancelled_ = true; });
     packed_.clear();
+    unopened_.clear();
     progress.runModal();
     progress_ = nullptr;
     if (action_ == "Release")
@@ -275,13 +277,19 @@ void RuntimeFileManagerWindow::actOn(int row)
     }
     const OpenMode exclusive{OpenAccess::ReadWrite, OpenShare::DenyAll, true};
     if (action_ == "Build" || action_ == "Pack" || action_ == "Release") {
+        const std::string database = mapPath(splitTableAddress(file->declaration().storageName()).file).string();
+        if (unopened_.count(database)) {
+            progress_->postNextFile();
+            return;
+        }
         const int rc = file->open(exclusive);
         if (rc == kFileNotFound) {
             progress_->postNextFile();
             return;
         }
         if (rc != kNoError) {
-            exclusiveAccessMessage(*file);
+            unopened_.insert(database);
+            exclusiveAccessMessage(*file, database);
             return;
         }
         r.records = std::to_string(file->records());
@@ -302,17 +310,18 @@ void RuntimeFileManagerWindow::actOn(int row)
                 },
                 why);
             if (built == kFileSystemError)
-                ui().message("The keys of the file " + r.fileDesc + " could not be built: " + why +
-                                 ". Make sure there is free space on the disk and no one else is using the file, then try again.",
-                             "Build", Icon::Information);
+                tellFailure("The keys of the file " + r.fileDesc + " could not be built: " + why +
+                                ". Make sure there is free space on the disk and no one else is using the file, then try again.",
+                            "Build", Icon::Information);
         } else if (action_ == "Pack") {
             step_ = "Packing File";
             progress_->show(currentFile_, step_, percent_, filesLeft_);
-            std::string why;
-            if (packFile(*file, packed_, why) != kNoError)
-                ui().message("The file " + r.fileDesc + " could not be packed: " + why +
-                                 ". Make sure there is free space on the disk and no one else is using the file, then try again.",
-                             "Pack", Icon::Information);
+            std::string database, why;
+            if (packFile(*file, packed_, database, why) != kNoError)
+                tellFailure("The file " + database + " could not be packed: " + why +
+                                ". None of its tables was packed. Make sure there is free space on the disk and no one "
+                                "else is using the file, then try again.",
+                            "Pack", Icon::Information);
         } else {
             step_ = "No record is held";
         }
@@ -325,9 +334,9 @@ void RuntimeFileManagerWindow::actOn(int row)
             r.records = "?";
             r.diskName = "Error " + std::to_string(error.code) + " : " + error.text();
             showRow(row);
-            ui().message("The file " + r.fileDesc + " could not be freshened: " +
-                             (error.fileError.empty() ? error.text() : error.fileError) + ".",
-                         "Freshen", Icon::Information);
+            tellFailure("The file " + r.fileDesc + " could not be freshened: " +
+                            (error.fileError.empty() ? error.text() : error.fileError) + ".",
+                        "Freshen", Icon::Information);
         } else {
             refreshRow(row, false);
         }
@@ -346,11 +355,13 @@ void RuntimeFileManagerWindow::refreshRow(int row, bool create)
     showRow(row);
 }
 
-void RuntimeFileManagerWindow::exclusiveAccessMessage(DataFile& file)
+void RuntimeFileManagerWindow::exclusiveAccessMessage(DataFile& file, const std::string& database)
 {
+    // Said once for the database, which holds the other tagged tables too: its name ends the text.
+    noteRunFailure();
     ui().message("This option requires exclusive file access.|Please ensure no other users are in the system. |An "
                  "error occured trying to open the file : Error " +
-                     file.errorText(),
+                     file.errorText() + "|" + database,
                  "File Access Error", Icon::Information);
     progress_->postNextFile();
 }
@@ -377,8 +388,8 @@ void RuntimeFileManagerWindow::repair(int row, DataFile& file)
         return;
     }
     if (!result.repaired) {
-        ui().message("The file " + name + " could not be repaired: " + result.why + ". It has been left as it was.",
-                     "Error", Icon::Information);
+        tellFailure("The file " + name + " could not be repaired: " + result.why + ". It has been left as it was.",
+                    "Error", Icon::Information);
         return;
     }
     if (recorded) clearRecordedBadFile();

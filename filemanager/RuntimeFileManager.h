@@ -57,7 +57,7 @@ private:
     void nextFile();
     void actOn(int row);
     void refreshRow(int row, bool create);
-    void exclusiveAccessMessage(DataFile& file);
+    void exclusiveAccessMessage(DataFile& file, const std::string& database);
     void repair(int row, DataFile& file);
 
     std::vector<FileListRow> rows_;
@@ -76,6 +76,9 @@ private:
     bool cancelled_ = false;
     std::set<std::string> packed_;  // the databases this run of Pack has packed
     bool dataInDoubt_ = false;
+    // The databases this run of an action could not open for itself alone: told once, and their
+    // other tagged tables are passed over, as they would fail the same way after the same wait.
+    std::set<std::string> unopened_;
 };
 
 // The manager, run modally. False when a file it repaired lacks rows or holds rows in doubt.

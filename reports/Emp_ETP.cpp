@@ -22,6 +22,7 @@
 #include "platform/report/ReportRun.h"
 #include "platform/text/Picture.h"
 #include "platform/text/Text.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 #include "reports/CalendarLookup.h"
 #include "reports/EtpForm.h"
@@ -273,6 +274,11 @@ void EtpWindow::makePdfs()
         }
         if (stopOnDataFault()) return;
         R_ETP_2012(1, 0);
+        // The next row's file would fail as the last ones did.
+        if (pdfs.stopped()) {
+            pdfs.finish(p < QD.records());
+            return;
+        }
     }
     pdfs.finish();
 }
@@ -322,8 +328,8 @@ void EtpWindow::email()
                                       "Use Individual PDF's to write each payee's ETP payment summary as a PDF file.");
         return;
     }
-    ui().message("There are no records that meet the selected criteria. Try changing the report date range.",
-                 "Error - No Records Found", Icon::Hand, Button::Ok);
+    tellFailure("There are no records that meet the selected criteria. Try changing the report date range.",
+                "Error - No Records Found");
     EmailMode = 0;
     closeWindow();
 }

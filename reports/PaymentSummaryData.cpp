@@ -128,6 +128,11 @@ std::uint8_t P2_MakePdfs(const std::string& pdfFolder)
             RS_2009(1, 0);
         else if (GLO.REPORTNAME == "Payment Summary -INB: Window")
             RW_2009(1, 0);
+        // The next payee's file would fail as the last ones did.
+        if (pdfs.stopped()) {
+            pdfs.finish(p < QD.records());
+            return 0;
+        }
     }
     pdfs.finish();
     return 0;

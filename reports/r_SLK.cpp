@@ -7,6 +7,7 @@
 #include "platform/decimal/Decimal.h"
 #include "platform/engine/Transaction.h"
 #include "platform/text/Text.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 #include "reports/SuperReportFrame.h"
 
@@ -190,7 +191,7 @@ private:
 
     void failed(const std::string& why)
     {
-        ui().message(why + "|Nothing has been changed.", "SuperLink Report", Icon::Hand);
+        tellFailure(why + "|Nothing has been changed.", "SuperLink Report");
     }
 
     SuperLinkTexts texts_;

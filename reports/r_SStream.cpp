@@ -8,6 +8,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/text/Picture.h"
 #include "platform/text/Text.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 #include "reports/SuperReportFrame.h"
 
@@ -91,9 +92,9 @@ RunResult r_SStream()
     if (present && !CheckDataFile(file, "super export file")) return RunResult::Failed;
     if (SuperStream.open(OpenMode{OpenAccess::ReadOnly, OpenShare::DenyNone}) != kNoError) {
         if (present && ShowDataFault(kOutcome)) return RunResult::Failed;
-        ui().message("The super export file could not be opened (" + SuperStream.errorText() + "):|" +
-                         shownFileName(SuperStream.declaration().constantName) + "|Nothing has been created.",
-                     "Super Export Report", Icon::Hand);
+        tellFailure("The super export file could not be opened (" + SuperStream.errorText() + "):|" +
+                        shownFileName(SuperStream.declaration().constantName) + "|Nothing has been created.",
+                    "Super Export Report");
         return RunResult::Failed;
     }
     const bool preferencesOpen = Relate.Preferences->Open() == 0;

@@ -118,6 +118,12 @@ PayEventResult ExportPayEvent(StpWindowLocals& LOC, const StpRunEntry& run)
         ui().message(AmountTooLargeText(*result.tooLarge), "Export Error", Icon::Hand);
         return {PayEventOutcome::NotWritten, result.fileName};
     }
+    if (result.fileBusy) {
+        ui().message("Another program holds the STP export file|" + result.fileName +
+                         "|so nothing has been exported. Export again once that program has let go of the file.",
+                     "Export Error", Icon::Hand);
+        return {PayEventOutcome::NotWritten, result.fileName};
+    }
     if (!result.written) {
         ui().message("The STP export file could not be written:|" + result.fileName + "|" + sentence(result.error),
                      "Export Error", Icon::Hand);

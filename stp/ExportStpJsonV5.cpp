@@ -243,6 +243,7 @@ StpExportResult ExportStpJsonV5(const StpExportArguments& a)
     const FileAppendResult appended = file.finish();
     result.written = appended.ok;
     result.error = appended.error;
+    result.fileBusy = appended.busy;
     return result;
 }
 

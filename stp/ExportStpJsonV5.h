@@ -36,6 +36,7 @@ struct StpExportResult {
     bool dataFault = false;  // the company data could not all be read: nothing was written
     std::string fileName;  // the file on this machine
     std::string error;     // why it was not written
+    bool fileBusy = false; // another program held the file: nothing was added to it
     // The amount that stopped the export before anything was written, when one did.
     std::optional<StpAmountTooLarge> tooLarge;
 };

@@ -18,6 +18,7 @@
 #include "platform/engine/Database.h"
 #include "platform/text/Picture.h"
 #include "platform/text/Text.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 
 namespace kvt {
@@ -87,9 +88,9 @@ void StpProcedure::ResetStpScreen()
     }
     const std::int64_t left = m_STPScreen.records();
     if (left > 0) {
-        ui().message("The system has encountered a problem building your data for export, please quote error \"D-StpS-" +
-                         std::to_string(left) + "\"|The STP export will exit here, please retry your export.",
-                     "Error building STP data", Icon::Connection, Button::Ok);
+        tellFailure("The system has encountered a problem building your data for export, please quote error \"D-StpS-" +
+                        std::to_string(left) + "\"|The STP export will exit here, please retry your export.",
+                    "Error building STP data", Icon::Connection);
         postCloseButton();
     }
 }

@@ -25,6 +25,7 @@
 #include "platform/text/Text.h"
 #include "platform/ui/HelpTopic.h"
 #include "platform/ui/PostedEvents.h"
+#include "platform/ui/RunOutcome.h"
 #include "stp/StpPayeeList.h"
 
 namespace kvt {
@@ -64,6 +65,7 @@ FixedString<20> SingleTouchPayroll_Base()
     StpWindow window;
     window.runModal();
     window.CloseFiles();
+    if (window.exportNotDone()) noteRunFailure();
     return window.LOC.EOYTEXT;
 }
 

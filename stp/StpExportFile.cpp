@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -54,7 +55,10 @@ std::string stpExportFileName(std::string_view folder, std::int32_t runNo, bool 
     return std::string(rtrimBlanks(folder)) + "\\STPEXPORT_" + held.clip() + ".JSON";
 }
 
-FileAppend::FileAppend(std::filesystem::path file) : file_(std::move(file)) {}
+FileAppend::FileAppend(std::filesystem::path file, std::chrono::milliseconds lockWait)
+    : file_(std::move(file)), lockWait_(lockWait)
+{
+}
 
 FileAppend::~FileAppend()
 {
@@ -99,10 +103,21 @@ bool FileAppend::begin(std::string_view ownStart)
             error_ = whyNotARegularFile(opened.st_mode);
             return false;
         }
-        // Readers may look at the file meanwhile; another export waits for this one.
-        if (::flock(earlier_, LOCK_EX) != 0) {
-            error_ = systemError("cannot lock");
-            return false;
+        // Readers may look at the file meanwhile; another export waits for this one, but no
+        // longer than a moment: whatever else holds the file may hold it for good.
+        const auto until = std::chrono::steady_clock::now() + lockWait_;
+        while (::flock(earlier_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK) {
+                error_ = systemError("cannot lock");
+                return false;
+            }
+            if (std::chrono::steady_clock::now() >= until) {
+                busy_ = true;
+                error_ = "another program holds the file";
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         if (::lstat(file_.c_str(), &there) != 0 || there.st_dev != opened.st_dev || there.st_ino != opened.st_ino) {
             ::close(earlier_);
@@ -142,7 +157,7 @@ void FileAppend::add(std::string_view piece)
 FileAppendResult FileAppend::finish()
 {
     if (error_.empty() && !writer_) error_ = "nothing was written";
-    if (!error_.empty()) return {false, error_};
+    if (!error_.empty()) return {false, error_, busy_};
     // The text is on the disk, and so is the file's entry in its folder, before anyone is told it
     // was written (a finalisation empties the year-end tables once it has been).
     const WholeFileResult placed = writer_->place();

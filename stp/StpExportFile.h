@@ -5,6 +5,7 @@
 // @t2 (hhmm, the hour's first digit a blank before 10 o'clock), " (" run number ")" or " (EFY)"
 // for the year-end finalisation, and ".JSON". Two exports of a run within one minute therefore
 // share a file, and the second document is appended straight after the first.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,7 @@ std::string stpExportFileName(std::string_view folder, std::int32_t runNo, bool 
 struct FileAppendResult {
     bool ok = false;
     std::string error;  // the system's reason when not ok
+    bool busy = false;  // another program held the file past the wait: nothing was added
 };
 
 // Adds a text made in pieces at the end of `file`, creating it when nothing of that name exists;
@@ -34,10 +36,11 @@ struct FileAppendResult {
 // leaves the file that was there exactly as it was and makes none. Only a regular file is added
 // to, never through a link at the name nor from a pipe or device, and only when it begins with
 // `ownStart` (the opening every payload shares), so a file this program did not write is never
-// changed. A file that was there is locked against other exports until this one is in place.
+// changed. A file that was there is locked against other exports until this one is in place;
+// a lock another program holds on it is waited for at most `lockWait`, and then nothing is added.
 class FileAppend {
 public:
-    explicit FileAppend(std::filesystem::path file);
+    explicit FileAppend(std::filesystem::path file, std::chrono::milliseconds lockWait = std::chrono::seconds(5));
     FileAppend(const FileAppend&) = delete;
     FileAppend& operator=(const FileAppend&) = delete;
     ~FileAppend();
@@ -50,6 +53,8 @@ public:
 
 private:
     std::filesystem::path file_;
+    std::chrono::milliseconds lockWait_;
+    bool busy_ = false;
     int earlier_ = -1;  // the file that was there, locked
     std::unique_ptr<WholeFileWriter> writer_;
     std::string error_;

@@ -2,6 +2,7 @@
 
 #include "data/Globals.h"
 #include "figures/ChangeToDatePaid.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 #include "stp/StpMessagePictures.h"
 
@@ -98,9 +99,9 @@ void StpMustBeInDatePaidWindow::changeToDatePaid()
         postCloseWindow();
         return;
     }
-    ui().message("Your company file could not be changed to \"Date Paid\", and nothing in it has been changed.|" +
-                     change.failure,
-                 "Change to Date Paid", Icon::Hand, Button::Ok, Button::Ok);
+    tellFailure("Your company file could not be changed to \"Date Paid\", and nothing in it has been changed.|" +
+                    change.failure,
+                "Change to Date Paid");
     postCloseWindow(Result::Cancelled);
 }
 

@@ -13,6 +13,7 @@
 #include "figures/RunTotals.h"
 #include "figures/StpValues.h"
 #include "platform/text/Text.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 #include "stp/ExportPayEvent.h"
 #include "stp/STP_EOY_Crossover.h"
@@ -121,7 +122,7 @@ void StpProcedure::CheckCompany()
     LOC.COMPANYCHECK = CheckCompanyStpFields(faults);
     if (LOC.COMPANYCHECK == 0 || LOC.COMPANYCHECK == kCompanyUnreadable)
         return;
-    ui().message(faults, "Cannot Export STP data", Icon::Application, Button::Ok);
+    tellFailure(faults, "Cannot Export STP data", Icon::Application);
     disableExportStep();
     postCloseButton();
 }
@@ -232,6 +233,8 @@ void StpProcedure::CrossingYearCheck()
         // mode holds its date paid in PAY:DATE and the date it was scheduled for in PAY:DATEPAID.
         const bool datePaidMode = PAY.SWITCH == "D";
         LOC.EOYTEXT = STP_EOY_Crossover(datePaidMode ? PAY.DATEPAID : PAY.DATE, datePaidMode ? PAY.DATE : PAY.DATEPAID);
+        // The run cannot be reported as it stands: nothing is exported.
+        noteRunFailure();
         postCloseWindow();
         return;
     }
@@ -253,7 +256,7 @@ void StpProcedure::ExportStep()
         return;
     }
     if (!anyPayeeIncluded()) {
-        ui().message("There are no valid employees to export.", "Export Error", Icon::Connection, Button::Ok);
+        tellFailure("There are no valid employees to export.", "Export Error", Icon::Connection);
         postCloseButton();
         postCloseWindow();
         return;
@@ -261,8 +264,11 @@ void StpProcedure::ExportStep()
     const PayEventOutcome outcome = FinishYearEndExport(LOC, ExportPayEvent(LOC, currentRun));
     // The user has been told that the file could not be written; the window stays, so that
     // another folder can be chosen and the export made again.
+    exportNotDone_ = outcome == PayEventOutcome::NotWritten;
     if (outcome == PayEventOutcome::NotWritten)
         return;
+    if (outcome == PayEventOutcome::MissingTfnDates)
+        noteRunFailure();
     if (outcome == PayEventOutcome::MissingTfnDates)
         postCloseButton();
     postCloseWindow();

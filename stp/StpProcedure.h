@@ -64,6 +64,10 @@ public:
     // closes the window, as no figure on it can be trusted. False when there was none.
     bool StopOnDataFault();
 
+    // An export was refused or could not be written and none has been since: the window stays
+    // for another try, and the run ends as failed unless one succeeds.
+    bool exportNotDone() const { return exportNotDone_; }
+
     // The developer listing of the last builds ("Show YTD"); it is never emptied.
     const std::string& ytdListing() const { return ytdListing_; }
 
@@ -82,6 +86,7 @@ private:
     void appendYtdBlock(std::int32_t payeeId);
 
     bool dataFaultShown_ = false;
+    bool exportNotDone_ = false;
     std::string ytdListing_;
     std::string thisPayListing_;
     std::string allowancesListing_;

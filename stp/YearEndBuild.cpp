@@ -21,6 +21,7 @@
 #include "platform/text/Picture.h"
 #include "platform/text/Text.h"
 #include "platform/ui/ErrorMessages.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 #include "stp/StpProcedure.h"
 
@@ -223,10 +224,9 @@ bool YearEndBuild::CollectYearRuns()
     if (window_.StopOnDataFault())
         return false;
     if (PAY.DATE < YEARSTART || PAY.DATE > LOC.YEARENDDATE) {
-        ui().message("No data was found for your date range of " + shortDate("@d7", YEARSTART) + " to |" +
-                         shortDate("@d7", LOC.YEARENDDATE) +
-                         " Please check your company file and retry the date range.",
-                     "No pays were found for the date range you entered", Icon::Hand, Button::Ok);
+        tellFailure("No data was found for your date range of " + shortDate("@d7", YEARSTART) + " to |" +
+                        shortDate("@d7", LOC.YEARENDDATE) + " Please check your company file and retry the date range.",
+                    "No pays were found for the date range you entered");
         noData = true;
         return false;
     }
@@ -480,10 +480,10 @@ PayEventOutcome FinishYearEndExport(const StpWindowLocals& LOC, const PayEventRe
         return exported.outcome;
     const std::string failure = ClearYearEndTables();
     if (!failure.empty())
-        ui().message("The year-end finalisation was written to:|" + exported.fileName +
-                         "|But the year-end tables StpPayRunEFY and StpPayRunParentEFY were not cleared (" +
-                         failure + "); they still hold all their rows.",
-                     "Year-end tables not cleared", Icon::Exclamation, Button::Ok);
+        tellFailure("The year-end finalisation was written to:|" + exported.fileName +
+                        "|But the year-end tables StpPayRunEFY and StpPayRunParentEFY were not cleared (" + failure +
+                        "); they still hold all their rows.",
+                    "Year-end tables not cleared", Icon::Exclamation);
     return exported.outcome;
 }
 

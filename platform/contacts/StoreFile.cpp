@@ -99,36 +99,22 @@ std::string replaceStoreFile(const stdfs::path& file, const std::string& bytes, 
     if (!exists && errno != ENOENT)
         return systemError("it cannot be reached");
 
-    const stdfs::path folder = target.has_parent_path() ? target.parent_path() : stdfs::path(".");
-    std::string tempName = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const Descriptor out(::mkostemp(tempName.data(), O_CLOEXEC));
-    if (out.fd < 0)
-        return systemError("no file can be made in its folder");
-    const auto fail = [&](const char* what) {
-        const std::string why = systemError(what);
-        ::unlink(tempName.c_str());
-        return why;
-    };
-    if (!writeAll(out.fd, bytes))
-        return fail("it cannot be written");
-    if (exists && ::fchmod(out.fd, old.st_mode & 07777) != 0)
-        return fail("its permissions cannot be kept");
-    if (::fsync(out.fd) != 0)
-        return fail("it cannot be flushed to disk");
-    const StoreFileText written = readStoreFile(tempName);
+    // Written as the program writes every file: under a temporary name of its own in the folder,
+    // never through a link, and renamed into place whole.
+    WholeFileWriter writer(target, Placing::ReplaceFile, 0600);
+    if (!writer.ok())
+        return "no file can be made in its folder (" + writer.place().error + ")";
+    if (!writer.write(bytes))
+        return "it cannot be written (" + writer.place().error + ")";
+    const StoreFileText written = readStoreFile(writer.temporaryPath());
     std::string wrong = written.error.empty() ? check(written.bytes) : "what was written cannot be read back";
     if (wrong.empty() && written.bytes != bytes)
         wrong = "what was written reads back differently";
-    if (!wrong.empty()) {
-        ::unlink(tempName.c_str());
+    // The writer, dropped without being put in place, takes its file away.
+    if (!wrong.empty())
         return "the change was not saved, as " + wrong;
-    }
-    if (::rename(tempName.c_str(), target.c_str()) != 0)
-        return fail("it cannot be replaced");
-    // The rename itself reaches the disk with the folder.
-    const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.fd >= 0)
-        ::fsync(dir.fd);
+    if (const WholeFileResult placed = writer.place(); !placed.written)
+        return "it cannot be replaced (" + placed.error + ")";
     return {};
 }
 

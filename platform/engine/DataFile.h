@@ -102,6 +102,17 @@ public:
 
     int get(int key);
     int get(const KeyDecl& key) { return get(keyIndex(key)); }
+
+    // A read positioned by key values (set, setWithin, get) finds a record only when its stored
+    // key values are in the form the field gives them: 1.5 in a whole-number key, text in a
+    // number key, NULL or text with trailing blanks lie where no lookup looks. So before the
+    // first such read along a key, every stored value of the key's components is read (from the
+    // key's index) and checked as a record's values are when it is read; a value its field cannot
+    // hold fails the read with kInvalidDataFile naming the record and column, noted as a data
+    // fault. Answered from memory afterwards until another program changes the table. The
+    // user's data only. A read path of its own that selects records of this table by the values
+    // of a key's columns calls this for that key, and reads the records through decodeRow.
+    int requireKeyValuesFit(int key);
     int getPosition(std::int64_t position);
     int reget(std::int64_t position) { return getPosition(position); }
     // The position of the current record (its rowid); 0 when there is none.
@@ -161,6 +172,10 @@ private:
         Statement get, duplicate, autoNumber, oldCells;
         Statement partGet;  // get() while some fields only are read, as partRead says
         std::unique_ptr<PartRead> partRead;
+        // requireKeyValuesFit: the text that reads the key's values, and the table's count of
+        // forgotten checks when this file last found them fitting (+1; 0: never).
+        std::string valuesSql;
+        std::uint64_t valuesFitSince = 0;
     };
 
     int finish(int code, int sqliteResult = 0, std::string message = {});

@@ -99,9 +99,47 @@ int DataFile::empty()
 
 int DataFile::set(int key) { return setWithin(key, 0); }
 
-int DataFile::setWithin(int key, int components)
+int DataFile::requireKeyValuesFit(int key)
 {
     if (int rc = checkKey(key)) return rc;
+    if (!decl_.userData) return kNoError;
+    // Another program's change since the last look asks again. Inside a read transaction this
+    // is one look per transaction.
+    db_->readingStarts();
+    db_->noticeOtherWriters();
+    KeyStatements& statements = keyStatements_[std::size_t(key)];
+    if (statements.valuesFitSince == table_->keysReadWholeSince + 1) return kNoError;
+    if (statements.valuesSql.empty()) statements.valuesSql = schema_->keyValuesSql(key);
+    const std::string& sql = statements.valuesSql;
+    if (table_->keysReadWhole.count(sql)) {
+        statements.valuesFitSince = table_->keysReadWholeSince + 1;
+        return kNoError;
+    }
+    Statement st;
+    if (st.prepare(db_->handle(), sql) != SQLITE_OK) return readResult(finishSqlite(sqlite3_errcode(db_->handle())));
+    std::vector<int> columns;
+    for (int col : schema_->key(key).columns)
+        if (schema_->columns()[std::size_t(col)].exists) columns.push_back(col);
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        const int bad = firstKeyMisfit(*schema_, st.get(), columns);
+        if (bad < 0) continue;
+        std::string misfit = "table " + schema_->table() + ", " +
+                             describeMisfit(*schema_, st.get(), bad + 1, columns[std::size_t(bad)],
+                                            sqlite3_column_int64(st.get(), 0), true);
+        st.reset();
+        return readResult(finish(kInvalidDataFile, SQLITE_MISMATCH, std::move(misfit)));
+    }
+    st.reset();
+    if (rc != SQLITE_DONE) return readResult(finishSqlite(rc));
+    table_->keysReadWhole.insert(sql);
+    statements.valuesFitSince = table_->keysReadWholeSince + 1;
+    return kNoError;
+}
+
+int DataFile::setWithin(int key, int components)
+{
+    if (int rc = requireKeyValuesFit(key)) return rc;
     cursor_.start(key, keyCellsFromBuffer(key), components);
     return finish(kNoError);
 }
@@ -181,7 +219,7 @@ int DataFile::readOne(Statement& st, const PartRead* part)
 
 int DataFile::get(int key)
 {
-    if (int rc = checkKey(key)) return rc;
+    if (int rc = requireKeyValuesFit(key)) return rc;
     int n = int(schema_->key(key).columns.size());
     KeyStatements& statements = keyStatements_[std::size_t(key)];
     const PartRead* part = nullptr;

@@ -254,6 +254,8 @@ void Database::touchAll()
     for (auto& [name, state] : tables_) {
         ++state->generation;
         state->keyValuesChecked = false;
+        state->keysReadWhole.clear();
+        ++state->keysReadWholeSince;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/EngineErrors.h"
@@ -31,6 +32,11 @@ struct TableState {
     // The key columns were found to hold only values their fields can hold. The program writes
     // no other kind, so only a change by another connection (or a rollback) asks again.
     bool keyValuesChecked = false;
+    // The keys (by the text that reads their values) of which every stored value was found to fit
+    // its field, so that a read positioned by key values misses no record; asked again on the
+    // same terms as keyValuesChecked.
+    std::unordered_set<std::string> keysReadWhole;
+    std::uint64_t keysReadWholeSince = 0;  // counts the times keysReadWhole was emptied
     // The highest record number given out in a memory table, which keeps its own (a record
     // added after the last one was deleted must not take that one's number).
     std::int64_t highestRecordNo = 0;

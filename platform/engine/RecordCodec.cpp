@@ -322,12 +322,43 @@ int decodeRow(const TableSchema& schema, sqlite3_stmt* row, void* record, std::v
     return -1;
 }
 
+namespace {
+
+template <typename Value>
+bool keyFits(const Column& column, const Value& v)
+{
+    const int type = v.type();
+    if (type == SQLITE_NULL) return false;
+    if (column.isText())
+        return type == SQLITE_TEXT && rtrimBlanks(v.text()).size() == v.text().size() && fits(column, v) &&
+               validUtf8(v.text());
+    return (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && fits(column, v);
+}
+
+} // namespace
+
 bool keyValueFits(const Column& column, sqlite3_stmt* row, int resultColumn)
 {
-    const LockedColumn v(row, resultColumn);
-    if (v.type() == SQLITE_NULL) return false;
-    if (column.isText()) return v.type() == SQLITE_TEXT && rtrimBlanks(v.text()).size() == v.text().size() && fits(column, v);
-    return (v.type() == SQLITE_INTEGER || v.type() == SQLITE_FLOAT) && fits(column, v);
+    if (ownedByOneThread(sqlite3_db_handle(row))) return keyFits(column, ValueColumn(row, resultColumn));
+    return keyFits(column, LockedColumn(row, resultColumn));
+}
+
+namespace {
+
+template <typename Value>
+int firstMisfit(const std::vector<Column>& all, sqlite3_stmt* row, const std::vector<int>& columns)
+{
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (!keyFits(all[std::size_t(columns[i])], Value(row, int(i) + 1))) return int(i);
+    return -1;
+}
+
+} // namespace
+
+int firstKeyMisfit(const TableSchema& schema, sqlite3_stmt* row, const std::vector<int>& columns)
+{
+    if (ownedByOneThread(sqlite3_db_handle(row))) return firstMisfit<ValueColumn>(schema.columns(), row, columns);
+    return firstMisfit<LockedColumn>(schema.columns(), row, columns);
 }
 
 std::string describeMisfit(const TableSchema& schema, sqlite3_stmt* row, int resultColumn, int column, std::int64_t rowid,

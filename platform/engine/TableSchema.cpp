@@ -232,6 +232,15 @@ std::string TableSchema::keyEdgeSql(int key, bool highest) const
            (filter.empty() ? "" : " WHERE " + filter) + " ORDER BY " + term(key, 0) + (highest ? " DESC" : " ASC") + " LIMIT 1";
 }
 
+std::string TableSchema::keyValuesSql(int key) const
+{
+    std::string sql = "SELECT rowid";
+    for (int col : keys_[std::size_t(key)].columns)
+        if (columns_[std::size_t(col)].exists) sql += ", " + quoteIdentifier(columns_[std::size_t(col)].name);
+    const std::string filter = optionalFilter(key);
+    return sql + " FROM " + quotedTable() + (filter.empty() ? "" : " WHERE " + filter);
+}
+
 int TableSchema::writtenColumnCount() const
 {
     return int(std::count_if(columns_.begin(), columns_.end(), [](const Column& c) { return c.exists; }));

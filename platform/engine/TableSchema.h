@@ -91,6 +91,9 @@ public:
     // so the two ends of a key tell whether any of its leading values is NULL, text in a number
     // column, a number in a text column, or a number beyond its field, by two index lookups.
     std::string keyEdgeSql(int key, bool highest) const;
+    // Every record a key holds, with the stored values of its components: "rowid, c1, c2, ..."
+    // (the components the table has), which the key's own index answers without the records.
+    std::string keyValuesSql(int key) const;
     std::string insertSql() const;
     std::string updateSql() const;  // rowid is the last parameter
     int writtenColumnCount() const;

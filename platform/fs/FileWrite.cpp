@@ -1,5 +1,6 @@
 #include "platform/fs/FileWrite.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
@@ -7,8 +8,18 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <utility>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,18 +44,163 @@ struct Descriptor {
     }
 };
 
-// A name in the folder that this call alone uses: the process id keeps other programs' names
-// apart, the counter this program's own, and the random part a process that reuses an id.
+std::string firstLine(const char* file)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+std::uint32_t fnv1a(std::string_view text)
+{
+    std::uint32_t h = 2166136261u;
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+std::string hex8(std::uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(value));
+    return text;
+}
+
+// A process's start, in clock ticks since boot (the 22nd field of /proc/<pid>/stat).
+std::optional<unsigned long long> processStart(long pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat)) return std::nullopt;
+    // The command name, in parentheses, may hold blanks and parentheses itself.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    for (int i = 3; i <= 22; ++i)
+        if (!(fields >> field)) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long start = std::strtoull(field.c_str(), &end, 10);
+    if (errno != 0 || end == field.c_str() || *end != '\0') return std::nullopt;
+    return start;
+}
+
+// When this boot began, in seconds since the epoch.
+std::optional<std::time_t> bootTime()
+{
+    std::ifstream in("/proc/stat");
+    std::string key;
+    long long value = 0;
+    while (in >> key) {
+        if (key == "btime" && in >> value) return static_cast<std::time_t>(value);
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return std::nullopt;
+}
+
+bool digitsOnly(std::string_view text, std::size_t maxLength)
+{
+    return !text.empty() && text.size() <= maxLength &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool hexOnly(std::string_view text, std::size_t length)
+{
+    return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// The run that made a temporary file, from its name; nothing for any other name.
+std::optional<TemporaryOwner> ownerOf(std::string_view name)
+{
+    constexpr std::string_view kStart = ".kvt-", kEnd = ".tmp";
+    if (name.size() <= kStart.size() + kEnd.size() || name.substr(0, kStart.size()) != kStart ||
+        name.substr(name.size() - kEnd.size()) != kEnd)
+        return std::nullopt;
+    std::string_view rest = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+    // machine, boot, process id, its start, the run's counter, the random part
+    std::string_view parts[6];
+    for (int i = 0; i < 6; ++i) {
+        const std::size_t dash = rest.find('-');
+        if ((dash == std::string_view::npos) != (i == 5)) return std::nullopt;
+        parts[i] = rest.substr(0, dash);
+        if (dash != std::string_view::npos) rest.remove_prefix(dash + 1);
+    }
+    if (!hexOnly(parts[0], 8) || !hexOnly(parts[1], 8) || !digitsOnly(parts[2], 9) || !digitsOnly(parts[3], 19) ||
+        !digitsOnly(parts[4], 20) || !hexOnly(parts[5], 16))
+        return std::nullopt;
+    TemporaryOwner owner;
+    owner.machine = std::string(parts[0]);
+    owner.boot = std::string(parts[1]);
+    owner.pid = std::strtol(std::string(parts[2]).c_str(), nullptr, 10);
+    owner.start = std::strtoull(std::string(parts[3]).c_str(), nullptr, 10);
+    return owner;
+}
+
+// Whether the run that made a temporary file is certainly over. In doubt (a process that cannot
+// be looked at), it is taken to be alive.
+bool runIsOver(const TemporaryOwner& owner, const struct stat& file)
+{
+    const TemporaryOwner& self = thisRun();
+    // Another machine's runs cannot be looked at from here.
+    if (owner.machine != self.machine) return false;
+    if (owner.boot != self.boot) {
+        // No process outlives a boot; a file written since this boot began is not from before it.
+        const std::optional<std::time_t> booted = bootTime();
+        return booted && file.st_mtime < *booted;
+    }
+    if (owner.pid == self.pid) return owner.start != self.start;
+    if (owner.pid <= 0) return false;
+    if (::kill(static_cast<pid_t>(owner.pid), 0) != 0 && errno == ESRCH) return true;
+    // The process id is in use: by the run itself, or by a later process that took it.
+    const std::optional<unsigned long long> start = processStart(owner.pid);
+    return start && *start != owner.start;
+}
+
+// The file-creation mask, read without changing it (umask() would, for a moment, for every
+// thread); 022 when the system does not say.
+mode_t processUmask()
+{
+    static const mode_t mask = [] {
+        std::ifstream in("/proc/self/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+        return static_cast<mode_t>(022);
+    }();
+    return mask;
+}
+
+// The folders this run has swept already, by device and inode.
+std::mutex sweptMutex;
+std::set<std::pair<dev_t, ino_t>> swept;
+
+void sweepOnce(int folder)
+{
+    struct stat info {};
+    if (::fstat(folder, &info) != 0) return;
+    {
+        const std::lock_guard lock(sweptMutex);
+        if (!swept.insert({info.st_dev, info.st_ino}).second) return;
+    }
+    removeLeftTemporaryFiles(folder);
+}
+
+// A name in the folder that this call alone uses: the run's own part keeps other runs' names
+// apart (and lets a later run tell when this one is over), the counter this run's own, and the
+// random part anything left over from a run that had the same process id.
 std::string temporaryName()
 {
     static std::atomic<std::uint64_t> counter{0};
     std::uint64_t random = 0;
     if (::getrandom(&random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random))
         random = static_cast<std::uint64_t>(::time(nullptr)) ^ (reinterpret_cast<std::uintptr_t>(&random) << 16);
-    char name[96];
-    std::snprintf(name, sizeof name, ".kvt-%ld-%llu-%016llx.tmp", static_cast<long>(::getpid()),
-                  static_cast<unsigned long long>(++counter), static_cast<unsigned long long>(random));
-    return name;
+    return temporaryFileName(thisRun(), ++counter, random);
 }
 
 // Renames without ever replacing: renameat2 where the file system takes RENAME_NOREPLACE, else a
@@ -62,6 +218,55 @@ int renameNoReplace(int folder, const char* from, const char* to)
 }
 
 } // namespace
+
+TemporaryOwner thisRun()
+{
+    static const TemporaryOwner self = [] {
+        TemporaryOwner owner;
+        char host[256] = {};
+        if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+        std::string machine = firstLine("/etc/machine-id");
+        if (machine.empty()) machine = firstLine("/var/lib/dbus/machine-id");
+        owner.machine = hex8(fnv1a(machine + "\n" + host));
+        owner.boot = hex8(fnv1a(firstLine("/proc/sys/kernel/random/boot_id")));
+        owner.pid = static_cast<long>(::getpid());
+        owner.start = processStart(owner.pid).value_or(0);
+        return owner;
+    }();
+    return self;
+}
+
+std::string temporaryFileName(const TemporaryOwner& owner, unsigned long long counter, unsigned long long random)
+{
+    char name[160];
+    std::snprintf(name, sizeof name, ".kvt-%s-%s-%ld-%llu-%llu-%016llx.tmp", owner.machine.c_str(), owner.boot.c_str(),
+                  owner.pid, owner.start, counter, random);
+    return name;
+}
+
+std::size_t removeLeftTemporaryFiles(int folder)
+{
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return 0;
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return 0;
+    }
+    std::vector<std::string> over;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::optional<TemporaryOwner> owner = ownerOf(entry->d_name);
+        if (!owner) continue;
+        struct stat info {};
+        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (runIsOver(*owner, info)) over.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    std::size_t removed = 0;
+    for (const std::string& name : over)
+        if (::unlinkat(folder, name.c_str(), 0) == 0) ++removed;
+    return removed;
+}
 
 bool writeAll(int fd, std::string_view bytes)
 {
@@ -95,9 +300,10 @@ std::string syncFolder(const std::filesystem::path& folder)
 }
 
 WholeFileWriter::WholeFileWriter(const std::filesystem::path& file, Placing placing, mode_t mode)
-    : placing_(placing), name_(file.filename().string())
+    : placing_(placing), mode_(mode), name_(file.filename().string())
 {
     const std::filesystem::path parent = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    folderPath_ = parent;
     if (name_.empty() || name_ == "." || name_ == "..") {
         failed_.error = "no file name was given";
         return;
@@ -122,10 +328,13 @@ WholeFileWriter::WholeFileWriter(const std::filesystem::path& file, Placing plac
         failed_.error = systemError("cannot open");
         return;
     }
+    // Runs killed while writing here leave their temporary files: the first write of this run in
+    // the folder takes them away.
+    sweepOnce(folder_);
     for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
         temporary_ = temporaryName();
         fd_ = ::openat(folder_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                       mode);
+                       0600);
         if (fd_ < 0 && errno != EEXIST)
             break;
     }
@@ -158,15 +367,23 @@ bool WholeFileWriter::write(std::string_view bytes)
     return false;
 }
 
+std::filesystem::path WholeFileWriter::temporaryPath() const
+{
+    return temporary_.empty() ? std::filesystem::path() : folderPath_ / temporary_;
+}
+
 WholeFileResult WholeFileWriter::place()
 {
     if (!ok()) return failed_;
     struct stat there {};
     const bool present = ::fstatat(folder_, name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
-    // A file replaced keeps the permissions its owner gave it.
+    // A file replaced keeps the permissions its owner gave it; a new one gets those it was asked
+    // for, as creating it under its name would have given.
     if (placing_ == Placing::ReplaceFile && present) {
         if (!S_ISREG(there.st_mode)) return fail(whyNotARegularFile(there.st_mode));
         if (::fchmod(fd_, there.st_mode & 07777) != 0) return fail(systemError("cannot keep its permissions"));
+    } else if ((mode_ & ~processUmask()) != 0600 && ::fchmod(fd_, mode_ & ~processUmask()) != 0) {
+        return fail(systemError("cannot give it its permissions"));
     }
     if (::fsync(fd_) != 0) return fail(systemError("cannot flush it to disk"));
     ::close(fd_);

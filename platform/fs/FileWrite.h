@@ -3,6 +3,7 @@
 // never meets half of it and nothing but a regular file in the named folder is ever written.
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,6 +21,29 @@ std::string whyNotARegularFile(mode_t mode);
 // them by other means. Empty when done, else the reason.
 std::string syncFolder(const std::filesystem::path& folder);
 
+// Every temporary file the program writes is named after the run that made it, so that a later
+// run can tell one left behind by a run that was killed from one a live run is still writing:
+// ".kvt-<machine>-<boot>-<pid>-<start>-<n>-<random>.tmp", where <machine> and <boot> are 8 hex
+// digits standing for the machine (its machine id and host name) and its current boot, <pid> the
+// process and <start> its start time (clock ticks since boot), which together tell a process id
+// used again by a later process.
+struct TemporaryOwner {
+    std::string machine;
+    std::string boot;
+    long pid = 0;
+    unsigned long long start = 0;
+};
+TemporaryOwner thisRun();
+std::string temporaryFileName(const TemporaryOwner& owner, unsigned long long counter, unsigned long long random);
+
+// Removes from the folder the temporary files of that pattern left by runs that are over: a run
+// of this machine whose process is gone (or whose process id another process has taken since),
+// or one of an earlier boot of this machine whose file was last written before this boot. Files
+// of other machines sharing the folder, of live runs, and anything but regular files are left.
+// Answers how many were removed. The program's writes sweep each folder they write in once a
+// run (WholeFileWriter).
+std::size_t removeLeftTemporaryFiles(int folder);
+
 enum class Placing {
     ReplaceFile,   // a regular file of that name is replaced as one step
     KeepExisting,  // whatever has that name stays; the write reports the name as taken
@@ -34,8 +58,9 @@ struct WholeFileResult {
 // A file written in pieces as they are made and put in place whole, as writeWholeFile does: the
 // pieces go into a new file under a temporary name in the file's folder, and place() flushes it
 // and renames it to the name given. Until then the name keeps whatever it had; a writer dropped
-// without place() removes its temporary file. `mode` is a new file's permission (less the umask);
-// a file replaced keeps its own.
+// without place() removes its temporary file. The temporary file is readable by its owner only
+// (what it holds may be private, and a killed run leaves it behind); `mode` is the permission a
+// new file gets as it is put in place (less the umask), a file replaced keeps its own.
 class WholeFileWriter {
 public:
     WholeFileWriter(const std::filesystem::path& file, Placing placing, mode_t mode = 0666);
@@ -46,12 +71,17 @@ public:
     // False once the file could not be begun or a piece could not be written; place() says why.
     bool ok() const { return fd_ >= 0 && failed_.error.empty() && !failed_.nameTaken; }
     bool write(std::string_view bytes);
+    // The temporary file while it is being written, to read back what was written before
+    // place(); empty when none was begun.
+    std::filesystem::path temporaryPath() const;
     WholeFileResult place();
 
 private:
     WholeFileResult fail(std::string why);
 
     Placing placing_;
+    mode_t mode_;
+    std::filesystem::path folderPath_;
     int folder_ = -1;
     int fd_ = -1;
     std::string name_;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -168,11 +169,15 @@ MailResult SendmailTransport::deliver(const MailMessage& message)
     const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
+    // This end of the message's pipe stays open here too: once the program has ended, what it
+    // left unread is still in the pipe to be counted. A message that fits the pipe is written
+    // whole whether or not anyone reads it, so having written it all says nothing.
+    int unread = in[0];
     ::close(out[1]);
     int input = in[1];
     int output = out[0];
     if (spawned != 0) {
+        closeFd(unread);
         closeFd(input);
         closeFd(output);
         return {false, cannotStart, "cannot be started"};
@@ -187,6 +192,9 @@ MailResult SendmailTransport::deliver(const MailMessage& message)
     }
     closeFd(input);
     closeFd(output);
+    int left = 0;
+    if (h.finished && ::ioctl(unread, FIONREAD, &left) != 0) left = 0;
+    closeFd(unread);
     const std::string said = oneLine(h.output);
     const std::string saying = said.empty() ? std::string() : ": " + said;
     if (!h.finished) {
@@ -199,7 +207,7 @@ MailResult SendmailTransport::deliver(const MailMessage& message)
                 "no answer in time"};
     }
     if (WIFEXITED(h.status) && WEXITSTATUS(h.status) == 0) {
-        if (h.wroteAll) return {true, {}, {}};
+        if (h.wroteAll && left == 0) return {true, {}, {}};
         return {false, "The sendmail program " + program_ + " ended before it had read the whole message" + saying + ".",
                 "did not read the message"};
     }

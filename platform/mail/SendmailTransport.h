@@ -3,7 +3,7 @@
 // the headers), started with an argument vector and never through a shell. The whole hand-over,
 // writing the message and waiting for the program to end, is bounded by the time limit: a
 // program still running then is stopped (with everything it started) and the message counts as
-// not sent.
+// not sent. A message counts as sent only when the program read all of it and ended with 0.
 #include <string>
 
 #include "platform/mail/MailTransport.h"

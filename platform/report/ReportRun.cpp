@@ -4,7 +4,12 @@
 #include "platform/ini/SettingsFile.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/PreviewDialog.h"
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -16,10 +21,39 @@ namespace {
 
 PdfCollector* currentCollector = nullptr;
 
+// The same reason this many times in a row stops a collector's writing: the next file would meet
+// it too.
+constexpr int kSameFailuresToStop = 3;
+// A box taller than the screen would hide its own OK button; the error output has every name.
+constexpr std::size_t kNamesListed = 15;
+
+// A file as the system names it, not in the Windows-style spelling the report was given.
+std::string systemName(const std::string& file)
+{
+    const std::filesystem::path mapped = mapPath(file);
+    if (!mapped.empty()) return mapped.string();
+    std::string name = file;
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    return name;
+}
+
+// A reason given in the middle of a sentence ("cannot write: No space left on device") as a line
+// of its own.
+std::string sentence(std::string text)
+{
+    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    if (!text.empty() && text.back() != '.') text += '.';
+    return text;
+}
+
 void tellPdfError(const std::string& file, const std::string& why)
 {
-    ui().message("The PDF file " + file + " could not be written.|" + why, "PDF Error", Icon::Hand);
+    tellFailure("The PDF file " + systemName(file) + " could not be written.|" + sentence(why), "PDF Error");
 }
+
+std::string files(std::size_t n) { return std::to_string(n) + (n == 1 ? " PDF file" : " PDF files"); }
+std::string were(std::size_t n) { return std::to_string(n) + (n == 1 ? " was" : " were"); }
 
 QPageLayout printerPageLayout(const Layout& layout)
 {
@@ -58,9 +92,8 @@ RunResult ReportRun::run(Report& report, View view, std::function<RecordProcesso
     const RecordProcessor::Outcome outcome = processor.run();
     if (outcome == RecordProcessor::Outcome::Failed) {
         if (settings_.readFailed && settings_.readFailed()) return RunResult::Failed;
-        ui().message("The records of the report " + settings_.procedure + " could not be read.|" +
-                         processor.error(),
-                     "Report Error", Icon::Hand);
+        tellFailure("The records of the report " + settings_.procedure + " could not be read.|" + processor.error(),
+                    "Report Error");
         return RunResult::Failed;
     }
     if (outcome != RecordProcessor::Outcome::Completed)
@@ -82,7 +115,7 @@ RunResult ReportRun::queuePdf(Report& report, PdfCollector& collector)
 {
     const std::filesystem::path path = mapPath(settings_.pdfFile);
     if (path.empty()) {
-        tellPdfError(settings_.pdfFile, "no file name was given");
+        collector.failed(settings_.pdfFile, "no file name was given");
         return RunResult::Failed;
     }
     collector.add(report.layout(), report.pages(), path, settings_.pdfFile, settings_.pdf);
@@ -167,30 +200,85 @@ void PdfCollector::add(const Layout& layout, const Pages& pages, std::filesystem
 {
     names_.emplace(batch_.add(layout, pages, std::move(path), info), file);
     if (writing_ == Writing::AsQueued && batch_.queued() - nextToWrite_ >= groupSize_)
-        finish();
+        writeQueued();
 }
 
 bool PdfCollector::write(std::size_t number)
 {
-    const std::string why = batch_.write(number);
     std::string file;
     if (const auto name = names_.find(number); name != names_.end()) {
         file = std::move(name->second);
         names_.erase(name);
     }
-    if (why.empty())
+    if (stopped_)
+        return false;
+    const std::string why = batch_.write(number);
+    if (why.empty()) {
+        ++written_;
+        sameInARow_ = 0;
         return true;
-    tellPdfError(file, why);
+    }
+    failed(file, why);
     return false;
 }
 
-void PdfCollector::finish()
+void PdfCollector::failed(const std::string& file, const std::string& why)
 {
-    while (nextToWrite_ < batch_.queued()) {
+    noteRunFailure();
+    const std::string shown = systemName(file);
+    std::cerr << "kvtapp: PDF not written: " << shown << ": " << why << "\n";
+    sameInARow_ = why == lastFailure_ ? sameInARow_ + 1 : 1;
+    lastFailure_ = why;
+    if (sameInARow_ >= kSameFailuresToStop)
+        stopped_ = true;
+    failures_.push_back({shown, why});
+}
+
+void PdfCollector::writeQueued()
+{
+    while (nextToWrite_ < batch_.queued() && !stopped_) {
         const std::size_t number = nextToWrite_++;
         if (!batch_.written(number))
             write(number);
     }
+}
+
+void PdfCollector::finish(bool moreToMake)
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    writeQueued();
+    if (writing_ == Writing::AsQueued)
+        tellFailures(moreToMake);
+}
+
+void PdfCollector::tellFailures(bool moreToMake)
+{
+    if (failures_.empty())
+        return;
+    // Made but never written once the writing stopped, or never made by the loop.
+    const bool rest = moreToMake || written_ + failures_.size() < batch_.queued();
+    if (failures_.size() == 1 && !rest) {
+        ui().message("The PDF file " + failures_[0].file + " could not be written.|" + sentence(failures_[0].why),
+                     "PDF Error", Icon::Hand);
+        return;
+    }
+    std::string text;
+    if (stopped_)
+        text = "Writing the PDF files stopped: the same failure came " + std::to_string(kSameFailuresToStop) +
+               " times in a row.|";
+    text += files(failures_.size()) + " could not be written and " + were(written_) + " written" +
+            (rest ? "; the rest were not made." : ".");
+    const bool oneReason = std::all_of(failures_.begin(), failures_.end(),
+                                       [&](const Failure& f) { return f.why == failures_[0].why; });
+    if (oneReason)
+        text += "|" + sentence(failures_[0].why);
+    for (std::size_t i = 0; i < failures_.size() && i < kNamesListed; ++i)
+        text += "|" + failures_[i].file + (oneReason ? std::string() : ": " + sentence(failures_[i].why));
+    if (failures_.size() > kNamesListed)
+        text += "|And " + std::to_string(failures_.size() - kNamesListed) + " more, each listed on the error output.";
+    ui().message(text, "PDF Error", Icon::Hand);
 }
 
 } // namespace kvt::report

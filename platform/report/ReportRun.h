@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/report/PdfFile.h"
 #include "platform/report/ProgressWindow.h"
@@ -75,11 +76,16 @@ private:
 // so that one run after another, one file each, has the fonts set up once per group of files
 // (PdfBatch). Such a run answers Completed once its pages are queued; what becomes of its file:
 //   AsQueued   each group is written as soon as it is full and the rest by finish() (or when the
-//              collector ends), for a loop that does not look at the files it makes;
+//              collector ends), for a loop that does not look at the files it makes. The files
+//              that cannot be written are told in one "PDF Error" message when it finishes: how
+//              many, the reason, the first names (every one on the error output), however many
+//              documents the run makes;
 //   WhenAsked  a file is written only by write(number), so a loop that stops early leaves no
-//              file for the documents it never reached.
-// A file that cannot be written is told to the user as a run tells it ("PDF Error", naming the
-// file), and the other files are still written.
+//              file for the documents it never reached. The caller tells the user of a file
+//              that cannot be written (lastFailure() says why), together with its own failures.
+// The same reason three times in a row (a full disk, a folder that refuses new files) stops the
+// writing: stopped() then answers true, the loop making the documents stops, and nothing more
+// is written.
 class PdfCollector {
 public:
     enum class Writing { AsQueued, WhenAsked };
@@ -93,14 +99,27 @@ public:
     std::size_t queued() const { return batch_.queued(); }
     // Writes that document's file; true when written.
     bool write(std::size_t number);
-    // Writes every document queued and not written yet.
-    void finish();
+    // Why the last file that could not be written was not.
+    const std::string& lastFailure() const { return lastFailure_; }
+    bool stopped() const { return stopped_; }
+    // Writes every document queued and not written yet (none once stopped) and, AsQueued, tells
+    // the files that could not be written; `moreToMake`: the loop stopped before its last
+    // document. Once.
+    void finish(bool moreToMake = false);
 
 private:
     friend class ReportRun;
     static PdfCollector* current();
     void add(const Layout& layout, const Pages& pages, std::filesystem::path path, const std::string& file,
              const PdfInfo& info);
+    void writeQueued();
+    void failed(const std::string& file, const std::string& why);
+    void tellFailures(bool moreToMake);
+
+    struct Failure {
+        std::string file;  // as the system names it
+        std::string why;
+    };
 
     Writing writing_;
     std::size_t groupSize_;
@@ -108,6 +127,12 @@ private:
     // The file of each document not written yet, as the report named it.
     std::unordered_map<std::size_t, std::string> names_;
     std::size_t nextToWrite_ = 0;     // AsQueued: every document before it is written
+    std::size_t written_ = 0;
+    std::vector<Failure> failures_;
+    std::string lastFailure_;
+    int sameInARow_ = 0;
+    bool stopped_ = false;
+    bool finished_ = false;
     PdfCollector* outer_;
 };
 

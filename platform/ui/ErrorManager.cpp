@@ -1,5 +1,6 @@
 #include "platform/ui/ErrorManager.h"
 
+#include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 
 #include <utility>
@@ -98,6 +99,9 @@ int ErrorManager::throwMessage(MessageId id, std::string_view message)
     const std::string title = m ? std::string(m->title) : std::string("Error");
     const std::string text = messageText(id, message);
     status().history.push_back({id, lvl, currentProcedure(), title, text});
+    // A file that opens read-only after "Access Denied" still serves a job that only reads;
+    // every other message tells of a step that failed.
+    if (id != MessageId::AccessDenied) noteRunFailure();
     ui().message(text, title, m ? m->icon : Icon::Hand, Button::Ok);
     return static_cast<int>(lvl);
 }

@@ -67,7 +67,7 @@ TEST_P(BadFileRepair, TheDamagedFileIsRecordedAndTheNextStartOffersToFixIt)
 
     // The job meets the damaged page: it stops, and the file is recorded.
     kvt::ProgramResult r = kvt::runProgram(dir_, std::string("X,") + kCompany + ",,STP", "answer \"Company Data Error\" Ok\n");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     ASSERT_EQ(kvt::fileBytes(dir_ / "work" / "fm3.ini"), kRecorded);
 
     // The next start: the manager first, over the company the command line names, then the job

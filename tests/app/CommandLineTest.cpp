@@ -39,6 +39,42 @@ TEST(CommandLineWords, FirstWordAndSwitches)
     EXPECT_FALSE(hasSwitch(" X,a/netall", "/netall"));
 }
 
+// A date field that is not a day number would be taken as its default and widen the job to every
+// date; an unclosed quote runs the fields after it together. Either stops the job, naming what
+// the line held.
+TEST(CommandLineFault, DatesThatAreNotDayNumbersAndUnclosedQuotes)
+{
+    struct Case {
+        const char* text;
+        const char* fault;  // part of the message; empty: the line can be used
+    };
+    const Case cases[] = {
+        {" X,C:\\A.TPS,,ALL,,,,SUPERLINK", ""},
+        {" X,C:\\A.TPS,,ALL,0,0,,SUPERLINK", ""},
+        {" X,C:\\A.TPS,,ALL, 81000 ,2994626,,SUPERLINK", ""},
+        {" X,\"C:\\My Pay, Ltd\\A.TPS\",,ALL,81000", ""},
+        {" X,C:\\A.TPS,,ALL,abc,,,SUPERLINK", "The date from (field 5) of the command line holds \"abc\", which is not a day number"},
+        {" X,C:\\A.TPS,,ALL,2025-07-01", "holds \"2025-07-01\""},
+        {" X,C:\\A.TPS,,ALL,1/07/2025", "holds \"1/07/2025\""},
+        {" X,C:\\A.TPS,,ALL,81000.5", "holds \"81000.5\""},
+        {" X,C:\\A.TPS,,ALL,-1", "holds \"-1\""},
+        {" X,C:\\A.TPS,,ALL,2994627", "holds \"2994627\""},
+        {" X,C:\\A.TPS,,ALL,81000,8 1000", "The date to (field 6) of the command line holds \"8 1000\""},
+        {" X,C:\\A.TPS,,ALL,81000,a|b", "holds \"a?b\""},
+        {" X,\"/path,,STP", "The command line has a double quote that is not closed, so its fields cannot be told apart:|\"/path,,STP|"},
+        {" X,\"C:\\A.TPS\",,ALL,\"abc", "|\"abc|"},
+    };
+    for (const Case& c : cases) {
+        const std::string fault = commandLineFault(c.text);
+        if (*c.fault == 0) {
+            EXPECT_EQ(fault, "") << c.text;
+        } else {
+            EXPECT_NE(fault.find(c.fault), std::string::npos) << c.text << "\n" << fault;
+            EXPECT_NE(fault.find("Nothing has been opened or changed."), std::string::npos) << fault;
+        }
+    }
+}
+
 class LauncherParameters : public ::testing::Test {
 protected:
     void SetUp() override { resetGlobals(); }

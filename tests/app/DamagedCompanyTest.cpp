@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -89,7 +90,7 @@ TEST_P(DamagedCompany, OneMessageNamesTheFaultAndNothingIsWrittenOrChanged)
     const kvt::ProgramResult r = kvt::runProgram(dir_, "X," + c.companyArgument + "," + c.job, script,
                                                  "TZ=Australia/Sydney KVTAPP_NOW=2025-07-20T10:00:00");
 
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_EQ(kvt::messageCount(r.output), 1) << r.output;
     for (const std::string& part : c.text) EXPECT_THAT(r.output, HasSubstr(part)) << r.output;
     EXPECT_TRUE(fs::is_empty(dir_ / "export")) << "a payload was written";
@@ -182,11 +183,57 @@ TEST_F(DamagedCompany, ACompanyFileInUseByAnotherProgramIsNamedAsSuch)
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_EQ(kvt::messageCount(r.output), 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("text=\"The company data file is in use by another program:|" + company.string() +
                                     "|Try again when it has finished with the file. Nothing has been changed.\""));
     EXPECT_TRUE(fs::is_empty(dir_ / "export"));
+}
+
+// Files nobody may write: by permissions for an ordinary user, marked immutable for the superuser
+// (who may write whatever the permissions say). False when neither can be had here.
+bool makeUnwritable(const std::vector<fs::path>& files)
+{
+    for (const fs::path& file : files) {
+        std::error_code ec;
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, ec);
+        if (::geteuid() == 0 && std::system(("chattr +i " + kvt::shellQuote(file.string()) + " 2>/dev/null").c_str()) != 0)
+            return false;
+    }
+    return true;
+}
+
+void makeWritable(const std::vector<fs::path>& files)
+{
+    for (const fs::path& file : files) {
+        if (::geteuid() == 0) std::system(("chattr -i " + kvt::shellQuote(file.string()) + " 2>/dev/null").c_str());
+        std::error_code ec;
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ec);
+    }
+}
+
+// A company the user may only read: the export still goes, read-only, and "Access Denied" is told
+// once for each database file, naming it, not once for each of its tables.
+TEST_F(DamagedCompany, ACompanyThatCannotBeWrittenIsToldOncePerDatabaseFile)
+{
+    const std::vector<fs::path> files = {dir_ / "work" / kCompany, dir_ / "work" / "QCompany.TPS", dir_ / "work" / "QBanCode.TPS"};
+    const bool unwritable = makeUnwritable(files);
+    if (!unwritable) {
+        makeWritable(files);
+        GTEST_SKIP() << "no file can be made unwritable here";
+    }
+    const kvt::ProgramResult r = kvt::runProgram(
+        dir_, std::string("X,") + kCompany + ",,STP",
+        "answer \"Access Denied\" Ok\nanswer \"Access Denied\" Ok\npress ?LOOKUPFILE:2\nfolder " + (dir_ / "export").string() + "\n",
+        "TZ=Australia/Sydney KVTAPP_NOW=2026-07-01T09:30:00");
+    makeWritable(files);
+
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(kvt::messageCount(r.output), 2) << r.output;
+    for (const char* file : {kCompany, "QCompany.TPS"})
+        EXPECT_THAT(r.output, HasSubstr("caption=\"Access Denied\" icon=Exclamation buttons=Ok text=\"Could not get write access to " +
+                                        (dir_ / "work" / file).string() + " so trying read-only.\""));
+    EXPECT_TRUE(fs::exists(dir_ / "export" / "STPEXPORT_20260701  930 (3).JSON")) << r.output;
 }
 
 // The jobs that only read leave every stored value as it was.

@@ -106,7 +106,7 @@ TEST_P(DamagedJob, OneMessageAndNothingPrintedWrittenSentOrChanged)
                                                  std::string(c.steps) + "answer \"" + c.caption + "\" Ok\n",
                                                  "TZ=Australia/Sydney KVTAPP_NOW=2025-10-20T10:00:00");
 
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_EQ(kvt::messageCount(r.output), 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr(std::string("caption=\"") + c.caption + "\"")) << r.output;
     for (const std::string& part : c.text) EXPECT_THAT(r.output, HasSubstr(part)) << r.output;
@@ -165,6 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
         JobCase{"a name that is not UTF-8", ",,STP",
                 run("UPDATE Employee SET SURNAME = CAST(X'4D6172E965' AS TEXT) WHERE NO = 2"),
                 {"so nothing has been exported.", "'Mar\\\\xE9e' is not UTF-8 text"}},
+        // Between two employees' numbers, where no lookup of the run's payees reaches it: the pay
+        // would be left out of payee 5's figures.
+        JobCase{"a fraction in the employee number of a pay", ",,STP", run("UPDATE PaysFile SET EMPLOYEE_NO = 1.5 WHERE RecordNo = 140"),
+                {"so nothing has been exported.", "table PaysFile, record 140, column EMPLOYEE_NO (LONG): 1.5 is not a whole number"}},
         JobCase{"text in a super amount", kSuperLink,
                 run(std::string("UPDATE PaySuper SET AMOUNT_PAID = '3a' WHERE rowid = ") + kFirstSuperOfAnn),
                 {"the report cannot be printed and nothing has been changed", "column AMOUNT_PAID"}},

@@ -64,7 +64,7 @@ TEST_F(ProgramRun, NetworkKitBannersFollowTheLoggingSwitches)
     };
     for (const auto& c : cases) {
         ProgramResult r = run(c.args, "answer \"Company data file not found\" Ok\n");
-        EXPECT_EQ(r.exitCode, 0) << c.args;
+        EXPECT_EQ(r.exitCode, 1) << c.args;
         EXPECT_EQ(r.output.find("closing down") != std::string::npos, c.banner) << c.args << r.output;
         EXPECT_EQ(r.output.find("starting") != std::string::npos, c.banner) << c.args << r.output;
     }
@@ -73,7 +73,7 @@ TEST_F(ProgramRun, NetworkKitBannersFollowTheLoggingSwitches)
 TEST_F(ProgramRun, AMissingCompanyFileIsReportedAndNothingIsCreated)
 {
     ProgramResult r = run("X,Missing.tps,,STP", "answer \"Company data file not found\" Ok\n");
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("text=\"The company data file does not exist:|" + (dir_ / "work" / "Missing.tps").string() +
                             "|Nothing has been changed.\""),
               std::string::npos)
@@ -104,7 +104,7 @@ TEST_F(ProgramRun, ACompanyPathTooLongToHoldIsRefusedAndNoShorterPathIsOpened)
 
     ProgramResult r = run("X," + given + ",,STP", "answer \"Company data file name too long\" Ok\n");
 
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("MESSAGE caption=\"Company data file name too long\" icon=Hand buttons=Ok "
                             "text=\"The company data file name is longer than 250 characters:|" + given +
                             "|Nothing has been changed.\""),
@@ -132,7 +132,7 @@ TEST_F(ProgramRun, StpJobStopsWhenTheCompanyHasNoPayRun)
     makeCompany("[Preferences]\nDISABLEWIZZARDS=1\n");
     ProgramResult r = run("X,Company.tps,,STP",
                           "answer \"Error cannot find a pay run with STP\" Ok\n");
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("icon=RedCross"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("text=\"There is no Single Touch data in your database.|Try a pay run in the sample "
                             "company to see this feature\""),
@@ -145,7 +145,7 @@ TEST_F(ProgramRun, StpJobOpensTheStpWindowWhenThereIsAPayRun)
     makeCompany("[Preferences]\nDISABLEWIZZARDS=1\n[StpPayRunParent]\nRUNNO=1 | DATERUN=2025-07-09\n");
     // The company has no details yet: the window says so and closes.
     ProgramResult r = run("X,Company.tps,,STP", "answer \"Cannot Export STP data\" Ok\n");
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("WINDOW open name=\"SingleTouchPayroll_Base\""), std::string::npos) << r.output;
 }
 

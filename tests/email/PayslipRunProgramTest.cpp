@@ -184,7 +184,7 @@ TEST_F(PayslipRunProgram, SmtpDeliversTheSameMessagesAndARefusedRecipientIsRepor
     settings("Transport=smtp\r\nHost=127.0.0.1\r\nSecurity=none\r\nTimeout=120\r\nPort=" + std::to_string(server.port()) +
              "\r\n");
     const ProgramResult r = runProgram(dir_, kCommand, "press ?B_OK\nanswer \"Payroll Email\" Ok\n", kNow);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     // One message at the end, with the recipient and what the server said.
     EXPECT_NE(r.output.find("MESSAGE caption=\"Payroll Email\" icon=Exclamation buttons=Ok text=\"Sending email failed.|"
                             "2 e-mails sent, 1 not sent:|Refused, Bob <refused.bob@example.com> (Pslip_9_20260331_1234592.PDF): "
@@ -204,7 +204,7 @@ TEST_F(PayslipRunProgram, WithoutASenderOneMessageNamesTheSettingAndNothingIsSen
 {
     std::ofstream(dir_ / "work" / "KVTAPP.INI") << "[Mail]\r\n";
     const ProgramResult r = runProgram(dir_, kCommand, "press ?B_OK\nanswer \"Payroll Email\" Ok\n", kNow);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("MESSAGE caption=\"Payroll Email\" icon=Hand buttons=Ok text=\"No e-mail was sent.|No sender is set. "
                             "Enter the address the e-mails come from as From= in section [Mail] of " +
                             (dir_ / "work" / "KVTAPP.INI").string() + ".\""),
@@ -213,6 +213,42 @@ TEST_F(PayslipRunProgram, WithoutASenderOneMessageNamesTheSettingAndNothingIsSen
     EXPECT_EQ(r.output.find("MESSAGE"), r.output.rfind("MESSAGE")) << r.output;
     EXPECT_TRUE(filesIn(dir_ / "Outbox", ".eml").empty());
     EXPECT_TRUE(filesIn(dir_ / "PDF", ".PDF").empty());
+}
+
+// A sendmail that ends well without reading the message: the messages are small enough for the
+// pipe to take, yet none counts as sent.
+TEST_F(PayslipRunProgram, ASendmailThatDoesNotReadTheMessageHasNotSentIt)
+{
+    const fs::path program = dir_ / "sendmail";
+    std::ofstream(program) << "#!/bin/sh\nexit 0\n";
+    fs::permissions(program, fs::perms::owner_all);
+    settings("Transport=sendmail\r\nSendmail=" + program.string() + "\r\n");
+    const ProgramResult r = runProgram(dir_, kCommand, "press ?B_OK\nanswer \"Payroll Email\" Ok\n", kNow);
+    ASSERT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("|The sendmail program " + program.string() + " ended before it had read the whole message.|0 e-mails "
+                            "sent, 3 not sent:"),
+              std::string::npos)
+        << r.output;
+}
+
+// Payslip PDFs that cannot be written (here a folder that is not empty stands at each name): each
+// message fails for the PDF's own reason, no "PDF Error" box is shown for them, and the same
+// reason three times in a row stops the run, said in its one message at the end.
+TEST_F(PayslipRunProgram, PayslipsThatCannotBeWrittenAreToldInTheRunsOneMessage)
+{
+    settings("");
+    for (const char* name : {"Pslip_7_20260402_1234567.PDF", "Pslip_7_20260416_1234590.PDF", "Pslip_9_20260331_1234592.PDF"}) {
+        fs::create_directories(dir_ / "PDF" / name);
+        std::ofstream(dir_ / "PDF" / name / "keep") << "x";
+    }
+    const ProgramResult r = runProgram(dir_, kCommand, "press ?B_OK\nanswer \"Payroll Email\" Ok\n", kNow);
+    ASSERT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(messageCount(r.output), 1) << r.output;
+    EXPECT_NE(r.output.find("text=\"Sending email stopped: the same failure came 3 times in a row.|its PDF could not be "
+                            "written: cannot open: a folder stands at that name|0 e-mails sent, 3 not sent:|Citizen, Jane"),
+              std::string::npos)
+        << r.output;
+    EXPECT_TRUE(filesIn(dir_ / "Outbox", ".eml").empty());
 }
 
 // A sendmail that takes the message and never ends: each hand-over is stopped at the time limit,
@@ -227,7 +263,7 @@ TEST_F(PayslipRunProgram, ASendmailThatNeverAnswersEndsTheRun)
     // The last words of the environment start the program under timeout(1).
     const ProgramResult r = runProgram(dir_, kCommand, "press ?B_OK\nanswer \"Payroll Email\" Ok\n",
                                        std::string(kNow) + " timeout -s KILL 90");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("text=\"Sending email stopped: the same failure came 3 times in a row.|The sendmail program " +
                             program.string() + " did not finish within 3 seconds and was stopped.|0 e-mails sent, 3 not sent:"),
               std::string::npos)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <sqlite3.h>
 #include <QEvent>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -20,6 +21,7 @@
 #include "platform/upgrade/FileUpgradeKit.h"
 #include "tests/fixtures/CompanyBuilder.h"
 #include "tests/fixtures/CompanySql.h"
+#include "tests/fixtures/FileBytes.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -231,6 +233,49 @@ TEST_F(FileManagerWindow, PackRewritesEachDatabaseOnce)
     EXPECT_EQ(changeCounter(company_), counter + 1);
     EXPECT_EQ(kvt::companyValue(company_, "PRAGMA freelist_count"), "0");
     EXPECT_EQ(kvt::sortedCompanyDump(company_), before);
+}
+
+// A database that cannot be packed (a damaged page in a table nobody tagged) is told once, by its
+// own name, however many of its tables are tagged; nothing in it changes.
+TEST_F(FileManagerWindow, ADatabaseThatCannotBePackedIsToldOnce)
+{
+    ASSERT_EQ(kvt::damagePage(company_, "PayRates"), "");
+    const std::string bytes = kvt::fileBytes(company_);
+    run("accept ?LISTQUEUE " + std::to_string(kEmployeeRow) + "\naccept ?LISTQUEUE " + std::to_string(kFbtRow) +
+        "\naccept ?LISTQUEUE " + std::to_string(kPaysRow) + "\npress ?PACK\nanswer \"Pack\" Ok\n");
+    const auto told = std::count_if(log_.begin(), log_.end(), [](const std::string& line) { return line.rfind("MESSAGE ", 0) == 0; });
+    EXPECT_EQ(told, 1) << ::testing::PrintToString(log_);
+    EXPECT_NE(std::find_if(log_.begin(), log_.end(),
+                           [&](const std::string& line) {
+                               return line.find("caption=\"Pack\"") != std::string::npos &&
+                                      line.find("text=\"The file " + disk() + " could not be packed: ") != std::string::npos &&
+                                      line.find("None of its tables was packed.") != std::string::npos;
+                           }),
+              log_.end())
+        << ::testing::PrintToString(log_);
+    EXPECT_EQ(kvt::fileBytes(company_), bytes);
+}
+
+// A database another program holds cannot be opened for one alone: told once, naming it, and its
+// other tagged tables are passed over rather than waited for again.
+TEST_F(FileManagerWindow, ADatabaseAnotherProgramHoldsIsToldOnce)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(company_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    run("accept ?LISTQUEUE " + std::to_string(kEmployeeRow) + "\naccept ?LISTQUEUE " + std::to_string(kFbtRow) +
+        "\naccept ?LISTQUEUE " + std::to_string(kPaysRow) + "\npress ?PACK\nanswer \"File Access Error\" Ok\n");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    const auto told = std::count_if(log_.begin(), log_.end(), [](const std::string& line) { return line.rfind("MESSAGE ", 0) == 0; });
+    EXPECT_EQ(told, 1) << ::testing::PrintToString(log_);
+    EXPECT_NE(std::find_if(log_.begin(), log_.end(),
+                           [&](const std::string& line) {
+                               return line.find("caption=\"File Access Error\"") != std::string::npos &&
+                                      line.find("|" + disk() + "\"") != std::string::npos;
+                           }),
+              log_.end())
+        << ::testing::PrintToString(log_);
 }
 
 // Fix on a file that passes SQLite's integrity check says so and leaves it alone; the start of

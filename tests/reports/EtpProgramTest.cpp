@@ -164,7 +164,7 @@ TEST_F(EtpProgram, EmailGivesBlankDeliveryChoicesPrintAndFindsNoneToSend)
     // Ann, the only payee to be e-mailed, is set to print: nobody is left to send to.
     runCompanySql(company(), "UPDATE Employee SET DESTINATION_PAYSUMMARY = 'Print' WHERE NO = 1;");
     const ProgramResult r = runWindow("press ?EMAILPDF\nanswer \"Error - No Records Found\" Ok\n");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("WINDOW close name=\"Emp_ETP\""));
     // Ben's blank choice is stored as "Print"; Cat, who has no row, keeps hers.
     EXPECT_EQ(companyValue(company(), "SELECT group_concat(NO || '=' || DESTINATION_PAYSUMMARY, ',') FROM Employee"),
@@ -197,7 +197,7 @@ TEST_F(EtpProgram, DamagedDataIsReportedAndNothingIsShown)
     runCompanySql(company(), "DROP TABLE AmendPaySum;");
     for (const char* tail : {",,,ETP2007", ",,,ETP2007,1"}) {
         const ProgramResult r = run(tail, "answer \"Company Data Error\" Ok\n");
-        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.exitCode, 1) << r.output;
         EXPECT_THAT(r.output, HasSubstr("no ETP payment summary can be shown")) << tail;
         EXPECT_THAT(r.output, Not(HasSubstr("name=\"Emp_ETP\""))) << tail;
         EXPECT_THAT(r.output, Not(HasSubstr("PREVIEW"))) << tail;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -220,6 +221,47 @@ TEST_F(PaymentSummaryProgram, PaysCountByDatePaidWhileTheWindowIsOpenAndAreResto
                                     "3||2024-07-29|2024-07-31"));
 }
 
+// PDFs that cannot be written, as on a full disk: one message when the writing stops, however
+// many payees the run has, and nothing left half written. The same reason three times in a row
+// stops it.
+TEST_F(PaymentSummaryProgram, PdfsThatCannotBeWrittenAreToldInOneMessage)
+{
+    std::string source = kSharedSwapCompany;
+    source.replace(source.find("DISABLEWIZZARDS=0"), 17, "DISABLEWIZZARDS=1");
+    const std::string thisYear = "choose ?LOC:REPORTCYCLE \"This Financial Year\"\npress ?PDF\nanswer \"PDF Error\" Ok\npress ?EXIT\n";
+    struct Case {
+        const char* what;
+        std::function<void()> block;
+        std::string env;  // a file-size limit stands for a file system with no room left
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"files too large for the file system", [] {},
+         std::string(kNow) + " sh -c 'trap \"\" XFSZ; ulimit -f 16; exec \"$0\" \"$@\"'", "Cannot write: File too large."},
+        {"folders at the payees' names",
+         [&] {
+             for (const char* name : {"PSum_1_.PDF", "PSum_2_.PDF", "PSum_3_.PDF"}) std::filesystem::create_directories(pdf(name));
+         },
+         kNow, "Cannot open: a folder stands at that name."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir_ / "PDF");
+        std::filesystem::remove(company());
+        useCompany(source);
+        c.block();
+        const ProgramResult r = runProgram(dir_, shellQuote("X,ACME.TPS,,ALL,,,,Payment Summary -INB: Window"), thisYear, c.env);
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_EQ(messageCount(r.output), 1) << r.output;
+        EXPECT_THAT(r.output, HasSubstr("MESSAGE caption=\"PDF Error\" icon=Hand buttons=Ok text=\"Writing the PDF files stopped: "
+                                        "the same failure came 3 times in a row.|3 PDF files could not be written and 0 were "
+                                        "written; the rest were not made.|" + c.reason + "|" + pdf("PSum_1_.PDF").string() + "|" +
+                                        pdf("PSum_2_.PDF").string() + "|" + pdf("PSum_3_.PDF").string() + "\""));
+        // Nothing but what stood there before: no PDF of the payees after the stop, no temporary file.
+        for (const std::string& name : pdfFiles()) EXPECT_TRUE(std::filesystem::is_directory(pdf(name))) << name;
+    }
+}
+
 TEST_F(PaymentSummaryProgram, ALinkAtAPdfNameIsRefusedAndTheFileItNamesIsLeftAsItWas)
 {
     useCompany(kSwapCompany);
@@ -229,7 +271,7 @@ TEST_F(PaymentSummaryProgram, ALinkAtAPdfNameIsRefusedAndTheFileItNamesIsLeftAsI
     const ProgramResult r = run("Payment Summary -INB: Window",
                                 "choose ?LOC:REPORTCYCLE \"This Financial Year\"\npress ?PDF\n"
                                 "answer \"PDF Error\" Ok\npress ?EXIT\n");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("MESSAGE caption=\"PDF Error\""));
     EXPECT_THAT(r.output, HasSubstr("a link stands at that name"));
     EXPECT_TRUE(std::filesystem::is_symlink(pdf("PSum_1_.PDF")));
@@ -319,11 +361,30 @@ TEST_F(PaymentSummaryProgram, RunThatCannotJoinTheOthersSaysSoAndDoesNotOpen)
     RunLock other(lockFileBeside(company()), company());
     ASSERT_EQ(other.enter(1s), RunLock::Entry::Entered) << other.failure();
     const ProgramResult r = run("Payment Summary -INB: Window", "answer \"Payment Summaries\" Ok\n");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("MESSAGE caption=\"Payment Summaries\" icon=Exclamation buttons=Ok "
                                     "text=\"The payment summaries cannot be shown now; please try again in a "
                                     "moment.|Another payment-summary run on this company is changing the pays' "
                                     "dates and has not finished.\""));
+    EXPECT_THAT(r.output, Not(HasSubstr("WINDOW open name=\"P2\"")));
+    EXPECT_EQ(sortedCompanyDump(company()), before);
+}
+
+// A lock file that cannot be made will not be made by trying again: the message names it with the
+// system's reason and does not ask the user to try again in a moment.
+TEST_F(PaymentSummaryProgram, ALockFileThatCannotBeMadeIsNamedWithItsReason)
+{
+    useCompany(kSharedSwapCompany);
+    const std::vector<std::string> before = sortedCompanyDump(company());
+    std::filesystem::create_directory(lockFileBeside(company()));
+    const ProgramResult r = run("Payment Summary -INB: Window", "answer \"Payment Summaries\" Ok\n");
+    ASSERT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(messageCount(r.output), 1) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("MESSAGE caption=\"Payment Summaries\" icon=Hand buttons=Ok text=\"The payment summaries "
+                                    "cannot be shown: the lock file that payment-summary runs on this company share cannot "
+                                    "be used.|" + lockFileBeside(company()).string() +
+                                    ": something other than a file stands at that name|Nothing has been changed.\""));
+    EXPECT_THAT(r.output, Not(HasSubstr("try again in a moment")));
     EXPECT_THAT(r.output, Not(HasSubstr("WINDOW open name=\"P2\"")));
     EXPECT_EQ(sortedCompanyDump(company()), before);
 }
@@ -349,7 +410,7 @@ TEST_F(PaymentSummaryProgram, SwapThatFailsIsReportedAndTheWindowDoesNotOpen)
               "");
     const std::vector<std::string> before = sortedCompanyDump(company());
     const ProgramResult r = run("Payment Summary -INB: Window", "answer \"Payment Summaries\" Ok\n");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("transaction number 2 of employee 1"));
     EXPECT_THAT(r.output, Not(HasSubstr("WINDOW open name=\"P2\"")));
     EXPECT_EQ(sortedCompanyDump(company()), before);
@@ -363,7 +424,7 @@ TEST_F(PaymentSummaryProgram, SwapBackThatFailsIsReportedAndDoneByTheNextRun)
     sql("CREATE TRIGGER refuse BEFORE UPDATE ON PaysFile WHEN old.\"TRANSACTION\" = 2 AND old.SWITCH = 'D' "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     const ProgramResult r = run("Payment Summary -INB: Window", "press ?EXIT\nanswer \"Payment Summaries\" Ok\n");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("icon=Exclamation"));
     EXPECT_THAT(r.output, HasSubstr("this is done the next time payment summaries are run"));
     EXPECT_THAT(pays(), ElementsAre("1|D|2024-07-02|2024-06-28", "2|D|2024-07-30|2024-07-26",
@@ -382,7 +443,7 @@ TEST_F(PaymentSummaryProgram, DamagedDataIsReportedAndNoSummaryIsShown)
     useCompany(source);
     ASSERT_EQ(runCompanySql(company(), "DROP TABLE PayAllowance"), "");
     const ProgramResult r = run("Payment Summary -INB: Window", "answer \"Company Data Error\" Ok\n");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("so no payment summary can be shown.|In " + company().string() + ", table PayAllowance:|"));
     EXPECT_THAT(r.output, Not(HasSubstr("WINDOW open name=\"P2\"")));
 }
@@ -394,7 +455,7 @@ TEST_F(PaymentSummaryProgram, RescDetailsPrintGivesTheUndefinedProcedureMessage)
     useCompany(source);
     const ProgramResult r = run("Payment Summary -RESC details",
                                 "press ?PRINT\nanswer \"Procedure not defined\" Ok\npress ?PDF\npress ?EXIT\n");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("text=\"The Procedure r_Resc has not been defined.\""));
     EXPECT_THAT(pdfFiles(), ElementsAre());
 }

@@ -184,7 +184,7 @@ TEST_F(SuperReports, SuperLinkSavesNothingWhenAWriteFails)
 
     ProgramResult r = runReport("SUPERLINK", day(1, 7, 2025), day(30, 9, 2025), "answer \"SuperLink Report\" Ok\n");
 
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("MESSAGE caption=\"SuperLink Report\" icon=Hand buttons=Ok text=\"The super line of "
                             "employee 2 (Hostplus) could not be saved: "),
               std::string::npos)
@@ -217,7 +217,7 @@ TEST_F(SuperReports, SuperExportWithoutItsWorkFileNamesTheFileAndCreatesNothing)
 {
     makeCompany("[Preferences]\nCOMPANYNAME=Small Joinery Pty Ltd | DISABLEWIZZARDS=1\n");
     ProgramResult r = runReport("SUPERSQUIRT", day(1, 7, 2025), day(31, 7, 2025), "answer \"Super Export Report\" Ok\n");
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("MESSAGE caption=\"Super Export Report\" icon=Hand buttons=Ok text=\"The super export "
                             "file could not be opened (File Not Found):|" + (dir_ / "data" / "SuperStream.tps").string() +
                             "|Nothing has been created.\""),

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/fs/FileWrite.h"
 #include "tests/fixtures/FileBytes.h"
 #include "tests/fixtures/ProgramRunner.h"
 #include "tests/fixtures/CompanyBuilder.h"
@@ -100,11 +103,57 @@ TEST_F(RealProgramExport, APayRunIsWrittenWholeAndASecondExportOfTheMinuteIsAppe
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "export"), {}), 1);
 }
 
+// An export of the same minute appends to a file another program holds locked (flock -s, as a
+// backup or an editor may): the wait is bounded, one message says why nothing was exported, and
+// the file stays as it was.
+TEST_F(RealProgramExport, APayloadFileAnotherProgramHoldsIsLeftAsItWasWithOneMessage)
+{
+    kvt::buildCompany(company(""), dir_ / "work" / "Company.tps");
+    const auto file = dir_ / "export" / "STPEXPORT_20200715  907 (12).JSON";
+    ASSERT_EQ(exportAt("2020-07-15T09:07:00").exitCode, 0);
+    const std::string before = kvt::fileBytes(file);
+    const int held = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+
+    const Run r = exportAt("2020-07-15T09:07:30", "answer \"Export Error\" Ok\nclose\n");
+    ::close(held);
+
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(kvt::messageCount(r.output), 1) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("text=\"Another program holds the STP export file|" + file.string() +
+                                    "|so nothing has been exported."));
+    EXPECT_EQ(kvt::fileBytes(file), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "export"), {}), 1);
+}
+
+// A run killed while it wrote its payload left its temporary file, tax file numbers and all: the
+// next export in that folder takes it away, and leaves another machine's as it is.
+TEST_F(RealProgramExport, TemporaryFilesOfRunsThatAreOverAreRemovedFromTheExportFolder)
+{
+    kvt::buildCompany(company(""), dir_ / "work" / "Company.tps");
+    kvt::TemporaryOwner killed = kvt::thisRun();
+    std::ifstream("/proc/sys/kernel/pid_max") >> killed.pid;
+    ++killed.pid;
+    kvt::TemporaryOwner elsewhere = killed;
+    elsewhere.machine[0] = elsewhere.machine[0] == 'a' ? 'b' : 'a';
+    const auto left = dir_ / "export" / kvt::temporaryFileName(killed, 1, 42);
+    const auto theirs = dir_ / "export" / kvt::temporaryFileName(elsewhere, 1, 43);
+    std::ofstream(left) << "{ \"PayeeTFN\" : \"876543210\"";
+    std::ofstream(theirs) << "{";
+
+    ASSERT_EQ(exportAt("2020-07-15T09:07:00").exitCode, 0);
+
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(theirs));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "export" / "STPEXPORT_20200715  907 (12).JSON"));
+}
+
 TEST_F(RealProgramExport, APayeeWithoutTfnDatesStopsTheExportWithTheWarning)
 {
     kvt::buildCompany(company(" | TFNYESNO=1 | TFNDATE=2019-03-01"), dir_ / "work" / "Company.tps");
     const Run r = exportAt("2020-07-15T09:07:00", "press ?CLOSE\n");
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("WINDOW open name=\"NaughtyTfnError\""));
     EXPECT_THAT(r.output, HasSubstr("WINDOW close name=\"SingleTouchPayroll_Base\""));
     EXPECT_TRUE(std::filesystem::is_empty(dir_ / "export")) << r.output;
@@ -157,7 +206,7 @@ TEST_F(RealProgramExport, APipeOrALinkAtThePayloadsNameIsNeverWritten)
         // The window stays for another try; the user closes it.
         const Run r = exportAt("2020-07-15T09:07:00", "answer \"Export Error\" Ok\nclose\n");
 
-        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.exitCode, 1) << r.output;
         EXPECT_THAT(r.output, HasSubstr("MESSAGE caption=\"Export Error\" icon=Hand buttons=Ok text=\"The STP export "
                                         "file could not be written:|" + file.string() + "|" + c.reason + "\""));
         EXPECT_THAT(r.output, HasSubstr("WINDOW close name=\"SingleTouchPayroll_Base\""));

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +18,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/dates/Dates.h"
+#include "tests/fixtures/FileSizeLimit.h"
 #include "tests/fixtures/TempDir.h"
 
 namespace kvt {
@@ -88,6 +94,30 @@ TEST_F(AppendToFile, AFileThatCannotBeOpenedIsReportedAndNothingIsMade)
     EXPECT_FALSE(std::filesystem::exists(missingFolder.parent_path()));
 }
 
+// Another program's lock on the file (flock, as an editor or a backup may hold it) is waited for
+// a moment only: then nothing is added, the file stays as it was, and the answer says why.
+TEST_F(AppendToFile, AFileAnotherProgramHoldsIsWaitedForAMomentAndLeftAsItWas)
+{
+    const auto file = dir_ / "STPEXPORT.JSON";
+    ASSERT_TRUE(appendToFile(file, kFirst, kOpening).ok);
+    const int held = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+    FileAppend append(file, std::chrono::milliseconds(100));
+    EXPECT_FALSE(append.begin(kOpening));
+    append.add(kSecond);
+    const FileAppendResult result = append.finish();
+    ::close(held);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.busy);
+    EXPECT_EQ(result.error, "another program holds the file");
+    EXPECT_EQ(read(file), kFirst);
+    EXPECT_EQ(entries(), std::vector<std::string>{"STPEXPORT.JSON"});
+    // Once it lets go, the export goes ahead.
+    EXPECT_TRUE(appendToFile(file, kSecond, kOpening).ok);
+    EXPECT_EQ(read(file), kFirst + kSecond);
+}
+
 // Files may grow to 100 bytes only, so the write stops part-way: a file made for the text is
 // gone again, and a file that was there keeps exactly its earlier document.
 TEST_F(AppendToFile, AWriteThatFailsPartWayLeavesNothingOfIt)
@@ -96,16 +126,13 @@ TEST_F(AppendToFile, AWriteThatFailsPartWayLeavesNothingOfIt)
     std::ofstream(earlier, std::ios::binary) << kFirst;
     const std::string large = std::string(kOpening) + "\"C\" : \"" + std::string(200, 'c') + "\"\r\n}";
 
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const FileAppendResult made = appendToFile(dir_ / "new.JSON", large, kOpening);
-    const FileAppendResult added = appendToFile(earlier, large, kOpening);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
+    FileAppendResult made, added;
+    {
+        const FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.ok());
+        made = appendToFile(dir_ / "new.JSON", large, kOpening);
+        added = appendToFile(earlier, large, kOpening);
+    }
 
     EXPECT_FALSE(made.ok);
     EXPECT_NE(made.error.find("cannot write: File too large"), std::string::npos) << made.error;

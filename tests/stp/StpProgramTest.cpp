@@ -53,7 +53,7 @@ TEST_F(StpProgramRun, IncompleteCompanyDetailsAreShownAndTheWindowCloses)
     makeCompany("[Preferences]\nDISABLEWIZZARDS=1 | COMPANYPHONE=02 9555 0000 | COMPANYSTREET1=1 Wharf Road\n" +
                 std::string(kPayees));
     const Result r = run("answer \"Cannot Export STP data\" Ok\n");
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("MESSAGE caption=\"Cannot Export STP data\" icon=Application buttons=Ok "
                                     "text=\"Single Touch Payroll requires your company data to have the following "
                                     "fields set to be compliant with the ATO.|You must correct the following fields "

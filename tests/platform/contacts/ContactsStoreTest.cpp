@@ -9,6 +9,7 @@
 #include "platform/contacts/CardEditor.h"
 #include "platform/contacts/StoreFile.h"
 #include "platform/contacts/VCardLine.h"
+#include "tests/fixtures/FileSizeLimit.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <sys/stat.h>
@@ -454,16 +455,19 @@ TEST_F(ContactsStoreTest, AStaleEntryIdOrAFileThatCannotBeReplacedChangesNothing
     EXPECT_THAT(result.error, HasSubstr("no longer in the address book"));
     EXPECT_EQ(read(), kTom);
 
-    // A name so long that the replacement's name beside it is too long for the file system: the
-    // replacement cannot be made, whoever runs the program.
-    const fs::path longName = dir_ / (std::string(246, 'c') + ".vcf");
-    fs::rename(file_, longName);
-    const ContactsStore longStore(longName);
-    result = longStore.update(longStore.readAll().contacts[0].entryId, {{}, {}, {}, std::string("x@y"), {}});
+    // Files may grow to a few bytes only, whoever runs the program: the replacement cannot be
+    // written, and neither it nor anything of it is left.
+    const std::string id = store.readAll().contacts[0].entryId;
+    bool inserted = true;
+    {
+        const kvt::FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.ok());
+        result = store.update(id, {{}, {}, {}, std::string("x@y"), {}});
+        inserted = store.insert({"A", "B", "", "", ""}).ok;
+    }
     EXPECT_FALSE(result.ok);
-    EXPECT_THAT(result.error, HasSubstr("was not changed: no file can be made in its folder"));
-    EXPECT_FALSE(longStore.insert({"A", "B", "", "", ""}).ok);
-    fs::rename(longName, file_);
+    EXPECT_THAT(result.error, HasSubstr("was not changed: it cannot be written (cannot write: File too large)"));
+    EXPECT_FALSE(inserted);
     EXPECT_EQ(read(), kTom);
     EXPECT_THAT(filesInFolder(), ElementsAre("contacts.vcf"));
 }

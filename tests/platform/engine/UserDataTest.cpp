@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "platform/engine/EngineErrors.h"
 #include "tests/fixtures/CompanySql.h"
 
@@ -114,11 +116,81 @@ INSTANTIATE_TEST_SUITE_P(
                    kInvalidDataFile, "column TAGS_3 (STRING(8)): 'nine char' is longer than the field"},
         StoredCase{"a fraction in a whole number", "UPDATE People SET FLAG = 1.5 WHERE NO = 1", true, kNoError, kInvalidDataFile,
                    "column FLAG (BYTE): 1.5 is not a whole number"},
-        StoredCase{"text that is not UTF-8", "UPDATE People SET DEPT = CAST(X'436166E9' AS TEXT) WHERE NO = 1", true, kNoError,
-                   kInvalidDataFile, "column DEPT (STRING(10)): 'Caf\\xE9' is not UTF-8 text"},
+        // DEPT is a key's: its values are looked at when the table opens.
+        StoredCase{"text that is not UTF-8", "UPDATE People SET DEPT = CAST(X'436166E9' AS TEXT) WHERE NO = 1", true,
+                   kInvalidDataFile, kInvalidDataFile, "column DEPT (STRING(10)): 'Caf\\xE9' is not UTF-8 text"},
         StoredCase{"UTF-8 text that fills its field", "UPDATE People SET TAGS_3 = '€1 off' WHERE NO = 1", true, kNoError,
                    kRecordNotAvailable, ""}),
     [](const auto& info) { return caseName(info.param.what); });
+
+// A key value stored in a form its field cannot hold lies in the key's index between the values
+// a lookup asks for, where no lookup reaches it: a read by key values must not pass over it as if
+// the record were not there. The value sits between sound ones, where opening the table does
+// not look.
+struct HiddenKeyCase {
+    const char* what;
+    const char* sql;
+    const char* key;
+    std::function<void(PersonRecord&)> lookFor;  // a sound record, away from the bad one
+    const char* detail;
+};
+
+void PrintTo(const HiddenKeyCase& c, std::ostream* os) { *os << c.what; }
+
+class HiddenKeyValue : public UserData, public ::testing::WithParamInterface<HiddenKeyCase> {};
+
+TEST_P(HiddenKeyValue, EveryReadByKeyValuesStopsOnIt)
+{
+    const HiddenKeyCase& c = GetParam();
+    ASSERT_EQ(runCompanySql(companyFile, std::string(kPeopleTable) +
+                                             "INSERT INTO People (NO, SURNAME, DEPT, AMOUNT) VALUES (3, 'Cole', 'Sales', 3000);" +
+                                             c.sql),
+              "");
+    DataFile people(decl, rec);
+    ASSERT_EQ(people.open(), kNoError) << people.lastError().fileError;
+    people.clear();
+    c.lookFor(rec);
+    EXPECT_EQ(people.get(key(c.key)), kInvalidDataFile);
+    EXPECT_THAT(people.lastError().fileError, ::testing::HasSubstr(c.detail));
+    people.clear();
+    c.lookFor(rec);
+    EXPECT_EQ(people.setWithin(key(c.key), 1), kInvalidDataFile);
+    ASSERT_NE(firstDataFault(), nullptr);
+    EXPECT_THAT(firstDataFault()->fileError, ::testing::HasSubstr(c.detail));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HiddenKeyValue,
+    ::testing::Values(
+        HiddenKeyCase{"a fraction in a whole-number key", "UPDATE People SET NO = 1.5 WHERE NO = 2", "BY_NO",
+                      [](PersonRecord& r) { r.NO = 3; }, "table People, record 2, column NO (LONG): 1.5 is not a whole number"},
+        HiddenKeyCase{"trailing blanks in a text key", "UPDATE People SET SURNAME = 'Baker ' WHERE NO = 2", "BY_SURNAME",
+                      [](PersonRecord& r) { r.SURNAME = "Cole"; },
+                      "record 2, column SURNAME (STRING(20)): 'Baker ' is text with trailing blanks in a key"},
+        HiddenKeyCase{"text that is not UTF-8 in a text key", "UPDATE People SET SURNAME = CAST(X'4261EB6572' AS TEXT) WHERE NO = 2",
+                      "BY_SURNAME", [](PersonRecord& r) { r.SURNAME = "Cole"; },
+                      "record 2, column SURNAME (STRING(20)): 'Ba\\xEBer' is not UTF-8 text"},
+        HiddenKeyCase{"a fraction of a cent in a key's second component", "UPDATE People SET AMOUNT = 1500.5 WHERE NO = 2",
+                      "BY_DEPT_AMOUNT", [](PersonRecord& r) { r.DEPT = "Sales"; },
+                      "record 2, column AMOUNT (DECIMAL 7/2): 1500.5 is finer than the field's places"}),
+    [](const auto& info) { return caseName(info.param.what); });
+
+TEST_F(UserData, AKeyValueFoundSoundIsLookedAtAgainOnceAnotherProgramChangesTheTable)
+{
+    ASSERT_EQ(runCompanySql(companyFile, kPeopleTable), "");
+    DataFile people(decl, rec);
+    ASSERT_EQ(people.open(), kNoError);
+    // A value that does not fit in a column of no key stops no lookup of another record.
+    ASSERT_EQ(runCompanySql(companyFile, "UPDATE People SET CODE = 70000 WHERE NO = 2"), "");
+    people.clear();
+    rec.NO = 1;
+    ASSERT_EQ(people.get(key("BY_NO")), kNoError);
+    ASSERT_EQ(runCompanySql(companyFile, "INSERT INTO People (NO, SURNAME) VALUES (1.25, 'Late')"), "");
+    people.clear();
+    rec.NO = 1;
+    EXPECT_EQ(people.get(key("BY_NO")), kInvalidDataFile);
+    EXPECT_THAT(people.lastError().fileError, ::testing::HasSubstr("record 3, column NO (LONG): 1.25 is not a whole number"));
+}
 
 TEST_F(UserData, ReadsOfPartOfEachRecordNameWhatTheyCannotReadAndPassOverWhatTheyDoNotRead)
 {

@@ -409,6 +409,25 @@ TEST_F(MailTransports, SendmailGetsTheMessageOnItsInputWithoutAShell)
     EXPECT_FALSE(transport->send(message_).sent);
 }
 
+// A sendmail that ends with 0 without reading, or reading part of the message: a message small
+// enough for the pipe is taken from the program whether or not it reads it, so only what it left
+// unread tells; such a message is not sent.
+TEST_F(MailTransports, ASendmailThatEndsWellWithoutReadingItAllHasNotSentTheMessage)
+{
+    const fs::path program = dir_ / "sendmail";
+    const char* scripts[] = {"#!/bin/sh\nexit 0\n", "#!/bin/sh\ndd bs=1 count=100 of=/dev/null 2>/dev/null\nexit 0\n"};
+    for (const char* script : scripts) {
+        std::ofstream(program) << script;
+        fs::permissions(program, fs::perms::owner_all);
+        const auto transport =
+            makeMailTransport(settingsFrom("Transport=sendmail\r\nSendmail=" + program.string() + "\r\n"));
+        const MailResult r = transport->send(message_);
+        EXPECT_FALSE(r.sent) << script;
+        EXPECT_NE(r.error.find("ended before it had read the whole message"), std::string::npos) << r.error;
+        EXPECT_EQ(r.transportFault, "did not read the message");
+    }
+}
+
 // A sendmail that neither reads nor ends, with a message larger than a pipe holds: the time
 // limit bounds the write and the wait, and the program is stopped and reaped.
 TEST_F(MailTransports, ASendmailThatNeverAnswersIsStoppedAtTheTimeLimit)

@@ -23,6 +23,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace kvt::report {
 namespace {
 
@@ -232,14 +234,76 @@ TEST_F(ReportRunTest, ThePreviewPrintsOnlyWhenTheUserPrints)
 
 TEST_F(ReportRunTest, APdfThatCannotBeWrittenIsReportedByName)
 {
-    std::filesystem::create_directories(dir_ / "taken.pdf");
+    std::filesystem::create_directories(dir_ / "Out" / "taken.pdf");
     kvt::test::ScriptedSession session("answer \"PDF Error\" Ok\n");
     std::vector<std::string> read;
-    EXPECT_EQ(run(toPdf("taken.pdf"), byName(), read), RunResult::Failed);
+    // Named as the reports name their files, Windows-style and in any letter case: told as the
+    // system names it.
+    RunSettings settings = toPdf("");
+    settings.pdfFile = dir_.string() + "\\OUT\\taken.pdf";
+    EXPECT_EQ(run(settings, byName(), read), RunResult::Failed);
     EXPECT_TRUE(session.ui.finish());
     const std::string& message = session.ui.log().at(2);
-    EXPECT_NE(message.find("MESSAGE caption=\"PDF Error\" icon=Hand"), std::string::npos) << message;
-    EXPECT_NE(message.find((dir_ / "taken.pdf").string()), std::string::npos) << message;
+    EXPECT_EQ(message, "MESSAGE caption=\"PDF Error\" icon=Hand buttons=Ok text=\"The PDF file " +
+                           (dir_ / "Out" / "taken.pdf").string() + " could not be written.|Cannot open: a folder stands at that name.\"");
+}
+
+// However many files of a run cannot be written, the user is told once, at the end: how many, the
+// reason and the first names. The same reason three times in a row stops the writing, as the
+// next file would meet it too.
+TEST_F(ReportRunTest, TheFilesACollectorCannotWriteAreToldOnceAtTheEnd)
+{
+    const auto folderAt = [&](const std::string& name) { std::filesystem::create_directories(dir_ / name); };
+    const auto pipeAt = [&](const std::string& name) { ASSERT_EQ(::mkfifo((dir_ / name).c_str(), 0600), 0); };
+    struct Case {
+        const char* what;
+        int documents;
+        std::function<void(int, const std::string&)> block;  // what stands at document i's name
+        int made;                                            // documents the loop made before it stopped
+        std::string message;                                 // after "text=\""
+    };
+    const std::string folderReason = "Cannot open: a folder stands at that name.";
+    const std::string pipeReason = "Cannot open: something other than a file stands at that name.";
+    std::string seventeen = "17 PDF files could not be written and 3 were written.";
+    for (int i = 1; i <= 15; ++i)
+        seventeen += "|" + (dir_ / ("f" + std::to_string(i) + ".pdf")).string() + ": " + (i % 2 ? folderReason : pipeReason);
+    seventeen += "|And 2 more, each listed on the error output.";
+    const Case cases[] = {
+        {"the same failure three times in a row", 8,
+         [&](int i, const std::string& name) { if (i >= 2 && i <= 4) folderAt(name); }, 4,
+         "Writing the PDF files stopped: the same failure came 3 times in a row.|3 PDF files could not be written and 1 "
+         "was written; the rest were not made.|" + folderReason + "|" + (dir_ / "f2.pdf").string() + "|" +
+             (dir_ / "f3.pdf").string() + "|" + (dir_ / "f4.pdf").string()},
+        {"different failures, never three alike in a row", 20,
+         [&](int i, const std::string& name) {
+             if (i <= 17) i % 2 ? folderAt(name) : pipeAt(name);
+         },
+         20, seventeen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        for (int i = 1; i <= c.documents; ++i) c.block(i, "f" + std::to_string(i) + ".pdf");
+        kvt::test::ScriptedSession session("answer \"PDF Error\" Ok\n");
+        int made = 0;
+        {
+            PdfCollector collector(PdfCollector::Writing::AsQueued, 2);
+            for (int i = 1; i <= c.documents && !collector.stopped(); ++i, ++made) {
+                std::vector<std::string> read;
+                run(toPdf("f" + std::to_string(i) + ".pdf"), byName(), read);
+            }
+            collector.finish(made < c.documents);
+        }
+        EXPECT_EQ(made, c.made);
+        EXPECT_TRUE(session.ui.finish());
+        std::vector<std::string> messages;
+        for (const std::string& line : session.ui.log())
+            if (line.rfind("MESSAGE ", 0) == 0) messages.push_back(line);
+        ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(session.ui.log());
+        EXPECT_EQ(messages[0], "MESSAGE caption=\"PDF Error\" icon=Hand buttons=Ok text=\"" + c.message + "\"");
+        EXPECT_FALSE(std::filesystem::exists(dir_ / ("f" + std::to_string(c.made + 1) + ".pdf")));
+    }
 }
 
 TEST_F(ReportRunTest, CollectedPdfsAreWrittenAsQueuedOrOnlyWhenAsked)
