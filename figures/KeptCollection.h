@@ -89,8 +89,8 @@ public:
     // fringe benefits of `fbtFrom` to `fbtTo`, whatever run it was.
     bool holdsPeriod(std::int32_t from, std::int32_t to, std::int32_t fbtFrom, std::int32_t fbtTo,
                      const std::string& report, const ChangeMark& company) const;
-    // The collection again, its rows still in the queues: QPayees as it left it, the pay dates
-    // taken for `runDate`, and its messages shown again.
+    // The collection again, its rows still in the queues: its QPayees rows added again, the pay
+    // dates taken for `runDate`, and its messages shown again.
     void restore(std::int32_t runDate);
 
     // The employee's kept rows, or nullptr.

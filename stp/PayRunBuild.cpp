@@ -142,7 +142,12 @@ void StpProcedure::KeepLastBuild()
     keptBuild_ = std::move(kept);
 }
 
-void StpProcedure::ForgetLastBuild() { keptBuild_.reset(); }
+void StpProcedure::ForgetLastBuild()
+{
+    keptBuild_.reset();
+    // The finalisation makes the payee table and the memory tables its own from here on.
+    lastBuild_ = {};
+}
 
 void StpProcedure::buildFromKept()
 {
@@ -174,6 +179,7 @@ void StpProcedure::buildFromKept()
 
 void StpProcedure::ResetStpScreen()
 {
+    lastBuild_ = {};
     ResetStpMemoryTables();
     thisPayListing_.clear();
     allowancesListing_.clear();

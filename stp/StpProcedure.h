@@ -48,7 +48,8 @@ public:
     // The payee rows and memory tables the last build left, kept before a finalisation empties
     // them: the finalisation's build of that run, while its pays still stand in the queues as
     // that build collected them, makes the same rows with its own dates from them instead of
-    // summing the year again. Forgotten with ForgetLastBuild(), or when the build is made.
+    // summing the year again. Forgotten with ForgetLastBuild(), which also says that the payee
+    // table no longer holds the last build, or when the build is made.
     void KeepLastBuild();
     void ForgetLastBuild();
 
