@@ -14,7 +14,8 @@ generate() {  # <folder> <payees>
     sqlite3 "$dir/FIGURES.TPS" < "$root/docs/schema/company.sql"
     sqlite3 "$dir/QCompany.TPS" < "$root/docs/schema/QCompany.sql"
     sqlite3 "$dir/QBanCode.TPS" < "$root/docs/schema/QBanCode.sql"
-    sqlite3 "$dir/FIGURES.TPS" <<SQL
+    # journal_mode answers with the mode it set; the output is of no use here.
+    sqlite3 "$dir/FIGURES.TPS" > /dev/null <<SQL
 PRAGMA journal_mode = OFF;
 PRAGMA synchronous = OFF;
 BEGIN;

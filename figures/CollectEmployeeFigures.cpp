@@ -6,6 +6,7 @@
 #include "data/Queues.h"
 #include "figures/CollectPayFigures.h"
 #include "figures/FigureAmounts.h"
+#include "figures/KeptCollection.h"
 #include "platform/dates/Dates.h"
 #include "platform/text/Text.h"
 
@@ -88,13 +89,13 @@ void addTaxRow(const std::string& no, std::int32_t date, const Decimal& gross, c
     QTAx.add();
 }
 
-// Where a walk over one employee's dated records starts (STP mode: at the period, as records
-// before it would only be passed over), and whether a record is taken (> 0), passed over (0) or
-// ends the walk (< 0).
-std::int32_t walkStart(const CollectionScope& scope) { return scope.stpMode ? scope.from : kLowestDate; }
+// Where a walk over one employee's dated records starts (at the period when it is limited to
+// one, as records before it would only be passed over), and whether a record is taken (> 0),
+// passed over (0) or ends the walk (< 0).
+std::int32_t walkStart(const CollectionScope& scope) { return scope.inPeriodOnly ? scope.from : kLowestDate; }
 int inPeriod(const CollectionScope& scope, std::int32_t date)
 {
-    if (!scope.stpMode) return 1;
+    if (!scope.inPeriodOnly) return 1;
     if (date < scope.from) return 0;
     return date > scope.to ? -1 : 1;
 }
@@ -188,22 +189,19 @@ const char* terminationType(const FixedString<20>& reason)
     return "";
 }
 
-struct EtpSums {
-    Decimal both;
-    Decimal taxable;
-};
-
-void collectPay(const CollectionScope& scope, EtpSums& etp)
+std::string payEtpCode()
 {
-    if (PAY.DATE == scope.runDate) {
-        QPayees.PAYDATE = PAY.DATEPAID;
-        QPayees.DATEPAID = PAY.DATE;
-    } else if (PAY.DATEPAID == scope.runDate) {
-        QPayees.PAYDATE = PAY.DATE;
-        QPayees.DATEPAID = PAY.DATEPAID;
-    }
+    return EtpCodeFor(PAY.EXTRAITEM[0].view(), PAY.EXTRAITEM[2].view(), PAY.ADJUSTMENTREASON.view());
+}
+
+// A code whose first character is blank is no code: the one-character field holds that blank.
+bool isCode(const std::string& code) { return !FixedString<1>(code).blank(); }
+
+void collectPay(const CollectionScope& scope, PayRowFacts& facts)
+{
+    const std::string code = payEtpCode();
+    facts.notePay(EMP.TERMDATE, code);
     const std::int32_t transaction = whole(PAY.TRANSACTION);
-    QPayees.TRANSACTION = transaction;
     // Tax withheld from a termination pay with a fourth termination amount is reported there.
     const Decimal tax = PAY.TERMAMOUNT[3].value() > Decimal(0) ? Decimal(0) : PAY.TAX.value();
     const Decimal cdep = cents(PAY.CDEPAMOUNT);
@@ -222,7 +220,6 @@ void collectPay(const CollectionScope& scope, EtpSums& etp)
 
     const auto backPay = scope.backPayByTransaction.find(PAY.TRANSACTION.value().toLong());
 
-    const std::string code = EtpCodeFor(PAY.EXTRAITEM[0].view(), PAY.EXTRAITEM[2].view(), PAY.ADJUSTMENTREASON.view());
     QTerminated.clear();
     QTerminated.NO = EMP.NO;
     QTerminated.DATE = PAY.DATE;
@@ -231,18 +228,13 @@ void collectPay(const CollectionScope& scope, EtpSums& etp)
     QTerminated.TAXEDCOMP = PAY.TERMAMOUNT[9].value();
     QTerminated.UNTAXEDCOMP = PAY.TERMAMOUNT[4].value();
     QTerminated.TRANSACTION = transaction;
-    if (!QTerminated.ETPCODE.blank()) {
-        QTerminated.add();
-        etp.both += QTerminated.TAXEDCOMP.value() + QTerminated.UNTAXEDCOMP.value();
-        etp.taxable += QTerminated.TAXEDCOMP.value();
-    }
+    if (!QTerminated.ETPCODE.blank()) QTerminated.add();
 
     // Lump sums A and B are paid once, with the termination pay; later pays carry none.
     QLumpSum.clear();
     if (EMP.TERMDATE > 0 && EMP.TERMDATE == PAY.DATE) {
         QLumpSum.A = PAY.TERMAMOUNT[6].value();
         QLumpSum.B = PAY.TERMAMOUNT[7].value();
-        QPayees.TERMINATIONTYPE = terminationType(PAY.EXTRAITEM[0]);
     }
     QLumpSum.D = PAY.TERMAMOUNT[5].value();
     QLumpSum.E = backPay == scope.backPayByTransaction.end() ? Decimal(0) : backPay->second;
@@ -265,29 +257,24 @@ void collectPay(const CollectionScope& scope, EtpSums& etp)
     QOther.DATE = digits(PAY.DATE);
     QOther.TRANSACTION = transaction;
     QOther.add();
-
-    if (!PAY.EXTRAITEM[0].blank()) QPayees.CODE_ETP = code.substr(0, 1);
 }
 
-void collectPays(const CollectionScope& scope)
+// The columns of a pay the collection reads.
+FieldsOnly collectedPayFields()
+{
+    return FieldsOnly(Pays, PAY.EMPLOYEE_NO, PAY.DATE, PAY.DATEPAID, PAY.TRANSACTION, PAY.GROSS, PAY.TAX, PAY.CDEPAMOUNT,
+                      PAY.TOTALOVERSEASINCOME, PAY.TERMAMOUNT[3], PAY.TERMAMOUNT[4], PAY.TERMAMOUNT[5], PAY.TERMAMOUNT[6],
+                      PAY.TERMAMOUNT[7], PAY.TERMAMOUNT[9], PAY.EXTRAITEM[0], PAY.EXTRAITEM[2], PAY.EXTRAITEM[4],
+                      PAY.ADJUSTMENTREASON);
+}
+
+void collectPays(const CollectionScope& scope, PayRowFacts& facts)
 {
     // A pay record has over a hundred fields; the walk reads these.
-    const FieldsOnly only(Pays, PAY.EMPLOYEE_NO, PAY.DATE, PAY.DATEPAID, PAY.TRANSACTION, PAY.GROSS, PAY.TAX,
-                          PAY.CDEPAMOUNT, PAY.TOTALOVERSEASINCOME, PAY.TERMAMOUNT[3], PAY.TERMAMOUNT[4], PAY.TERMAMOUNT[5],
-                          PAY.TERMAMOUNT[6], PAY.TERMAMOUNT[7], PAY.TERMAMOUNT[9], PAY.EXTRAITEM[0], PAY.EXTRAITEM[2],
-                          PAY.EXTRAITEM[4], PAY.ADJUSTMENTREASON);
-    EtpSums etp;
-    bool anyPay = false;
+    const FieldsOnly only = collectedPayFields();
     QPayees.OTHER = "0";
-    walkEmployeeRecords(Pays, Pays.BY_EMPLOYEE_NO, &PaysRecord::EMPLOYEE_NO, scope, [&] {
-        collectPay(scope, etp);
-        anyPay = true;
-    });
-    // Written once after the pays: only the sums after the last one are kept.
-    if (anyPay) {
-        QPayees.ETPBOTH = amountText(etp.both);
-        QPayees.ETPTAXABLE = amountText(etp.taxable);
-    }
+    walkEmployeeRecords(Pays, Pays.BY_EMPLOYEE_NO, &PaysRecord::EMPLOYEE_NO, scope, [&] { collectPay(scope, facts); });
+    facts.writeTo(scope.runDate);
 }
 
 // Fringe benefits of the financial years that end inside the period, read in year order.
@@ -306,8 +293,8 @@ void collectFringeBenefits(const CollectionScope& scope)
         const int year = std::clamp(FBT.YEAR, 0, 10000);
         const std::int32_t start = dates::dayFromMdy(7, 1, year - 1);
         const std::int32_t end = dates::dayFromMdy(6, 30, year);
-        if (end < scope.from) continue;
-        if (end > scope.to) break;
+        if (end < scope.fbtFrom) continue;
+        if (end > scope.fbtTo) break;
         const Decimal amount = cents(FBT.AMOUNT);
         QPayees.FBT = amountText(amount);
         if (FBT.EXEMPT == 0) {
@@ -343,11 +330,51 @@ FieldsOnly CollectedEmployeeFields()
                       EMP.TFNDATE, EMP.TFNYESNO, EMP.WORKINGHOLIDAY);
 }
 
+void PayRowFacts::notePay(std::int32_t termDate, const std::string& code)
+{
+    anyPay = true;
+    lastTransaction = whole(PAY.TRANSACTION);
+    // The sums count what the ETP rows of the pays hold: amounts of two places.
+    if (isCode(code)) {
+        etpBoth += PAY.TERMAMOUNT[9].value() + PAY.TERMAMOUNT[4].value();
+        etpTaxable += PAY.TERMAMOUNT[9].value();
+    }
+    if (termDate > 0 && termDate == PAY.DATE) terminationType = kvt::terminationType(PAY.EXTRAITEM[0]);
+    if (!PAY.EXTRAITEM[0].blank()) etpCode = code.substr(0, 1);
+    dates.emplace_back(PAY.DATE, PAY.DATEPAID);
+}
+
+PayRowFacts PaysOutsidePeriod(std::int32_t employeeNo, std::int32_t termDate, std::int32_t from, std::int32_t to,
+                              bool after)
+{
+    PayRowFacts facts;
+    // The walk over the employee's pays reads no more of them than these fields.
+    const FieldsOnly only(Pays, PAY.EMPLOYEE_NO, PAY.DATE, PAY.DATEPAID, PAY.TRANSACTION, PAY.TERMAMOUNT[4],
+                          PAY.TERMAMOUNT[9], PAY.EXTRAITEM[0], PAY.EXTRAITEM[2], PAY.ADJUSTMENTREASON);
+    if (after && to == std::numeric_limits<std::int32_t>::max()) return facts;
+    Pays.clear();
+    PAY.EMPLOYEE_NO = employeeNo;
+    PAY.DATE = after ? to + 1 : kLowestDate;
+    if (Pays.setWithin(Pays.BY_EMPLOYEE_NO, 1) != kNoError) return facts;
+    while (Pays.next() == kNoError && PAY.EMPLOYEE_NO == employeeNo) {
+        if (!after && PAY.DATE >= from) break;
+        facts.notePay(termDate, payEtpCode());
+    }
+    return facts;
+}
+
 int CollectEmployeeFigures(const CollectionScope& scope)
 {
-    if (!takenByReport()) return 0;
+    PayRowFacts facts;
+    CollectEmployee(scope, facts);
+    return 0;
+}
+
+bool CollectEmployee(const CollectionScope& scope, PayRowFacts& facts)
+{
+    if (!takenByReport()) return false;
     std::string names = EMP.SURNAME.clip() + ", " + EMP.FIRST_NAME.clip();
-    if (scope.stpMode) names += " (" + digits(EMP.NO) + ")";
+    if (scope.namesWithNumber) names += " (" + digits(EMP.NO) + ")";
     addEmployeeRow(names);
     startPayeeRow(names);
     {
@@ -359,13 +386,13 @@ int CollectEmployeeFigures(const CollectionScope& scope)
         walkEmployeeRecords(PayDeduction, PayDeduction.KEY_NO, &PayDeductionRecord::NO, scope, collectDeductionLine);
     }
     QLumpSum.clear();
-    collectPays(scope);
+    collectPays(scope, facts);
     collectFringeBenefits(scope);
     setEmailFlag();
     QPayees.TFN = EMP.TAXFILENO;
     QPayees.EXEMPTFOREIGN = QPayees.OTHER;
     QPayees.add();
-    return 0;
+    return true;
 }
 
 } // namespace kvt

@@ -1,5 +1,6 @@
 #include "figures/CollectPayFigures.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <unordered_set>
@@ -8,6 +9,7 @@
 #include "data/Globals.h"
 #include "data/Queues.h"
 #include "figures/FileUse.h"
+#include "figures/KeptCollection.h"
 #include "figures/StpValues.h"
 #include "platform/engine/FieldAccess.h"
 #include "platform/engine/Transaction.h"
@@ -77,7 +79,8 @@ void collectAllEmployees(const CollectionScope& scope)
     FormatPayeeAmounts();
 }
 
-void collectRunEmployees(std::int32_t runNo, CollectionScope& scope)
+// The period of run `runNo`: the financial year of its date; none (0 to 0) without a run.
+void takeRunPeriod(std::int32_t runNo, CollectionScope& scope)
 {
     StpPayRunParent.clear();
     PRUNP.RUNNO = runNo;
@@ -85,10 +88,17 @@ void collectRunEmployees(std::int32_t runNo, CollectionScope& scope)
         scope.from = FinancialYearDate("S", PRUNP.DATERUN);
         scope.to = FinancialYearDate("E", PRUNP.DATERUN);
     }
+    scope.fbtFrom = scope.from;
+    scope.fbtTo = scope.to;
+}
+
+// False when a fault in the data stopped it.
+bool collectRunEmployees(std::int32_t runNo, const CollectionScope& scope, KeptCollection& kept)
+{
     StpPayRun.clear();
     PRUN.RUNNO = runNo;
     PRUN.PAYTRANSACTIONNO = std::numeric_limits<std::int32_t>::min();
-    if (StpPayRun.set(StpPayRun.RUN_TRAN_K) != kNoError) return;
+    if (StpPayRun.set(StpPayRun.RUN_TRAN_K) != kNoError) return true;
     std::unordered_set<std::int32_t> collected;
     const FieldsOnly only = CollectedEmployeeFields();
     while (StpPayRun.next() == kNoError && PRUN.RUNNO == runNo) {
@@ -98,45 +108,194 @@ void collectRunEmployees(std::int32_t runNo, CollectionScope& scope)
         if (Employee.get(Employee.BY_NO) != kNoError) {
             // A record that is there but cannot be read is the job's data fault, told once by
             // the job; only a missing employee gets the runtime's own message.
-            if (firstDataFault()) return;
+            if (firstDataFault()) return false;
             noteRunFailure();
             ui().message(Employee.errorText());
+            kept.addMessage(Employee.errorText());
             continue;
         }
-        CollectEmployeeFigures(scope);
+        PayRowFacts facts;
+        if (CollectEmployee(scope, facts)) kept.addEmployee(std::move(facts));
     }
+    return true;
+}
+
+// Where the company file stands, told by the connection of a file open in it.
+ChangeMark companyMark(DataFile& file) { return file.isOpen() ? file.database()->changeMark() : ChangeMark{}; }
+
+// The allowance lines whose STP type is brought in line are written as one step.
+std::unique_ptr<Transaction> allowanceWrites()
+{
+    if (!PayAllowance.isOpen()) return nullptr;
+    return std::make_unique<Transaction>(std::initializer_list<DataFile*>{&PayAllowance});
+}
+
+void commit(std::unique_ptr<Transaction>& writes)
+{
+    if (writes && writes->active()) writes->commit();
+    writes.reset();
+}
+
+// What a collection of pay run `runNo` reads.
+KeptCollection::Scope runScope(std::int32_t runNo, CollectionScope& scope)
+{
+    scope.namesWithNumber = true;
+    scope.inPeriodOnly = true;
+    takeRunPeriod(runNo, scope);
+    return {runNo, scope.from, scope.to, scope.fbtFrom, scope.fbtTo, std::string(GLO.REPORTNAME.clipped())};
 }
 
 } // namespace
 
+std::uint64_t KeptRunCollection(std::int32_t runNo)
+{
+    FileUse runParents(StpPayRunParent), pays(Pays);
+    CollectionScope scope;
+    const KeptCollection& kept = KeptCollection::instance();
+    return kept.holds(runScope(runNo, scope), companyMark(Pays)) ? kept.generation() : 0;
+}
+
 int CollectPayFigures(std::string_view mode, std::int32_t runNo, std::int32_t runDate)
 {
-    emptyCollectionQueues();
     loadAllowanceTypes();
     loadDeductionTypes();
-
     FileUse employees(Employee), runParents(StpPayRunParent), runs(StpPayRun), allowances(PayAllowance),
         deductions(PayDeduction), pays(Pays), sundries(PaySundries), fringe(FBT);
-    // The allowance lines whose STP type is brought in line are written as one step.
-    std::unique_ptr<Transaction> writes;
-    if (PayAllowance.isOpen()) writes = std::make_unique<Transaction>(std::initializer_list<DataFile*>{&PayAllowance});
 
     const std::string_view kind = rtrimBlanks(mode);
+    KeptCollection& kept = KeptCollection::instance();
     CollectionScope scope;
     scope.runDate = runDate;
+    KeptCollection::Scope read;
+    if (kind == "STP") {
+        read = runScope(runNo, scope);
+        if (kept.holds(read, companyMark(Pays))) {
+            kept.restore(runDate);
+            return 1;
+        }
+    }
+    emptyCollectionQueues();
+    kept.begin(read);
+    std::unique_ptr<Transaction> writes = allowanceWrites();
     scope.backPayByTransaction = SumBackPayByTransaction();
+    bool complete = false;
     if (kind == "INB") {
-        scope.from = std::int32_t(numberOfText(GLO.STARTDATE.view()).toLong());
-        scope.to = std::int32_t(numberOfText(GLO.ENDDATE.view()).toLong());
+        scope.from = scope.fbtFrom = std::int32_t(numberOfText(GLO.STARTDATE.view()).toLong());
+        scope.to = scope.fbtTo = std::int32_t(numberOfText(GLO.ENDDATE.view()).toLong());
         collectAllEmployees(scope);
     } else if (kind == "STP") {
-        scope.stpMode = true;
-        collectRunEmployees(runNo, scope);
+        complete = collectRunEmployees(runNo, scope, kept);
     }
-    if (writes && writes->active()) writes->commit();
-    writes.reset();
+    commit(writes);
 
     CollectTermPayments();
+    // Only a pay run's collection is asked for again, and only one that read all it was to.
+    kept.finish(companyMark(Pays), complete && kind == "STP" && !firstDataFault());
+    return 1;
+}
+
+namespace {
+
+// The rows a pay-run collection left in the queues for the employees' lines and pays, emptied
+// when they are not the year's.
+void emptyPayRows()
+{
+    QPayGross.free();
+    QAllowances.free();
+    QFbt.free();
+    QTAx.free();
+    Qcdep.free();
+    QOther.free();
+    QDeductions.free();
+    QWorkplace.free();
+    QLumpSum.free();
+    QTerminated.free();
+}
+
+// The payee's row as the year's pays left it, made what the pays of every year leave there.
+void addPaysOutsideYear(PayRowFacts inYear, std::int32_t from, std::int32_t to, std::int32_t runDate)
+{
+    const std::int32_t employee = QPayees.NO;
+    const std::int32_t termDate = std::int32_t(numberOfText(QPayees.TERMINATIONDATE.view()).toLong());
+    PayRowFacts all = PaysOutsidePeriod(employee, termDate, from, to, false);
+    all.append(inYear);
+    all.append(PaysOutsidePeriod(employee, termDate, from, to, true));
+    all.writeTo(runDate);
+}
+
+// The display name of the payment-summary collection, without the employee number.
+std::string plainName(const QEmployeesRow& row) { return row.EMP_SURNAME.clip() + ", " + row.EMP_FIRST_NAME.clip(); }
+
+} // namespace
+
+int CollectYearEndFigures(std::vector<std::int32_t> payees, std::int32_t from, std::int32_t to, std::int32_t runDate)
+{
+    std::sort(payees.begin(), payees.end());
+    payees.erase(std::unique(payees.begin(), payees.end()), payees.end());
+    loadAllowanceTypes();
+    loadDeductionTypes();
+    FileUse employees(Employee), allowances(PayAllowance), deductions(PayDeduction), pays(Pays), sundries(PaySundries),
+        fringe(FBT);
+
+    CollectionScope scope;
+    scope.inPeriodOnly = true;
+    scope.from = from;
+    scope.to = to;
+    scope.fbtFrom = std::int32_t(numberOfText(GLO.STARTDATE.view()).toLong());
+    scope.fbtTo = std::int32_t(numberOfText(GLO.ENDDATE.view()).toLong());
+    scope.runDate = runDate;
+    KeptCollection& kept = KeptCollection::instance();
+    const bool keptYear =
+        kept.holdsPeriod(from, to, scope.fbtFrom, scope.fbtTo, std::string(GLO.REPORTNAME.clipped()), companyMark(Pays));
+    // The QEmployees rows of the payees the queues hold, in the payees' order, taken before the
+    // queue is made anew.
+    Queue<QEmployeesRow> keptEmployees;
+    if (keptYear)
+        for (const std::int32_t no : payees)
+            if (const KeptCollection::Employee* collected = kept.find(no)) {
+                keptEmployees.buffer() = kept.employeeRow(*collected);
+                keptEmployees.add();
+            }
+    std::size_t nextKept = 1;
+    QEmployees.free();
+    if (!keptYear) emptyPayRows();
+
+    std::unique_ptr<Transaction> writes = allowanceWrites();
+    bool backPayRead = false;
+    const FieldsOnly only = CollectedEmployeeFields();
+    for (const std::int32_t no : payees) {
+        const KeptCollection::Employee* collected = keptYear ? kept.find(no) : nullptr;
+        PayRowFacts inYear;
+        if (collected) {
+            // The year's rows of the payee stand in the queues: its two rows are made again
+            // with the plain name.
+            keptEmployees.get(nextKept++);
+            QEmployees.buffer() = keptEmployees.buffer();
+            const std::string name = plainName(QEmployees);
+            QEmployees.NAMES = name;
+            QEmployees.add();
+            QPayees.buffer() = kept.payeeRow(*collected);
+            QPayees.NAMES = name;
+            inYear = kept.factsOf(*collected);
+        } else {
+            Employee.clear();
+            EMP.NO = no;
+            if (Employee.get(Employee.BY_NO) != kNoError) continue;
+            if (!backPayRead) scope.backPayByTransaction = SumBackPayByTransaction();
+            backPayRead = true;
+            if (!CollectEmployee(scope, inYear)) continue;
+            QPayees.get(QPayees.records());
+        }
+        addPaysOutsideYear(std::move(inYear), from, to, runDate);
+        if (collected) QPayees.add();
+        else QPayees.put();
+    }
+    commit(writes);
+    FormatPayeeAmounts();
+    QTermPayments.free();
+    CollectTermPayments();
+    // The queues hold the year's rows of other payees besides: no pay run's collection any more.
+    kept.forget();
     return 1;
 }
 

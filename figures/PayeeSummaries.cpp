@@ -7,6 +7,7 @@
 #include "data/Files.h"
 #include "data/Globals.h"
 #include "figures/FileUse.h"
+#include "figures/KeptCollection.h"
 #include "figures/PayeeSummaryParts.h"
 #include "figures/StpPayeeTables.h"
 #include "figures/SuperByMonth.h"
@@ -266,7 +267,10 @@ void BuildPayeeSummaries(std::string_view mode, std::string_view selection, std:
 
     const std::size_t count = QPayees.records();
     if (count == 0) return;
+    const std::uint64_t unsorted = QLumpSum.changes();
     QLumpSum.sort(QLumpSum.NO);
+    // The collection's rows are what they were, in another order.
+    KeptCollection::instance().reordered(&QLumpSum, unsorted);
     PayeeRows rows;
     rows.build();
     // Held for the whole pass rather than opened per payee.

@@ -1,6 +1,8 @@
 #include "figures/RunTotals.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -44,13 +46,32 @@ class RunSlots {
 public:
     explicit RunSlots(const std::vector<RunPay>& pays)
     {
+        if (pays.empty()) return;
+        const auto [lowest, highest] = std::minmax_element(
+            pays.begin(), pays.end(), [](const RunPay& a, const RunPay& b) { return a.transaction < b.transaction; });
+        lowest_ = lowest->transaction;
+        highest_ = highest->transaction;
+        // A payroll numbers a run's pays one after another: a table over their range finds a
+        // row's pay at once, and the rows of every other run lie outside it. Numbers spread far
+        // apart go into a hash table instead.
+        const std::int64_t range = std::int64_t(highest_) - lowest_ + 1;
+        if (range <= std::int64_t(pays.size()) * 4 + 64) {
+            dense_.assign(std::size_t(range), kNoSlot);
+            for (std::size_t i = 0; i < pays.size(); ++i) dense_[std::size_t(pays[i].transaction - lowest_)] = std::uint32_t(i);
+            return;
+        }
         slots_.reserve(pays.size());
         for (std::size_t i = 0; i < pays.size(); ++i) slots_.emplace(pays[i].transaction, i);
     }
     // The pay of the run a row belongs to, or nothing.
     std::optional<std::size_t> of(std::int64_t transaction) const
     {
-        if (transaction < INT32_MIN || transaction > INT32_MAX) return std::nullopt;
+        if (transaction < lowest_ || transaction > highest_) return std::nullopt;
+        if (!dense_.empty()) {
+            const std::uint32_t slot = dense_[std::size_t(transaction - lowest_)];
+            if (slot == kNoSlot) return std::nullopt;
+            return slot;
+        }
         auto it = slots_.find(std::int32_t(transaction));
         if (it == slots_.end()) return std::nullopt;
         return it->second;
@@ -66,6 +87,10 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t kNoSlot = UINT32_MAX;
+    std::int32_t lowest_ = 1;
+    std::int32_t highest_ = 0;  // none: every number lies outside
+    std::vector<std::uint32_t> dense_;
     std::unordered_map<std::int32_t, std::size_t> slots_;
 };
 

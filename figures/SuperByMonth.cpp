@@ -1,12 +1,15 @@
 #include "figures/SuperByMonth.h"
 
 #include <array>
+#include <map>
+#include <tuple>
 
 #include "data/Files.h"
 #include "data/Globals.h"
 #include "figures/FigureAmounts.h"
 #include "figures/FileUse.h"
 #include "platform/dates/Dates.h"
+#include "platform/engine/Database.h"
 
 namespace kvt {
 
@@ -84,11 +87,47 @@ void sumSuperLines(std::int32_t employeeNo, std::int32_t start, std::int32_t las
     }
 }
 
+// The totals of each employee and period summed so far. A year-end sums every payee's year
+// three times over (the window's pay run, the year-end's own build of it, the payee figures of
+// the payload); while the company file is as it was, the lines are not read again.
+class SummedSuper {
+public:
+    struct Totals {
+        Decimal guarantee, resc;
+    };
+    const Totals* find(const ChangeMark& company, std::int32_t employeeNo, std::int32_t firstDay, std::int32_t lastDay)
+    {
+        if (!company.unchangedSince(company_)) {
+            sums_.clear();
+            company_ = company;
+            return nullptr;
+        }
+        const auto found = sums_.find({employeeNo, firstDay, lastDay});
+        return found == sums_.end() ? nullptr : &found->second;
+    }
+    void keep(std::int32_t employeeNo, std::int32_t firstDay, std::int32_t lastDay, const Totals& totals)
+    {
+        sums_[{employeeNo, firstDay, lastDay}] = totals;
+    }
+
+private:
+    ChangeMark company_;
+    std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, Totals> sums_;
+};
+
+SummedSuper summed;
+
 } // namespace
 
 Decimal SumSuperByMonth(std::int32_t employeeNo, std::int32_t firstDay, std::int32_t lastDay)
 {
     const FileUse employees(Employee);
+    const ChangeMark company = Employee.isOpen() ? Employee.database()->changeMark() : ChangeMark{};
+    if (const SummedSuper::Totals* totals = summed.find(company, employeeNo, firstDay, lastDay)) {
+        SuperGuaranteeTotal = totals->guarantee;
+        RescTotal = totals->resc;
+        return RescTotal;
+    }
     const FieldsOnly only(Employee, EMP.DOB, EMP.TAXRATEIDENTIFIER);
     Employee.clear();
     EMP.NO = employeeNo;
@@ -126,6 +165,8 @@ Decimal SumSuperByMonth(std::int32_t employeeNo, std::int32_t firstDay, std::int
         }
         RescTotal += resc;
     }
+    // Totals made from data that could not all be read are worth nothing later.
+    if (!firstDataFault()) summed.keep(employeeNo, firstDay, lastDay, {SuperGuaranteeTotal, RescTotal});
     return RescTotal;
 }
 

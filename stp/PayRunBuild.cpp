@@ -8,6 +8,7 @@
 #include "data/Dictionary.h"
 #include "data/Files.h"
 #include "data/Queues.h"
+#include "data/QueuesStore.h"
 #include "figures/CompanyChecks.h"
 #include "figures/CollectPayFigures.h"
 #include "figures/PayeeLookups.h"
@@ -60,6 +61,42 @@ std::int32_t startDate(std::int32_t payeeId, std::int32_t yearStart)
 
 } // namespace
 
+// What a build left, kept: its rows in the order it made them.
+struct StpProcedure::KeptBuild {
+    LastBuild build;
+    Queue<m_STPScreenRecord> screen;
+    std::vector<Decimal> grossAllowances;  // of each screen row's payee, for the YTD listing
+    Queue<m_AllowanceDataRecord> allowances;
+    Queue<m_DeductionDataRecord> deductions;
+    Queue<m_ETPPaymentsRecord> etpPayments;
+    Queue<m_LumpSumPaymentsRecord> lumpSums;
+    Queue<m_SuperAmountsRecord> superAmounts;
+    Decimal totalGross, totalPaygw;
+};
+
+namespace {
+
+template <typename Record>
+void keepRows(DataFile& table, const Record& buffer, Queue<Record>& rows)
+{
+    if (table.setRecordOrder() != kNoError) return;
+    while (table.next() == kNoError) {
+        rows.buffer() = buffer;
+        rows.add();
+    }
+}
+
+template <typename Record>
+void addRows(DataFile& table, Record& buffer, Queue<Record>& rows)
+{
+    for (std::size_t i = 1; rows.get(i); ++i) {
+        buffer = rows.buffer();
+        table.add();
+    }
+}
+
+} // namespace
+
 void StpProcedure::BuildPayRunData()
 {
     ResetStpScreen();
@@ -68,13 +105,82 @@ void StpProcedure::BuildPayRunData()
     LOC.RUNDATE = currentRun.DATERUN;
     LOC.RUNYEARSTART = FinancialYearDate("S", LOC.RUNDATE);
     LOC.RUNYEAREND = FinancialYearDate("E", LOC.RUNDATE);
+    LastBuild build{currentRun.RUNNO, LOC.RUNYEARSTART, LOC.RUNYEAREND, LOC.COMPANYCHECK,
+                    KeptRunCollection(currentRun.RUNNO)};
+    // The kept build summed these very pays over this very year: only the dates differ.
+    const LastBuild* kept = keptBuild_ ? &keptBuild_->build : nullptr;
+    const bool fromKept = kept && build.collection != 0 && kept->collection == build.collection &&
+                          kept->runNo == build.runNo && kept->yearStart == build.yearStart &&
+                          kept->yearEnd == build.yearEnd && kept->companyCheck == build.companyCheck;
     CollectPayFigures("STP", currentRun.RUNNO, LOC.RUNDATE);
-    BuildPayeeSummaries("STP", "ALL", LOC.RUNYEARSTART, LOC.RUNYEAREND, 0);
-    CalcPayeeTotals();
+    if (fromKept) {
+        buildFromKept();
+    } else {
+        BuildPayeeSummaries("STP", "ALL", LOC.RUNYEARSTART, LOC.RUNYEAREND, 0);
+        CalcPayeeTotals();
+    }
+    // The collection this build summed, as it now stands in the queues.
+    build.collection = KeptRunCollection(currentRun.RUNNO);
+    lastBuild_ = build;
+}
+
+void StpProcedure::KeepLastBuild()
+{
+    keptBuild_.reset();
+    if (lastBuild_.collection == 0 || lastBuild_.collection != KeptRunCollection(lastBuild_.runNo)) return;
+    auto kept = std::make_shared<KeptBuild>();
+    kept->build = lastBuild_;
+    keepRows(m_STPScreen, MSTPS, kept->screen);
+    for (std::size_t i = 1; i <= kept->screen.records(); ++i)
+        kept->grossAllowances.push_back(PayeeAllowanceTotal(kept->screen.field(i, &m_STPScreenRecord::PAYEEID), "1"));
+    keepRows(m_AllowanceData, MAD, kept->allowances);
+    keepRows(m_DeductionData, MDD, kept->deductions);
+    keepRows(m_ETPPayments, METP, kept->etpPayments);
+    keepRows(m_LumpSumPayments, MLSP, kept->lumpSums);
+    keepRows(m_SuperAmounts, MSUP, kept->superAmounts);
+    kept->totalGross = LOC.TOTALGROSS;
+    kept->totalPaygw = LOC.TOTALPAYGW;
+    keptBuild_ = std::move(kept);
+}
+
+void StpProcedure::ForgetLastBuild()
+{
+    keptBuild_.reset();
+    // The finalisation makes the payee table and the memory tables its own from here on.
+    lastBuild_ = {};
+}
+
+void StpProcedure::buildFromKept()
+{
+    const std::shared_ptr<KeptBuild> kept = std::move(keptBuild_);
+    // The memory tables as the payee summaries of these pays leave them.
+    addRows(m_ETPPayments, METP, kept->etpPayments);
+    addRows(m_AllowanceData, MAD, kept->allowances);
+    addRows(m_DeductionData, MDD, kept->deductions);
+    addRows(m_LumpSumPayments, MLSP, kept->lumpSums);
+    addRows(m_SuperAmounts, MSUP, kept->superAmounts);
+
+    LOC.TOTALGROSS = kept->totalGross;
+    LOC.TOTALPAYGW = kept->totalPaygw;
+    LOC.DEBUGSTRING = "Pay run gross=" + LOC.TOTALGROSS.value().toString() + "  Payg=" + LOC.TOTALPAYGW.value().toString();
+    // The rows as the build makes them: its own dates, and no toggle of the user's.
+    std::optional<std::int32_t> runPayDate;
+    for (std::size_t i = 1; kept->screen.get(i); ++i) {
+        if (!runPayDate) runPayDate = LOC.YEAREND ? LOC.YEARENDDATE : PayRunPayDate(currentRun.RUNNO);
+        MSTPS = kept->screen.buffer();
+        MSTPS.PAYDATE = LOC.RUNDATE;
+        MSTPS.DATEPAYRUN = *runPayDate;
+        MSTPS.FINALEVENT = "No";
+        MSTPS.INCLUDEFLAG = LOC.COMPANYCHECK == 0 && MSTPS.ERRORCODE == 0 ? 1 : 0;
+        Access.m_STPScreen->InsertQuietly();
+        appendYtdBlock(MSTPS.PAYEEID, kept->grossAllowances[i - 1]);
+    }
+    finishPayeeTable();
 }
 
 void StpProcedure::ResetStpScreen()
 {
+    lastBuild_ = {};
     ResetStpMemoryTables();
     thisPayListing_.clear();
     allowancesListing_.clear();
@@ -151,12 +257,16 @@ void StpProcedure::CalcPayeeTotals()
         if (MSTPS.ERRORCODE != 0)
             MSTPS.INCLUDEFLAG = 0;
         Access.m_STPScreen->InsertQuietly();
-        appendYtdBlock(payee);
+        appendYtdBlock(payee, PayeeAllowanceTotal(payee, "1"));
     }
 
     LOC.TOTALPAYGW = LOC.TOTALPAYGW.value() + numberOfText(SumEtpTaxForRun(run));
-    refreshPayeeList();
+    finishPayeeTable();
+}
 
+void StpProcedure::finishPayeeTable()
+{
+    refreshPayeeList();
     // The employee file stays open for reading and writing after the build; the access object
     // keeps its count, so fetches through it in a later build do not meet a closed file.
     Access.Employee->Close();
@@ -165,7 +275,7 @@ void StpProcedure::CalcPayeeTotals()
         Employee.open(OpenMode{OpenAccess::ReadWrite, OpenShare::DenyNone});
 }
 
-void StpProcedure::appendYtdBlock(std::int32_t payeeId)
+void StpProcedure::appendYtdBlock(std::int32_t payeeId, const Decimal& grossAllowances)
 {
     auto line = [this](const std::string& label, const Decimal& value) {
         ytdListing_ += label + clip(leftTrim(formatPicture("@n$14.2", value))) + kCrLf;
@@ -174,7 +284,7 @@ void StpProcedure::appendYtdBlock(std::int32_t payeeId)
     line("INB Gross ", MSTPS.INBGROSS);
     line("WorkingHolidayGross ", MSTPS.WORKINGHOLIDAYGROSS);
     line("CDEP ", MSTPS.CDEP);
-    line("Gross Allowances ", PayeeAllowanceTotal(payeeId, "1"));
+    line("Gross Allowances ", grossAllowances);
     line("EtpTaxable ", MSTPS.ETPTAXABLE);
     line("LumpSum A B E  ", MSTPS.LUMPSUMA.value() + MSTPS.LUMPSUMB.value() + MSTPS.LUMPSUME.value());
 }

@@ -1,5 +1,6 @@
 #include "stp/StpPayeeListModel.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/text/Picture.h"
@@ -87,6 +88,9 @@ void StpPayeeListModel::refresh()
     rows_.clear();
     m_STPScreenRecord saved;
     std::memcpy(&saved, &MSTPS, sizeof saved);
+    // Room for the rows at once: a bureau's list grown row by row would hold up to twice what
+    // it needs, and both the old and the new room while it moves.
+    if (m_STPScreen.isOpen()) rows_.reserve(std::size_t(std::max<std::int64_t>(m_STPScreen.records(), 0)));
     if (m_STPScreen.isOpen() && m_STPScreen.setStart(m_STPScreen.NAME_K) == kNoError) {
         while (m_STPScreen.next() == kNoError)
             rows_.push_back(MSTPS);

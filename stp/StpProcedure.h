@@ -4,8 +4,11 @@
 // year-end paths and the developer listings. The window (StpWindow) supplies the hooks through
 // which these routines reach its controls and its event queue; tests can supply their own.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/decimal/Decimal.h"
 
 #include "stp/StpWindowLocals.h"
 
@@ -42,6 +45,13 @@ public:
     void BuildPayRunData();
     void ResetStpScreen();
     void CalcPayeeTotals();
+    // The payee rows and memory tables the last build left, kept before a finalisation empties
+    // them: the finalisation's build of that run, while its pays still stand in the queues as
+    // that build collected them, makes the same rows with its own dates from them instead of
+    // summing the year again. Forgotten with ForgetLastBuild(), which also says that the payee
+    // table no longer holds the last build, or when the build is made.
+    void KeepLastBuild();
+    void ForgetLastBuild();
 
     // --- events -----------------------------------------------------------------------------
     void SetFullFileReplacement(bool ticked);
@@ -83,8 +93,23 @@ public:
     virtual void copyToClipboard(const std::string& text) = 0;
 
 private:
-    void appendYtdBlock(std::int32_t payeeId);
+    struct KeptBuild;
+    // The rows of the kept build, dated for the run being built.
+    void buildFromKept();
+    // The list shown again and the employee file left open, after the rows are made.
+    void finishPayeeTable();
+    void appendYtdBlock(std::int32_t payeeId, const Decimal& grossAllowances);
 
+    // The last build: its run, its year, the company check it was made with, and the collection
+    // it summed (KeptRunCollection).
+    struct LastBuild {
+        std::int32_t runNo = 0;
+        std::int32_t yearStart = 0, yearEnd = 0;
+        std::int32_t companyCheck = 0;
+        std::uint64_t collection = 0;
+    };
+    LastBuild lastBuild_;
+    std::shared_ptr<KeptBuild> keptBuild_;
     bool dataFaultShown_ = false;
     bool exportNotDone_ = false;
     std::string ytdListing_;

@@ -65,6 +65,24 @@ void emptyMemoryTable(FileAccess& access)
 
 std::string shortDate(const char* picture, std::int32_t day) { return formatPicture(picture, Decimal(day)); }
 
+void releaseYearRows()
+{
+    QTAx.free();
+    QPayGross.free();
+    QLumpSum.free();
+    Qcdep.free();
+    QAllowances.free();
+    QDeductions.free();
+    QWorkplace.free();
+    QFbt.free();
+    QTermPayments.free();
+    QTerminated.free();
+    QD.free();
+    QAllowanceTotals.free();
+    QDeductionTotals.free();
+    QWorkplaceTotals.free();
+}
+
 // Reading a pay through the access object: at the end the record is blank, so its date is 0.
 bool nextPay()
 {
@@ -104,7 +122,10 @@ YearEndBuild::YearEndBuild(StpProcedure& window) : window_(window), LOC(window.L
 
 void YearEndBuild::BuildMemTable()
 {
+    // The build the window shows serves the finalisation's build of the same run.
+    window_.KeepLastBuild();
     if (!CollectYearRuns() || !ConfirmUnreportedEmployees()) {
+        window_.ForgetLastBuild();
         window_.postCloseWindow();
         return;
     }
@@ -138,6 +159,7 @@ void YearEndBuild::BuildMemTable()
             SumDeductionsByType();
             keepRowsOfRun(QYearRuns.RUNNO);
         }
+        window_.ForgetLastBuild();
         RewriteAllowanceData();
         replacePayeeTable();
     }
@@ -426,13 +448,26 @@ void YearEndBuild::RewriteDeductionData()
 void YearEndBuild::BuildSecondaryTotals()
 {
     RecreateEtpPaymentsTable();
-    CollectPayFigures("INB", window_.currentRun.RUNNO, LOC.RUNDATE);
-    // The "INB" collection holds the terminations and overseas income of every year; the
-    // finalisation reports those of its own year only.
-    const auto outsideYear = [&](std::int32_t day) { return day < YEARSTART || day > LOC.YEARENDDATE; };
-    QTerminated.removeWhere([&](const QTerminatedRow& row) { return outsideYear(row.DATE); });
-    QOther.removeWhere([&](const QOtherRow& row) { return outsideYear(std::int32_t(numberOfText(row.DATE.view()).toLong())); });
+    // The payment-summary figures of the payees the finalisation reports. They are summed over
+    // the year alone, and the finalisation reports the terminations and overseas income of its
+    // own year only: the year's rows serve, as the run's build left them.
+    CollectYearEndFigures(finalisedPayees(), YEARSTART, LOC.YEARENDDATE, LOC.RUNDATE);
     BuildPayeeSummaries("INB", "ALL", LOC.RUNYEARSTART, LOC.RUNYEAREND, 1);
+    // The payload takes the payees' rows, their overseas income and the memory tables, also
+    // when it is exported again after a file that could not be written: the year's pay and line
+    // rows and the summaries' display rows are given back before it is made.
+    releaseYearRows();
+}
+
+std::vector<std::int32_t> YearEndBuild::finalisedPayees()
+{
+    std::vector<std::int32_t> payees;
+    const FieldsOnly only(m_STPScreen, MSTPS.PAYEEID);
+    if (m_STPScreen.setRecordOrder() != kNoError)
+        return payees;
+    while (m_STPScreen.next() == kNoError)
+        payees.push_back(MSTPS.PAYEEID);
+    return payees;
 }
 
 // --- the company's year-end tables ----------------------------------------------------------------

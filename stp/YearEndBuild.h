@@ -110,6 +110,8 @@ private:
     void collectYearPays(const TransactionRuns& runOfTransaction);
     void keepRowsOfRun(std::int32_t runNo);
     void replacePayeeTable();
+    // The payees of the finalisation's rows, in table order.
+    static std::vector<std::int32_t> finalisedPayees();
 
     StpProcedure& window_;
     StpWindowLocals& LOC;

@@ -435,14 +435,23 @@ int DataFile::streamInBulk()
 int DataFile::endStream()
 {
     streaming_ = false;
-    int rc = SQLITE_OK;
-    // An open of the table meanwhile may have made an index again: it is made anew all the same.
-    for (int k : droppedIndexes_) {
-        if ((rc = db_->exec("DROP INDEX IF EXISTS " + quoteIdentifier(schema_->indexName(k)))) != SQLITE_OK) break;
-        if ((rc = db_->exec(schema_->indexSql(k, false))) != SQLITE_OK) break;
-    }
+    for (int k : droppedIndexes_) table_->indexesToMake.emplace_back(schema_->indexName(k), schema_->indexSql(k, false));
     droppedIndexes_.clear();
-    return rc == SQLITE_OK ? db_->commit() : rc;
+    return db_->commit();
+}
+
+int DataFile::makeLeftIndexes()
+{
+    if (table_->indexesToMake.empty()) return SQLITE_OK;
+    // An open of the table meanwhile may have made an index already, as it is declared.
+    int rc = SQLITE_OK;
+    for (const auto& [name, sql] : table_->indexesToMake) {
+        if (indexDefinition(*db_, name) == sql) continue;
+        if ((rc = db_->exec("DROP INDEX IF EXISTS " + quoteIdentifier(name))) != SQLITE_OK) return rc;
+        if ((rc = db_->exec(sql)) != SQLITE_OK) return rc;
+    }
+    table_->indexesToMake.clear();
+    return SQLITE_OK;
 }
 
 int DataFile::flush()

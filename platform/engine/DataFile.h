@@ -143,10 +143,11 @@ public:
     int stream();
     int flush();
     // As stream(), for a memory table about to be filled with many records: the indexes of its
-    // keys that take duplicates are dropped and made again by flush() (or close()) over all the
-    // records at once, which costs a sort instead of a b-tree insert per record and key. The
-    // indexes of unique keys stay, so adds still refuse duplicates as they come. Until then a
-    // read along a dropped key sorts the table.
+    // keys that take duplicates are dropped, and made again over all the records at once when
+    // the table is next read along a key (or emptied) after flush() or close(), which costs a
+    // sort instead of a b-tree insert per record and key, and nothing for a table emptied
+    // unread. The indexes of unique keys stay, so adds still refuse duplicates as they come.
+    // Until flush() a read along a dropped key sorts the table.
     int streamInBulk();
 
     // One more than the highest value of the key's last component among the records whose
@@ -179,9 +180,11 @@ private:
     };
 
     int finish(int code, int sqliteResult = 0, std::string message = {});
-    // Ends the batch of stream(): the dropped indexes made again, then the commit. The SQLite
-    // result; on a failure the caller rolls back.
+    // Ends the batch of stream(): the dropped indexes left to be made, then the commit. The
+    // SQLite result; on a failure the caller rolls back.
     int endStream();
+    // Makes the indexes a bulk load left to be made on this table, before a read along a key.
+    int makeLeftIndexes();
     // Notes a failed read as a data fault; the end of the table or a key value not found is none.
     int readResult(int code);
     int openResult(int code, const OpenMode& mode);

@@ -51,6 +51,8 @@ int DataFile::checkKey(int key)
 {
     if (!open_) return finish(kFileNotOpen);
     if (key < 0 || key >= schema_->keyCount() || !schema_->key(key).usable) return finish(kKeyFileMustBeRebuilt);
+    // Every statement that names a key reads along it.
+    if (int rc = makeLeftIndexes(); rc != SQLITE_OK) return finishSqlite(rc);
     return kNoError;
 }
 
@@ -94,6 +96,8 @@ int DataFile::empty()
     st.reset();
     ++table_->generation;
     hasCurrent_ = false;
+    // Indexes a bulk load left to be made cost nothing over no rows.
+    if (rc == SQLITE_DONE) rc = makeLeftIndexes() == SQLITE_OK ? SQLITE_DONE : sqlite3_errcode(db_->handle());
     return rc == SQLITE_DONE ? finish(kNoError) : finishSqlite(rc);
 }
 

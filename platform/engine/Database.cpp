@@ -77,7 +77,11 @@ ReadSnapshot::~ReadSnapshot()
     for (Database* db : reading) db->endReading();
 }
 
-Database::Database(sqlite3* db, std::string name) : db_(db), name_(std::move(name)) {}
+Database::Database(sqlite3* db, std::string name) : db_(db), name_(std::move(name))
+{
+    static std::atomic<std::uint64_t> connections{0};
+    serial_ = ++connections;
+}
 
 Database::~Database()
 {
@@ -275,6 +279,19 @@ void Database::noticeOtherWriters()
         versionSeenInTransaction_ = inTransaction;
     }
     dataVersionQuery_.reset();
+}
+
+ChangeMark Database::changeMark()
+{
+    ChangeMark mark;
+    if (!dataVersionQuery_.ready() && dataVersionQuery_.prepare(db_, "PRAGMA data_version") != SQLITE_OK) return mark;
+    if (sqlite3_step(dataVersionQuery_.get()) == SQLITE_ROW) {
+        mark.connection = serial_;
+        mark.dataVersion = sqlite3_column_int64(dataVersionQuery_.get(), 0);
+        mark.ownChanges = sqlite3_total_changes64(db_);
+    }
+    dataVersionQuery_.reset();
+    return mark;
 }
 
 } // namespace kvt

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/EngineErrors.h"
@@ -40,6 +41,24 @@ struct TableState {
     // The highest record number given out in a memory table, which keeps its own (a record
     // added after the last one was deleted must not take that one's number).
     std::int64_t highestRecordNo = 0;
+    // Indexes a bulk load left to be made (name, CREATE statement): made when the table is next
+    // read along a key or emptied, so a load that is emptied unread never sorts its rows.
+    std::vector<std::pair<std::string, std::string>> indexesToMake;
+};
+
+// Where a database stood at one moment, for telling later whether anything was written to it in
+// between: commits by other connections move SQLite's data_version, this connection's own
+// writes its count of changed rows, and a connection opened anew is another connection.
+struct ChangeMark {
+    std::uint64_t connection = 0;  // 0: where the database stood could not be told
+    std::int64_t dataVersion = -1;
+    std::int64_t ownChanges = -1;
+    // Nothing was written between the two marks. A mark that could not be told matches none.
+    bool unchangedSince(const ChangeMark& earlier) const
+    {
+        return connection != 0 && connection == earlier.connection && dataVersion == earlier.dataVersion &&
+               ownChanges == earlier.ownChanges;
+    }
 };
 
 class Database {
@@ -81,6 +100,9 @@ public:
     void touchAll();
     // Asks SQLite whether another connection changed the file since the last look.
     void noticeOtherWriters();
+    // Where the database stands now. Inside a read transaction it is where the transaction
+    // stands.
+    ChangeMark changeMark();
 
     // Called before each read: while a ReadSnapshot of this thread lives, a database file is
     // read in one read transaction, begun here at the first read.
@@ -96,6 +118,7 @@ private:
 
     sqlite3* db_ = nullptr;
     std::string name_;
+    std::uint64_t serial_ = 0;  // tells this connection from every other of the process
     int depth_ = 0;
     bool reading_ = false;  // in a read transaction of a ReadSnapshot
     bool threadsOwn_ = false;  // one thread's memory database

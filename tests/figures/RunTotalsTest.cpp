@@ -107,6 +107,29 @@ TEST_F(RunTotals, PaygAndEtpTaxOfTheRunsPaysOnly)
     EXPECT_EQ(PayRunPayDate(8), ymd(2024, 8, 21));
 }
 
+// A run's pays are found among the rows whatever their numbers: numbered one after another
+// with another run's between them, or far apart.
+TEST_F(RunTotals, EachRunTakesTheRowsOfItsOwnPaysWhereverTheyAreNumbered)
+{
+    std::filesystem::remove(company());
+    useCompany(R"(
+[StpPayRun]
+ID=1 | EMPNO=1 | RUNNO=11 | PAYTRANSACTIONNO=200
+ID=2 | EMPNO=1 | RUNNO=12 | PAYTRANSACTIONNO=201
+ID=3 | EMPNO=2 | RUNNO=11 | PAYTRANSACTIONNO=202
+ID=4 | EMPNO=3 | RUNNO=11 | PAYTRANSACTIONNO=204
+ID=5 | EMPNO=1 | RUNNO=13 | PAYTRANSACTIONNO=5
+ID=6 | EMPNO=2 | RUNNO=13 | PAYTRANSACTIONNO=5000000
+)");
+    QTAx.free();
+    for (auto [transaction, tax] : {std::pair{199, "1"}, {200, "2"}, {201, "4"}, {202, "8"}, {203, "16"}, {204, "32"},
+                                    {205, "64"}, {5, "128"}, {6, "256"}, {5000000, "512"}, {4999999, "1024"}})
+        addTax(1, kPaid, "0", tax, "Pay", transaction);
+    EXPECT_EQ(RunPaygTotal(11), "42");
+    EXPECT_EQ(RunPaygTotal(12), "4");
+    EXPECT_EQ(RunPaygTotal(13), "640");
+}
+
 TEST_F(RunTotals, RunWithoutPays)
 {
     EXPECT_EQ(RunGrossTotal(9), "0");

@@ -2,6 +2,7 @@
 // that are not super types and the one-year window.
 #include "figures/SuperByMonth.h"
 #include "tests/figures/SummaryFixture.h"
+#include "tests/fixtures/CompanySql.h"
 
 using namespace kvt;
 using kvt::testing::ymd;
@@ -105,6 +106,25 @@ TEST_F(SuperByMonth, UnknownEmployeeLeavesThePreviousTotals)
     EXPECT_EQ(SumSuperByMonth(99, ymd(2024, 7, 1), ymd(2025, 6, 30)), Decimal(0));
     EXPECT_EQ(SuperGuaranteeTotal, Decimal(120));
     EXPECT_EQ(RescTotal, Decimal::fromText("50.01"));
+}
+
+// A payee's totals are summed from its super lines once; they are summed again after a change
+// to the company file, and each period has its own.
+TEST_F(SuperByMonth, TotalsAreTakenAgainUntilTheCompanyChanges)
+{
+    useCompany(kCompany);
+    const std::int32_t first = ymd(2024, 7, 1), last = ymd(2025, 6, 30);
+    auto totals = [](int employee, std::int32_t from, std::int32_t to) {
+        const Decimal resc = SumSuperByMonth(employee, from, to);
+        return SuperGuaranteeTotal.toString() + " " + RescTotal.toString() + " " + resc.toString();
+    };
+    EXPECT_EQ(totals(2, first, last), "75 43 43");
+    EXPECT_EQ(totals(1, first, last), "120 50.01 50.01");
+    EXPECT_EQ(totals(2, first, last), "75 43 43");
+    EXPECT_EQ(totals(1, ymd(2024, 8, 1), last), "0 0 0");
+
+    ASSERT_EQ(kvt::runCompanySql(company(), "UPDATE PaySuper SET AMOUNT_PAID = 55 WHERE NO = 2 AND AMOUNT_PAID = 45"), "");
+    EXPECT_EQ(totals(2, first, last), "85 43 43");
 }
 
 } // namespace

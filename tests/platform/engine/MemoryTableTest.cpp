@@ -95,9 +95,9 @@ TEST(MemoryTable, ARecordAddedAfterTheLastWasDeletedIsReadByTheWalkPastIt)
     }
 }
 
-// A bulk load makes the indexes of keys with duplicates when it ends: walks along them then
-// read what they read after adds one by one, a unique key refuses a duplicate all along, and a
-// load that is closed instead of flushed is kept whole.
+// A bulk load leaves the indexes of keys with duplicates to be made when the table is first read
+// along a key: walks along them then read what they read after adds one by one, a unique key
+// refuses a duplicate all along, and a load that is closed instead of flushed is kept whole.
 TEST(MemoryTable, ABulkLoadReadsAlongEveryKeyAsAddsOneByOne)
 {
     for (bool closeInstead : {false, true}) {

@@ -195,5 +195,36 @@ TEST_F(EngineTest, ANewDataFileIsNeverMadeThroughALinkAtItsName)
     EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere" / "RETP"));
 }
 
+// A mark of where the file stands moves with every write, this connection's or another's, and
+// with nothing else; a mark of another connection, or one that could not be told, matches none.
+TEST_F(EngineTest, AChangeMarkMovesWithEveryWriteToTheFileAndWithNothingElse)
+{
+    PersonRecord rec;
+    FileDecl decl = personDecl(&peopleName);
+    DataFile people(decl, rec);
+    ASSERT_EQ(people.openCreating(), 0);
+    addPeople(people, rec, {{1, "Alpha", "Sales", "10.50", 0}});
+    Database& db = *people.database();
+    auto unchanged = [&](const ChangeMark& before) { return db.changeMark().unchangedSince(before); };
+
+    ChangeMark mark = db.changeMark();
+    ASSERT_TRUE(people.setStart(key("BY_NO")) == 0 && people.next() == 0);
+    EXPECT_TRUE(unchanged(mark)) << "a read";
+    addPeople(people, rec, {{2, "Beta", "Admin", "1", 0}});
+    EXPECT_FALSE(unchanged(mark)) << "an add of our own";
+    mark = db.changeMark();
+    rec.SURNAME = "Gamma";
+    ASSERT_EQ(people.put(), 0);
+    EXPECT_FALSE(unchanged(mark)) << "a rewrite of our own";
+    mark = db.changeMark();
+    sql("UPDATE People SET DEPT = 'Sales' WHERE NO = 2");
+    EXPECT_FALSE(unchanged(mark)) << "another connection's write";
+    mark = db.changeMark();
+    EXPECT_TRUE(unchanged(mark));
+
+    EXPECT_FALSE(Database::threadMemory()->changeMark().unchangedSince(mark)) << "another connection";
+    EXPECT_FALSE(ChangeMark{}.unchangedSince(ChangeMark{}));
+}
+
 } // namespace
 } // namespace kvt::enginetest

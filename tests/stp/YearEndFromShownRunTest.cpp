@@ -1,0 +1,137 @@
+// The finalisation of a year whose last pays are all in the run the STP window shows: the
+// finalisation's build of that run takes what the window's build summed, and finalises the year
+// exactly as when the window had shown no run.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "figures/PayeeLookups.h"
+#include "platform/engine/FieldAccess.h"
+#include "platform/text/Text.h"
+#include "stp/YearEndBuild.h"
+#include "tests/stp/YearEndFixture.h"
+
+namespace kvt::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Every field of a record, values without trailing blanks.
+template <typename Record>
+std::string wholeRecord(const Record& record)
+{
+    std::string out;
+    for (const FieldDecl& f : Record::layout().fields)
+        for (int e = 1; e <= f.dim; ++e) out += f.name + "=" + clip(fieldText(f, &record, e)) + " ";
+    return out;
+}
+
+template <typename Record>
+void addRecords(DataFile& table, const Record& buffer, const char* name, std::vector<std::string>& out)
+{
+    if (table.setRecordOrder() != kNoError) return;
+    while (table.next() == kNoError) out.push_back(std::string(name) + ": " + wholeRecord(buffer));
+}
+
+// What a finalisation leaves for the payload and the window.
+std::vector<std::string> finalisation(const RecordingWindow& window)
+{
+    std::vector<std::string> out;
+    addRecords(m_STPScreen, MSTPS, "m_STPScreen", out);
+    addRecords(m_AllowanceData, MAD, "m_AllowanceData", out);
+    addRecords(m_DeductionData, MDD, "m_DeductionData", out);
+    addRecords(m_ETPPayments, METP, "m_ETPPayments", out);
+    for (std::size_t i = 1; i <= QPayees.records(); ++i) out.push_back("QPayees: " + wholeRecord(QPayees.row(i)));
+    for (const std::int32_t payee : {1, 2, 3}) out.push_back("other income: " + SumOtherAmount(payee).toString());
+    const StpWindowLocals& LOC = window.LOC;
+    out.push_back("totals: " + LOC.TOTALGROSS.value().toString() + " " + LOC.TOTALPAYGW.value().toString() + " run date " +
+                  std::to_string(LOC.RUNDATE) + " update " + std::to_string(LOC.UPDATEEVENT));
+    return out;
+}
+
+class YearEndFromShownRun : public YearEndFixture {
+protected:
+    // The year-end company with Tom and Ava paid in run 3 too: every last pay of the year is in
+    // the latest run. With `datedInJuly`, run 3 is dated 1 July 2020 and pays Jane that day too:
+    // the window shows it in the next year.
+    void useCompanyPaidInTheLatestRun(bool datedInJuly = false)
+    {
+        std::string source = kYearEndCompany;
+        auto after = [&](const std::string& line, const std::string& more) {
+            const std::size_t at = source.find(line);
+            ASSERT_NE(at, std::string::npos) << line;
+            source.insert(at + line.size(), more);
+        };
+        after("RUNNO=3 | PAYTRANSACTIONNO=301\n", "ID=7 | EMPNO=2 | DATERUN=2020-06-10 | TIMERUN=09:55 | RUNNO=3 | "
+                                                  "PAYTRANSACTIONNO=302\nID=8 | EMPNO=3 | DATERUN=2020-06-10 | "
+                                                  "TIMERUN=09:55 | RUNNO=3 | PAYTRANSACTIONNO=303\n");
+        const std::string lastPay = "EMPLOYEE_NO=1 | TRANSACTION=301 | SWITCH=D | DATE=2020-06-10 | DATEPAID=2020-06-05 | "
+                                    "GROSS=3025.00 | TAX=620.00\n";
+        after(lastPay, "EMPLOYEE_NO=2 | TRANSACTION=302 | SWITCH=D | DATE=2020-06-10 | DATEPAID=2020-06-05 | GROSS=410.00 | "
+                       "TAX=30.00\nEMPLOYEE_NO=3 | TRANSACTION=303 | SWITCH=D | DATE=2020-06-10 | DATEPAID=2020-06-05 | "
+                       "GROSS=55.00 | TAX=0.00\n");
+        if (datedInJuly) {
+            const std::string parent = "RUNNO=3 | DATERUN=2020-06-10";
+            source.replace(source.find(parent), parent.size(), "RUNNO=3 | DATERUN=2020-07-01");
+            after("PAYTRANSACTIONNO=303\n", "ID=9 | EMPNO=1 | DATERUN=2020-07-01 | RUNNO=3 | PAYTRANSACTIONNO=304\n");
+            after(lastPay, "EMPLOYEE_NO=1 | TRANSACTION=304 | SWITCH=D | DATE=2020-07-01 | DATEPAID=2020-06-26 | "
+                           "GROSS=3100.00 | TAX=640.00\n");
+        }
+        useCompany(source);
+    }
+
+    // The finalisation of 2019/20 on a window of its own; the window shows the latest run first
+    // when `shown`, and the user then excludes Tom and gives Jane her final event.
+    std::vector<std::string> finalise(bool shown, std::string* ytd = nullptr)
+    {
+        FreeAllQueues();
+        RecordingWindow window;
+        window.OpenFiles();
+        OpenStpMemoryTables();
+        if (shown) {
+            EXPECT_TRUE(window.SelectLatestRun());
+            window.BuildPayRunData();
+            window.ToggleRow(StpProcedure::kValidColumn, 2);
+            window.ToggleRow(StpProcedure::kFinalEventColumn, 1);
+        }
+        window.LOC.EOYTEXT = "2019/20";
+        window.LOC.YEAREND = 1;
+        BuildMemTable(window);
+        EXPECT_THAT(window.posted, ElementsAre("export step"));
+        std::vector<std::string> out = finalisation(window);
+        if (ytd) *ytd = window.ytdListing();
+        window.CloseFiles();
+        CloseStpMemoryTables();
+        return out;
+    }
+};
+
+TEST_F(YearEndFromShownRun, TheRunTheWindowShowsIsFinalisedAsWithoutTheWindowsBuild)
+{
+    Prompts prompts("");
+    useCompanyPaidInTheLatestRun();
+    std::string shownYtd, ownYtd;
+    const std::vector<std::string> fromShown = finalise(true, &shownYtd);
+    const std::vector<std::string> ownBuild = finalise(false, &ownYtd);
+
+    EXPECT_EQ(fromShown, ownBuild);
+    // The window's build listed the run once before the finalisation's build listed it again.
+    EXPECT_EQ(shownYtd, ownYtd + ownYtd);
+    EXPECT_THAT(ownBuild, ::testing::Contains(::testing::HasSubstr("m_STPScreen: CONTRACTORABN= NAME=O'Brien, Tom (2)")));
+    EXPECT_THAT(prompts.failures, IsEmpty());
+}
+
+// The window sums the run over the year of its date, the finalisation over the year it finalises.
+TEST_F(YearEndFromShownRun, ARunShownInTheNextYearIsFinalisedOverTheYearFinalised)
+{
+    Prompts prompts("");
+    useCompanyPaidInTheLatestRun(true);
+    EXPECT_EQ(finalise(true), finalise(false));
+    EXPECT_THAT(prompts.failures, IsEmpty());
+}
+
+} // namespace
+} // namespace kvt::testing
