@@ -4,6 +4,7 @@
 
 #include "platform/dates/Dates.h"
 #include "platform/text/FixedString.h"
+#include "platform/text/Text.h"
 
 namespace kvt {
 
@@ -123,13 +124,8 @@ std::string commandLineFault(std::string_view text)
 
 bool hasSwitch(std::string_view text, std::string_view word)
 {
-    for (const auto& w : commandLineWords(text)) {
-        if (w.size() != word.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < w.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(w[i])) == std::tolower(static_cast<unsigned char>(word[i]));
-        if (same) return true;
-    }
+    for (const auto& w : commandLineWords(text))
+        if (equalIgnoringCase(w, word)) return true;
     return false;
 }
 

@@ -13,6 +13,12 @@ namespace kvt {
 
 namespace {
 
+struct UpgradeRegistrationRow {
+    std::string_view label;
+    std::string_view prefix;
+    int version;
+};
+
 constexpr std::array<UpgradeRegistrationRow, 34> kRows{{
     {"A_StpPayRunParent", "APRunP", 0}, {"AllNames", "ALN", 3},       {"AmendPaySum", "aps", 0},
     {"Company", "COM", 3},             {"Compo", "CPO", 1},           {"DedNames", "DED", 2},
@@ -29,12 +35,6 @@ constexpr std::array<UpgradeRegistrationRow, 34> kRows{{
 }};
 
 } // namespace
-
-const UpgradeRegistrationRow* upgradeRegistrationRows(int& count)
-{
-    count = int(kRows.size());
-    return kRows.data();
-}
 
 void registerFilesForUpgrade()
 {

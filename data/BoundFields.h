@@ -15,8 +15,6 @@ struct BoundField {
 };
 
 void bindFileFields(DataFile& file);
-// Without regard to case; an empty result when nothing is bound under the name.
-BoundField boundField(std::string_view label);
 void unbindAllFields();
 
 } // namespace kvt

@@ -8,6 +8,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
+#include "platform/text/Text.h"
 
 namespace kvt {
 
@@ -32,8 +33,7 @@ bool CheckDataFile(const std::string& path, std::string_view kind)
     if (state == DatabaseFileState::Usable) return true;
     // Nothing is opened beyond the look: a new database would be made where none is, a FIFO or
     // device could block the program, and another program's file is not ours to touch.
-    std::string caption(kind);
-    if (!caption.empty()) caption[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(caption[0])));
+    const std::string caption = sentence(kind);
     const std::string the = "The " + std::string(kind);
     // What is wrong, then the file on a line of its own, then what was done about it.
     std::string what;

@@ -9,6 +9,7 @@
 #include "platform/engine/FieldAccess.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/ProgramErrors.h"
+#include "platform/text/Text.h"
 
 namespace kvt {
 
@@ -16,14 +17,6 @@ namespace {
 
 constexpr int kLevelOk = int(Level::Benign);
 constexpr int kLevelNotify = int(Level::Notify);
-
-bool sameField(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
 
 } // namespace
 
@@ -165,7 +158,7 @@ const std::vector<std::vector<const FieldCheck*>>& FileAccess::checksByField()
         for (const FieldCheck& check : fieldChecks()) {
             if (check.file != label()) continue;
             for (std::size_t i = 0; i < layout.fields.size(); ++i)
-                if (sameField(check.field, layout.fields[i].name)) checksByField_[i].push_back(&check);
+                if (equalIgnoringCase(check.field, layout.fields[i].name)) checksByField_[i].push_back(&check);
         }
         checksSorted_ = true;
     }

@@ -70,6 +70,7 @@
 #include "data/records/m_SuperAmounts.h"
 #include "data/records/m_WorkingHolidayGross.h"
 #include "data/records/m_resc.h"
+#include "platform/text/Text.h"
 
 namespace kvt {
 
@@ -150,11 +151,7 @@ const std::vector<const FileDecl*>& allFileDecls()
 const FileDecl* findFileDecl(std::string_view label)
 {
     for (const FileDecl* d : allFileDecls()) {
-        if (d->label.size() == label.size() &&
-            std::equal(label.begin(), label.end(), d->label.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            }))
-            return d;
+        if (equalIgnoringCase(d->label, label)) return d;
     }
     return nullptr;
 }

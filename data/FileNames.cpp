@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/FileList.h"
+#include "platform/fs/Paths.h"
 #include "platform/text/Text.h"
 
 namespace kvt {
@@ -130,5 +131,7 @@ const FileDecl* companyTableFile(std::string_view table)
     }
     return found;
 }
+
+std::string pdfOutputFolder() { return folderBesideCurrent("PDF"); }
 
 } // namespace kvt

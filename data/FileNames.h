@@ -51,6 +51,9 @@ extern std::string StpPayRunParentFileName;
 extern std::string StpPayRunParent_EFYFileName;
 extern std::string StpPayRun_EFYFileName;
 
+// The folder "PDF" beside the current folder, where the PDFs made for mailing and saving go.
+std::string pdfOutputFolder();
+
 // Sets every variable: a table of the company file is the company file's name, "\!" and the
 // table's name; a separate file is the data folder followed by the file's name.
 void composeFileNames(std::string_view companyFilePath, std::string_view dataFolder);

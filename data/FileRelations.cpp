@@ -7,6 +7,7 @@
 #include "platform/engine/FieldAccess.h"
 #include "platform/engine/Transaction.h"
 #include "platform/ui/ProgramErrors.h"
+#include "platform/text/Text.h"
 
 namespace kvt {
 
@@ -27,10 +28,7 @@ bool sameValue(const FieldDecl& a, const void* ra, const FieldDecl& b, const voi
         std::string x = fieldText(a, ra), y = fieldText(b, rb);
         while (!x.empty() && x.back() == ' ') x.pop_back();
         while (!y.empty() && y.back() == ' ') y.pop_back();
-        if (x.size() != y.size()) return false;
-        for (std::size_t i = 0; i < x.size(); ++i)
-            if (std::toupper(static_cast<unsigned char>(x[i])) != std::toupper(static_cast<unsigned char>(y[i]))) return false;
-        return true;
+        return equalIgnoringCase(x, y);
     }
     return fieldDecimal(a, ra) == fieldDecimal(b, rb);
 }

@@ -1,4 +1,5 @@
 #include "data/Files.h"
+#include "platform/text/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -141,11 +142,7 @@ TSAwardRecord& TSA = TSAward;
 
 DataFile* dataFile(std::string_view label)
 {
-    auto same = [&](std::string_view name) {
-        return name.size() == label.size() && std::equal(name.begin(), name.end(), label.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-               });
-    };
+    auto same = [&](std::string_view name) { return equalIgnoringCase(name, label); };
 #define KVT_FILE_BY_LABEL(Label, Prefix, perThread, objects) \
     if (same(#Label)) return &Label;
     KVT_DATA_FILES(KVT_FILE_BY_LABEL)

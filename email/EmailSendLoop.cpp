@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/DeliveryChoice.h"
+#include "data/FileNames.h"
 #include "data/Files.h"
 #include "data/Globals.h"
 #include "data/Queues.h"
@@ -308,7 +309,7 @@ EmailWindowSetup Outlook_SendEmail_SetUp()
     if (!type || !readTemplate(type)) EmailPrefs.clear();
     Preferences.clear();
     if (Preferences.setRecordOrder() == kNoError) Preferences.next();
-    setup.pdfFolder = pdfFolderBesideCurrent();
+    setup.pdfFolder = pdfOutputFolder();
     return setup;
 }
 

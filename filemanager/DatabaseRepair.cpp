@@ -29,8 +29,6 @@ namespace {
 constexpr int kRecoveryLimitMs = 60 * 60 * 1000;
 constexpr int kStartLimitMs = 60 * 1000;
 
-std::string systemError() { return std::strerror(errno); }
-
 // A name beside `file` that nothing has yet: "<name>.<tag>", then "<name>.<tag>2", ...
 fs::path freeNameBeside(const fs::path& file, const std::string& tag)
 {
@@ -299,15 +297,8 @@ bool isSoundDatabase(const fs::path& file)
 
 std::error_code moveWithoutReplacing(const fs::path& from, const fs::path& to)
 {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
-    if (errno != EINVAL && errno != ENOSYS) return {errno, std::generic_category()};
-    // A file system that cannot refuse to replace: a hard link refuses an existing name.
-    if (::link(from.c_str(), to.c_str()) != 0) return {errno, std::generic_category()};
-    if (::unlink(from.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(to.c_str());
-        return {err, std::generic_category()};
-    }
+    if (renameWithoutReplacing(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) != 0)
+        return {errno, std::generic_category()};
     return {};
 }
 

@@ -27,12 +27,12 @@ RepairWorkFolder::RepairWorkFolder(const fs::path& file)
 {
     std::string pattern = (file.parent_path() / (folderPrefix(file) + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) {
-        error_ = std::strerror(errno);
+        error_ = systemError();
         return;
     }
     path_ = pattern;
     fd_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) error_ = std::strerror(errno);
+    if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) error_ = systemError();
 }
 
 RepairWorkFolder::~RepairWorkFolder()
@@ -47,7 +47,7 @@ fs::path RepairWorkFolder::newFile(const std::string& name)
     const fs::path p = path_ / name;
     const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        error_ = std::strerror(errno);
+        error_ = systemError();
         return {};
     }
     ::close(fd);
@@ -59,7 +59,7 @@ bool RepairWorkFolder::writeFile(const std::string& name, std::string_view text)
     const fs::path p = path_ / name;
     const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 || !writeAll(fd, text)) {
-        error_ = std::strerror(errno);
+        error_ = systemError();
         if (fd >= 0) ::close(fd);
         return false;
     }

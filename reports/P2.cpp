@@ -14,6 +14,7 @@
 
 #include "data/CompanyDataFault.h"
 #include "data/Dictionary.h"
+#include "data/FileNames.h"
 #include "data/Files.h"
 #include "data/Globals.h"
 #include "data/Queues.h"
@@ -151,7 +152,7 @@ void PaymentSummaryWindow::setUp()
     Relate.m_Employee->Open();
     if (labourHire_) setWindowTitle(QStringLiteral("Other Payment Summaries"));
     list_->setColumnWidths(labourHire_, font_);
-    pdfFolder_ = pdfFolderBesideCurrent();
+    pdfFolder_ = pdfOutputFolder();
 
     // One picture stands while the figures are collected and the first rows are built; it is
     // gone before any message about the company's data.

@@ -21,11 +21,6 @@ namespace {
 constexpr const char* kNotAPayloadFile =
     "a file of that name is there that is not an STP export file; it is left as it is";
 
-std::string systemError(const char* step)
-{
-    return std::string(step) + ": " + std::strerror(errno);
-}
-
 bool beginsWith(int fd, std::string_view start)
 {
     if (start.empty()) return true;

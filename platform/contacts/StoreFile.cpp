@@ -1,7 +1,6 @@
 #include "platform/contacts/StoreFile.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,20 +24,11 @@ struct Descriptor {
     Descriptor& operator=(const Descriptor&) = delete;
 };
 
-std::string systemError(const char* what)
+// "it cannot be read (Permission denied)": the step and the system's reason, as the address book's
+// messages put them.
+std::string failedStep(const char* what)
 {
-    return std::string(what) + " (" + std::strerror(errno) + ")";
-}
-
-const char* notRegular(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "it is a folder";
-    if (S_ISFIFO(mode))
-        return "it is a pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "it is a device";
-    return "it is not a regular file";
+    return std::string(what) + " (" + systemError() + ")";
 }
 
 } // namespace
@@ -49,22 +39,22 @@ StoreFileText readStoreFile(const stdfs::path& file)
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) {
         if (errno != ENOENT)
-            text.error = systemError("it cannot be read");
+            text.error = failedStep("it cannot be read");
         return text;
     }
     text.exists = true;
     if (!S_ISREG(st.st_mode)) {
-        text.error = notRegular(st.st_mode);
+        text.error = whatStandsAt(st.st_mode);
         return text;
     }
     const Descriptor in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (in.fd < 0) {
-        text.error = systemError("it cannot be opened");
+        text.error = failedStep("it cannot be opened");
         return text;
     }
     // The name may have been given to something else between the look and the open.
     if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        text.error = notRegular(st.st_mode);
+        text.error = whatStandsAt(st.st_mode);
         return text;
     }
     char buffer[65536];
@@ -73,7 +63,7 @@ StoreFileText readStoreFile(const stdfs::path& file)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            text.error = systemError("it cannot be read");
+            text.error = failedStep("it cannot be read");
             text.bytes.clear();
             return text;
         }
@@ -95,9 +85,9 @@ std::string replaceStoreFile(const stdfs::path& file, const std::string& bytes, 
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
-        return notRegular(old.st_mode);
+        return whatStandsAt(old.st_mode);
     if (!exists && errno != ENOENT)
-        return systemError("it cannot be reached");
+        return failedStep("it cannot be reached");
 
     // Written as the program writes every file: under a temporary name of its own in the folder,
     // never through a link, and renamed into place whole.

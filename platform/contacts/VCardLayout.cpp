@@ -1,6 +1,7 @@
 #include "platform/contacts/VCardLayout.h"
 
 #include "platform/contacts/VCardLine.h"
+#include "platform/text/Text.h"
 
 #include <optional>
 
@@ -43,18 +44,6 @@ bool startsWithBlank(std::string_view text)
 bool blank(std::string_view s)
 {
     return s.find_first_not_of(" \t\r") == std::string_view::npos;
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 // A BEGIN:VCARD or END:VCARD line; blanks at its end do not count.

@@ -2,13 +2,10 @@
 
 #include <glib.h>
 
+#include "platform/text/Text.h"
+
 namespace kvt::contacts {
 namespace {
-
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && g_ascii_strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 std::string_view trimmed(std::string_view s)
 {

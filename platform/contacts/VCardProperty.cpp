@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/fs/SharedLibrary.h"
+#include "platform/text/Text.h"
 
 namespace kvt::contacts {
 namespace {
@@ -71,11 +72,6 @@ std::vector<std::string> strings(GList* list)
     for (GList* l = list; l; l = l->next)
         out.emplace_back(l->data ? static_cast<const char*>(l->data) : "");
     return out;
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && g_ascii_strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 } // namespace

@@ -13,16 +13,11 @@
 #include "platform/engine/RecordCodec.h"
 #include "platform/fs/Paths.h"
 #include "platform/text/FixedString.h"
+#include "platform/text/Text.h"
 
 namespace kvt {
 
 namespace {
-
-std::string upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
 
 // The columns a table has, upper case; empty when there is no such table.
 int tableColumns(Database& db, const std::string& table, std::vector<std::string>& names)

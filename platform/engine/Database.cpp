@@ -7,17 +7,13 @@
 #include <cctype>
 #include <system_error>
 
+#include "platform/text/Text.h"
+
 namespace kvt {
 
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
-
-std::string upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
 
 // Connections to files and per-thread memory belong to one thread and go without SQLite's
 // per-call locking; the process-wide memory database keeps it.

@@ -1,18 +1,10 @@
 #include "platform/engine/Declaration.h"
+#include "platform/text/Text.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace kvt {
-
-namespace {
-bool sameNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
-} // namespace
 
 int RecordLayout::recordBytes() const
 {
@@ -24,7 +16,7 @@ int RecordLayout::recordBytes() const
 int RecordLayout::fieldIndex(std::string_view name) const
 {
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (sameNoCase(fields[i].name, name)) return int(i);
+        if (equalIgnoringCase(fields[i].name, name)) return int(i);
     return -1;
 }
 
@@ -37,7 +29,7 @@ const FieldDecl* RecordLayout::field(std::string_view name) const
 int RecordLayout::keyIndex(std::string_view name) const
 {
     for (std::size_t i = 0; i < keys.size(); ++i)
-        if (sameNoCase(keys[i].name, name)) return int(i);
+        if (equalIgnoringCase(keys[i].name, name)) return int(i);
     return -1;
 }
 

@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/text/Text.h"
+
 namespace kvt {
 
 namespace {
-
-std::string upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
 
 std::string join(const std::vector<std::string>& parts, const char* separator)
 {

@@ -26,12 +26,18 @@
 
 namespace kvt {
 
-namespace {
-
-std::string systemError(const char* step)
+std::string systemError()
 {
-    return std::string(step) + ": " + std::strerror(errno);
+    return std::strerror(errno);
 }
+
+std::string systemError(std::string_view step)
+{
+    const int error = errno;
+    return std::string(step) + ": " + std::strerror(error);
+}
+
+namespace {
 
 struct Descriptor {
     int fd;
@@ -203,20 +209,6 @@ std::string temporaryName()
     return temporaryFileName(thisRun(), ++counter, random);
 }
 
-// Renames without ever replacing: renameat2 where the file system takes RENAME_NOREPLACE, else a
-// hard link (which refuses an existing name too) and the temporary name removed.
-int renameNoReplace(int folder, const char* from, const char* to)
-{
-    if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return -1;
-    if (::linkat(folder, from, folder, to, 0) != 0)
-        return -1;
-    ::unlinkat(folder, from, 0);
-    return 0;
-}
-
 } // namespace
 
 TemporaryOwner thisRun()
@@ -284,11 +276,38 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+std::string whatStandsAt(mode_t mode)
+{
+    if (S_ISLNK(mode)) return "a link stands at that name";
+    if (S_ISDIR(mode)) return "a folder stands at that name";
+    if (S_ISFIFO(mode)) return "a pipe stands at that name";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device stands at that name";
+    return "something other than a file stands at that name";
+}
+
 std::string whyNotARegularFile(mode_t mode)
 {
-    if (S_ISLNK(mode)) return "cannot open: a link stands at that name";
-    if (S_ISDIR(mode)) return "cannot open: a folder stands at that name";
-    return "cannot open: something other than a file stands at that name";
+    return "cannot open: " + whatStandsAt(mode);
+}
+
+// renameat2 where the file system takes RENAME_NOREPLACE, else a hard link (which refuses an
+// existing name too) and the old name removed; if the old name cannot be removed the link is
+// taken back, so the file is either moved or left as it was.
+int renameWithoutReplacing(int fromFolder, const char* from, int toFolder, const char* to)
+{
+    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return -1;
+    if (::linkat(fromFolder, from, toFolder, to, 0) != 0)
+        return -1;
+    if (::unlinkat(fromFolder, from, 0) != 0) {
+        const int error = errno;
+        ::unlinkat(toFolder, to, 0);
+        errno = error;
+        return -1;
+    }
+    return 0;
 }
 
 std::string syncFolder(const std::filesystem::path& folder)
@@ -390,7 +409,7 @@ WholeFileResult WholeFileWriter::place()
     fd_ = -1;
 
     if (placing_ == Placing::KeepExisting) {
-        if (renameNoReplace(folder_, temporary_.c_str(), name_.c_str()) != 0) {
+        if (renameWithoutReplacing(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) {
             const bool taken = errno == EEXIST;
             fail(taken ? std::string() : systemError("cannot rename into place"));
             failed_.nameTaken = taken;

@@ -14,8 +14,20 @@ namespace kvt {
 // the system refuses (errno says why).
 bool writeAll(int fd, std::string_view bytes);
 
-// Why what stands at a name (its lstat mode) is not a regular file the program may write to.
+// The system's reason for the call that just failed (errno), alone or after the step that failed:
+// "cannot open: Permission denied".
+std::string systemError();
+std::string systemError(std::string_view step);
+
+// What stands at a name (its lstat mode) that is not a regular file: "a folder stands at that
+// name". whyNotARegularFile is the same as the reason a file cannot be opened to be written.
+std::string whatStandsAt(mode_t mode);
 std::string whyNotARegularFile(mode_t mode);
+
+// Renames `from` to `to` (each relative to its folder descriptor, or AT_FDCWD) unless something
+// has the name `to`, which is never replaced: 0 when moved, else -1 and errno (EEXIST when the
+// name is taken). A file system without a no-replace rename gets a hard link and an unlink.
+int renameWithoutReplacing(int fromFolder, const char* from, int toFolder, const char* to);
 
 // Flushes a folder's entries to the disk; a file system that cannot flush folders (EINVAL) keeps
 // them by other means. Empty when done, else the reason.

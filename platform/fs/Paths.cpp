@@ -14,6 +14,8 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include "platform/text/Text.h"
+
 namespace kvt {
 
 namespace {
@@ -23,13 +25,6 @@ namespace stdfs = std::filesystem;
 char asciiLower(char c)
 {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
 bool isDriveLetter(char c)
@@ -387,12 +382,12 @@ std::string safeFileNamePart(std::string_view text)
     return kept;
 }
 
-std::string pdfFolderBesideCurrent()
+std::string folderBesideCurrent(std::string_view name)
 {
     std::error_code error;
     std::string folder = stdfs::current_path(error).string();
     folder.erase(folder.find_last_of('/') + 1);
-    return folder + "PDF\\";
+    return folder + std::string(name) + "\\";
 }
 
 } // namespace kvt

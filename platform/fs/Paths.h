@@ -51,9 +51,8 @@ std::string shownFileName(std::string_view name);
 // so the result can neither leave the folder it is put into nor name another drive.
 std::string safeFileNamePart(std::string_view text);
 
-// The folder "PDF" beside the current folder, where the PDFs made for mailing and saving go:
-// the current folder's parent followed by "PDF\" (a relative "PDF\" when the current folder
-// cannot be read).
-std::string pdfFolderBesideCurrent();
+// The folder of that name beside the current folder: the current folder's parent followed by
+// the name and "\" (the name and "\" alone when the current folder cannot be read).
+std::string folderBesideCurrent(std::string_view name);
 
 } // namespace kvt

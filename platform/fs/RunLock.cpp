@@ -1,13 +1,14 @@
 #include "platform/fs/RunLock.h"
 
 #include <cerrno>
-#include <cstring>
 #include <thread>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/fs/FileWrite.h"
 
 namespace kvt {
 
@@ -20,9 +21,9 @@ constexpr int kShare = 1;
 // and changes the file, so a wait is short unless that change is large.
 constexpr std::chrono::milliseconds kRetry{20};
 
-std::string systemError(const std::filesystem::path& file, const char* step)
+std::string failedStep(const std::filesystem::path& file, const char* step)
 {
-    return file.string() + ": " + step + ": " + std::strerror(errno);
+    return file.string() + ": " + kvt::systemError(step);
 }
 
 } // namespace
@@ -51,20 +52,20 @@ bool RunLock::open()
         struct stat there {};
         if (::lstat(path_.c_str(), &there) == 0) {
             if (!S_ISREG(there.st_mode)) {
-                failure_ = path_.string() + ": something other than a file stands at that name";
+                failure_ = path_.string() + ": " + whatStandsAt(there.st_mode);
                 return false;
             }
             fd_ = ::open(path_.c_str(), kFlags);
             if (fd_ >= 0) break;
             if (errno != ENOENT) {
-                failure_ = errno == ELOOP ? path_.string() + ": something other than a file stands at that name"
-                                          : systemError(path_, "cannot open");
+                failure_ = errno == ELOOP ? path_.string() + ": " + whatStandsAt(S_IFLNK)
+                                          : failedStep(path_, "cannot open");
                 return false;
             }
             continue;  // removed since it was looked at: made afresh
         }
         if (errno != ENOENT) {
-            failure_ = systemError(path_, "cannot open");
+            failure_ = failedStep(path_, "cannot open");
             return false;
         }
         fd_ = ::open(path_.c_str(), kFlags | O_CREAT | O_EXCL, mode);
@@ -72,7 +73,7 @@ bool RunLock::open()
             // The mask of this run's user would keep the other users of the company file out.
             if (sameAsCompany) (void)::fchmod(fd_, mode);
         } else if (errno != EEXIST) {
-            failure_ = systemError(path_, "cannot create");
+            failure_ = failedStep(path_, "cannot create");
             return false;
         }
     }
@@ -106,7 +107,7 @@ RunLock::Entry RunLock::enter(std::chrono::milliseconds limit)
     const auto until = std::chrono::steady_clock::now() + limit;
     while (!lockByte(kGate, F_WRLCK)) {
         if (errno != EAGAIN && errno != EACCES) {
-            failure_ = systemError(path_, "cannot lock");
+            failure_ = failedStep(path_, "cannot lock");
             return Entry::Failed;
         }
         if (std::chrono::steady_clock::now() >= until) return Entry::Busy;
@@ -120,7 +121,7 @@ bool RunLock::alone() { return fd_ >= 0 && lockByte(kShare, F_WRLCK); }
 bool RunLock::share()
 {
     if (fd_ >= 0 && lockByte(kShare, F_RDLCK)) return true;
-    failure_ = systemError(path_, "cannot lock");
+    failure_ = failedStep(path_, "cannot lock");
     return false;
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/fs/FileWrite.h"
 #include "platform/fs/Paths.h"
+#include "platform/text/Text.h"
 
 namespace kvt {
 
@@ -31,18 +32,6 @@ std::string_view trim(std::string_view s)
     if (first == std::string_view::npos)
         return {};
     return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 // One line of the file: its text and the line ending that followed it ("" for a last line
@@ -153,19 +142,6 @@ Location locate(const IniText& ini, std::string_view section, std::string_view e
     return at;
 }
 
-const char* kindOfFile(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "it is a folder";
-    if (S_ISFIFO(mode))
-        return "it is a pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "it is a device";
-    if (S_ISSOCK(mode))
-        return "it is a socket";
-    return "it is not a regular file";
-}
-
 // Settings are read entry by entry, so a file that cannot be read would otherwise be reported
 // at every read: one line per file and run says it.
 void reportUnreadable(const stdfs::path& path, const std::string& why)
@@ -196,21 +172,21 @@ std::optional<std::string> readFile(const stdfs::path& path)
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         if (errno != ENOENT && errno != ENOTDIR)
-            reportUnreadable(path, std::strerror(errno));
+            reportUnreadable(path, systemError());
         return std::nullopt;
     }
     if (!S_ISREG(st.st_mode)) {
-        reportUnreadable(path, kindOfFile(st.st_mode));
+        reportUnreadable(path, whatStandsAt(st.st_mode));
         return std::nullopt;
     }
     const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (file.fd < 0) {
-        reportUnreadable(path, std::strerror(errno));
+        reportUnreadable(path, systemError());
         return std::nullopt;
     }
     // The name may have been given to something else between the look and the open.
     if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        reportUnreadable(path, kindOfFile(st.st_mode));
+        reportUnreadable(path, whatStandsAt(st.st_mode));
         return std::nullopt;
     }
     std::string bytes;
@@ -220,7 +196,7 @@ std::optional<std::string> readFile(const stdfs::path& path)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            reportUnreadable(path, std::strerror(errno));
+            reportUnreadable(path, systemError());
             return std::nullopt;
         }
         if (n == 0)

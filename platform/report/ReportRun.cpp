@@ -6,6 +6,7 @@
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
+#include "platform/text/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,16 +41,16 @@ std::string systemName(const std::string& file)
 
 // A reason given in the middle of a sentence ("cannot write: No space left on device") as a line
 // of its own.
-std::string sentence(std::string text)
+std::string asSentence(const std::string& text)
 {
-    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    if (!text.empty() && text.back() != '.') text += '.';
-    return text;
+    std::string line = sentence(text);
+    if (!line.empty() && line.back() != '.') line += '.';
+    return line;
 }
 
 void tellPdfError(const std::string& file, const std::string& why)
 {
-    tellFailure("The PDF file " + systemName(file) + " could not be written.|" + sentence(why), "PDF Error");
+    tellFailure("The PDF file " + systemName(file) + " could not be written.|" + asSentence(why), "PDF Error");
 }
 
 std::string files(std::size_t n) { return std::to_string(n) + (n == 1 ? " PDF file" : " PDF files"); }
@@ -260,7 +261,7 @@ void PdfCollector::tellFailures(bool moreToMake)
     // Made but never written once the writing stopped, or never made by the loop.
     const bool rest = moreToMake || written_ + failures_.size() < batch_.queued();
     if (failures_.size() == 1 && !rest) {
-        ui().message("The PDF file " + failures_[0].file + " could not be written.|" + sentence(failures_[0].why),
+        ui().message("The PDF file " + failures_[0].file + " could not be written.|" + asSentence(failures_[0].why),
                      "PDF Error", Icon::Hand);
         return;
     }
@@ -273,9 +274,9 @@ void PdfCollector::tellFailures(bool moreToMake)
     const bool oneReason = std::all_of(failures_.begin(), failures_.end(),
                                        [&](const Failure& f) { return f.why == failures_[0].why; });
     if (oneReason)
-        text += "|" + sentence(failures_[0].why);
+        text += "|" + asSentence(failures_[0].why);
     for (std::size_t i = 0; i < failures_.size() && i < kNamesListed; ++i)
-        text += "|" + failures_[i].file + (oneReason ? std::string() : ": " + sentence(failures_[i].why));
+        text += "|" + failures_[i].file + (oneReason ? std::string() : ": " + asSentence(failures_[i].why));
     if (failures_.size() > kNamesListed)
         text += "|And " + std::to_string(failures_.size() - kNamesListed) + " more, each listed on the error output.";
     ui().message(text, "PDF Error", Icon::Hand);

@@ -11,6 +11,9 @@ namespace kvt {
 
 // ASCII letters upper-cased; every other byte (UTF-8 sequences included) left alone.
 std::string upper(std::string_view s);
+// Equal but for the case of ASCII letters, as names of files, sections, entries and vCard
+// properties are compared.
+bool equalIgnoringCase(std::string_view a, std::string_view b);
 // Without trailing blanks.
 std::string clip(std::string_view s);
 // Begun as a sentence: the first letter, when it is an ASCII letter, in capitals. A line of a

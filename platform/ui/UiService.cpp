@@ -1,6 +1,7 @@
 #include "platform/ui/UiService.h"
 
 #include "platform/ui/ScriptedUi.h"
+#include "platform/text/Text.h"
 
 #include <cctype>
 
@@ -38,14 +39,7 @@ const char* buttonName(int button)
 int buttonFromName(std::string_view name)
 {
     for (int b : Button::all) {
-        std::string_view known = buttonName(b);
-        if (known.size() != name.size())
-            continue;
-        bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(name[i])) ==
-                   std::tolower(static_cast<unsigned char>(known[i]));
-        if (same)
+        if (equalIgnoringCase(buttonName(b), name))
             return b;
     }
     return 0;

@@ -9,6 +9,7 @@
 #include "platform/engine/EngineErrors.h"
 #include "platform/ini/IniFile.h"
 #include "platform/upgrade/StructureUpgrade.h"
+#include "platform/text/Text.h"
 
 namespace kvt {
 
@@ -26,13 +27,6 @@ KitState& kit()
 {
     static KitState state;
     return state;
-}
-
-bool sameText(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
 }
 
 // Storage that SQLite itself found damaged, as opposed to a value that does not fit its field.
@@ -55,8 +49,8 @@ bool recordDamagedFile(const EngineError& error)
 
 void ds_SetOption(std::string_view option, std::string_view value)
 {
-    if (sameText(option, "inifilename")) kit().iniFileName = std::string(value);
-    if (sameText(option, "BadFile")) {
+    if (equalIgnoringCase(option, "inifilename")) kit().iniFileName = std::string(value);
+    if (equalIgnoringCase(option, "BadFile")) {
         kit().recordBadFile = value == "1";
         setDataFaultObserver(kit().recordBadFile ? &recordDamagedFile : nullptr);
     }
@@ -91,7 +85,6 @@ const RegisteredFile* registeredFile(const FileDecl& declaration)
 
 const std::vector<AlternateFieldName>& alternateFieldNames() { return kit().alternates; }
 
-std::string upgradeIniFileName() { return kit().iniFileName; }
 std::string upgradeIniSection() { return kit().programName; }
 void setUpgradeProgramName(std::string_view name) { kit().programName = std::string(name); }
 
@@ -110,8 +103,8 @@ std::vector<std::string> alternateColumnsFor(std::string_view prefix, std::strin
     for (const AlternateFieldName& a : kit().alternates) {
         const std::size_t colon = a.field.find(':');
         if (colon == std::string::npos) continue;
-        if (sameText(std::string_view(a.field).substr(0, colon), prefix) &&
-            sameText(std::string_view(a.field).substr(colon + 1), column))
+        if (equalIgnoringCase(std::string_view(a.field).substr(0, colon), prefix) &&
+            equalIgnoringCase(std::string_view(a.field).substr(colon + 1), column))
             out.push_back(a.alternate);
     }
     return out;

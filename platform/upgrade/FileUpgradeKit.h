@@ -40,7 +40,6 @@ const std::vector<RegisteredFile>& registeredFiles();
 const RegisteredFile* registeredFile(const FileDecl& declaration);
 const std::vector<AlternateFieldName>& alternateFieldNames();
 
-std::string upgradeIniFileName();
 // The section the kit's entries are kept under: the program's file name without its folder.
 std::string upgradeIniSection();
 void setUpgradeProgramName(std::string_view name);

@@ -10,16 +10,11 @@
 #include "platform/engine/Statement.h"
 #include "platform/engine/TableSchema.h"
 #include "platform/upgrade/FileUpgradeKit.h"
+#include "platform/text/Text.h"
 
 namespace kvt {
 
 namespace {
-
-std::string upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
 
 std::string sqlText(const std::string& text)
 {

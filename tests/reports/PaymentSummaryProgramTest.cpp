@@ -383,7 +383,7 @@ TEST_F(PaymentSummaryProgram, ALockFileThatCannotBeMadeIsNamedWithItsReason)
     EXPECT_THAT(r.output, HasSubstr("MESSAGE caption=\"Payment Summaries\" icon=Hand buttons=Ok text=\"The payment summaries "
                                     "cannot be shown: the lock file that payment-summary runs on this company share cannot "
                                     "be used.|" + lockFileBeside(company()).string() +
-                                    ": something other than a file stands at that name|Nothing has been changed.\""));
+                                    ": a folder stands at that name|Nothing has been changed.\""));
     EXPECT_THAT(r.output, Not(HasSubstr("try again in a moment")));
     EXPECT_THAT(r.output, Not(HasSubstr("WINDOW open name=\"P2\"")));
     EXPECT_EQ(sortedCompanyDump(company()), before);

@@ -191,7 +191,7 @@ TEST_F(RealProgramExport, APipeOrALinkAtThePayloadsNameIsNeverWritten)
         const char* reason;
     } cases[] = {
         {"pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
-         "Cannot open: something other than a file stands at that name"},
+         "Cannot open: a pipe stands at that name"},
         {"link", [&] {
              std::ofstream(outside) << "{}";
              std::filesystem::create_symlink(outside, file);
@@ -229,8 +229,8 @@ TEST_F(RealProgramExport, SettingsThatAreNoFilesReadAsDefaults)
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(kvt::fileBytes(dir_ / "export" / "STPEXPORT_20200715  907 (12).JSON"),
               kvt::fileBytes(std::filesystem::path(KVT_SOURCE_DIR) / "tests/stp/expected/real-program-pay-run.json"));
-    for (const auto& [file, reason] : {std::pair{dir_ / "work" / "KVTAPP.INI", "it is a folder"},
-                                       std::pair{dir_ / "Data" / "Settings.Ini", "it is a pipe"}}) {
+    for (const auto& [file, reason] : {std::pair{dir_ / "work" / "KVTAPP.INI", "a folder stands at that name"},
+                                       std::pair{dir_ / "Data" / "Settings.Ini", "a pipe stands at that name"}}) {
         const std::string line = "KVTAPP: settings file " + file.string() + " cannot be read (" + reason +
                                  "); its defaults are used\n";
         const auto at = r.output.find(line);

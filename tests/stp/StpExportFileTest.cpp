@@ -203,7 +203,7 @@ TEST_F(AppendToFile, OnlyAPayloadFileAtTheNameIsAddedTo)
         {"link to nothing", [&](const auto& at) { std::filesystem::create_symlink(dir_ / "nowhere", at); },
          "cannot open: a link stands at that name"},
         {"pipe without a reader", [](const auto& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
-         "cannot open: something other than a file stands at that name"},
+         "cannot open: a pipe stands at that name"},
         {"folder", [](const auto& at) { std::filesystem::create_directory(at); },
          "cannot open: a folder stands at that name"},
         {"another program's file", [](const auto& at) { std::ofstream(at, std::ios::binary) << "name,amount\r\n"; },

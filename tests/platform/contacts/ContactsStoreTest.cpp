@@ -317,7 +317,7 @@ TEST_F(ContactsStoreTest, AMissingFileIsAnEmptyAddressBookAndAnythingElseUnreada
     EXPECT_TRUE(ContactsStore(file_).readAll().contacts.empty());
 
     fs::create_directory(dir_ / "folder.vcf");
-    EXPECT_THAT(ContactsStore(dir_ / "folder.vcf").readAll().error, HasSubstr("it is a folder"));
+    EXPECT_THAT(ContactsStore(dir_ / "folder.vcf").readAll().error, HasSubstr("a folder stands at that name"));
     write("Name,Email\r\nJane,jane@example.com\r\n");
     EXPECT_THAT(ContactsStore(file_).readAll().error, HasSubstr("is not a vCard file: text outside any card at line 1"));
 }

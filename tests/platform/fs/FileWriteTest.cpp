@@ -57,7 +57,7 @@ TEST_F(WholeFile, WhatStandsAtTheNameIsNeitherFollowedNorReplaced)
         {"link to a file", [](const stdfs::path& n, const stdfs::path& o) { stdfs::create_symlink(o, n); }, "a link"},
         {"link to nothing", [](const stdfs::path& n, const stdfs::path& o) { stdfs::create_symlink(o.parent_path() / "none", n); }, "a link"},
         {"folder", [](const stdfs::path& n, const stdfs::path&) { stdfs::create_directory(n); }, "a folder"},
-        {"pipe", [](const stdfs::path& n, const stdfs::path&) { ASSERT_EQ(::mkfifo(n.c_str(), 0600), 0); }, "other than a file"},
+        {"pipe", [](const stdfs::path& n, const stdfs::path&) { ASSERT_EQ(::mkfifo(n.c_str(), 0600), 0); }, "a pipe"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -203,10 +203,10 @@ TEST_F(IniTest, ANameThatIsNoRegularFileReadsAsDefaultsAndRefusesWrites)
         const char* reason;
     };
     const Case cases[] = {
-        {".\\KVTAPP.INI", "run/KVTAPP.INI", "it is a folder"},
-        {"..\\Data\\Settings.Ini", "Data/Settings.Ini", "it is a pipe"},
-        {".\\device.ini", "run/device.ini", "it is a device"},
-        {".\\folder-link.ini", "run/folder-link.ini", "it is a folder"},
+        {".\\KVTAPP.INI", "run/KVTAPP.INI", "a folder stands at that name"},
+        {"..\\Data\\Settings.Ini", "Data/Settings.Ini", "a pipe stands at that name"},
+        {".\\device.ini", "run/device.ini", "a device stands at that name"},
+        {".\\folder-link.ini", "run/folder-link.ini", "a folder stands at that name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -263,7 +263,7 @@ TEST_F(ReportRunTest, TheFilesACollectorCannotWriteAreToldOnceAtTheEnd)
         std::string message;                                 // after "text=\""
     };
     const std::string folderReason = "Cannot open: a folder stands at that name.";
-    const std::string pipeReason = "Cannot open: something other than a file stands at that name.";
+    const std::string pipeReason = "Cannot open: a pipe stands at that name.";
     std::string seventeen = "17 PDF files could not be written and 3 were written.";
     for (int i = 1; i <= 15; ++i)
         seventeen += "|" + (dir_ / ("f" + std::to_string(i) + ".pdf")).string() + ": " + (i % 2 ? folderReason : pipeReason);

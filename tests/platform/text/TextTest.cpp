@@ -12,6 +12,20 @@ TEST(Text, UpperTouchesOnlyAsciiLetters)
     EXPECT_EQ(kvt::upper("a\xC3\xB1z"), "A\xC3\xB1Z"); // "añz": ñ keeps its bytes
 }
 
+TEST(Text, EqualIgnoringCaseFoldsOnlyAsciiLetters)
+{
+    struct Case { const char* a; const char* b; bool equal; } cases[] = {
+        {"KVTAPP.INI", "kvtapp.ini", true},  {"PAY:Employee_No", "pay:EMPLOYEE_NO", true},
+        {"", "", true},                      {"abc", "abcd", false},
+        {"abc", "abd", false},               {"[", "{", false},  // 0x5B and 0x7B differ by 0x20 but are no letters
+        {"@", "`", false},                   {"\xC3\xB1", "\xC3\x91", false},  // "ñ" and "Ñ" are not folded
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kvt::equalIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(kvt::equalIgnoringCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
+    }
+}
+
 TEST(Text, ClipAndLeftTrimRemoveBlanksOnTheirSideOnly)
 {
     EXPECT_EQ(kvt::clip(" a b  "), " a b");
