@@ -174,6 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {"the report cannot be printed and nothing has been changed", "column AMOUNT_PAID"}},
         JobCase{"a damaged page of the super lines", kSuperLink, damaged("PaySuper"),
                 {"/work/HARBOURSIDE.TPS, table PaySuper:|"}},
+        // Met in the employee each line is joined to, while every super line is read whole: the
+        // report would print and save its lines without that employee's name.
+        JobCase{"a name that is not UTF-8", kSuperLink,
+                run("UPDATE Employee SET SURNAME = CAST(X'4D6172E965' AS TEXT) WHERE NO = 2"),
+                {"the report cannot be printed and nothing has been changed",
+                 "table Employee, record 2, column SURNAME (STRING(25)): 'Mar\\\\xE9e' is not UTF-8 text"}},
         JobCase{"text in a gross", kResc, run(std::string("UPDATE PaysFile SET GROSS = '3a' WHERE rowid = ") + kFirstPayOfAnn),
                 {"so the pay figures could not all be collected.", "record 1, column GROSS"}},
         JobCase{"a damaged page of the pays", kResc, damaged("PaysFile"), {"/work/HARBOURSIDE.TPS, table PaysFile:|"}},

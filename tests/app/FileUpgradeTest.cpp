@@ -282,6 +282,29 @@ TEST_F(FileUpgrade, ACopyToTheDeclaredStructureKeepsEverythingThePayrollProductA
     EXPECT_EQ(kvt::runCompanySql(company_, "UPDATE Employee SET REGION = ''"), "CHECK constraint failed: REGION <> ''");
 }
 
+// Inside a caller's transaction the references between tables cannot be switched off, and
+// dropping the old table would delete the rows that refer to it: the copy is refused, and the
+// table and the rows referring to it stay as they were.
+TEST_F(FileUpgrade, ACopyInsideATransactionWithEnforcedReferencesIsRefused)
+{
+    shell("CREATE TABLE payroll_notes (employee INTEGER REFERENCES Employee(RecordNo) ON DELETE CASCADE, note TEXT);\n"
+          "INSERT INTO payroll_notes SELECT RecordNo, 'kept' FROM Employee;\n");
+    const std::vector<std::string> before = kvt::sortedCompanyDump(company_);
+
+    kvt::EngineError error;
+    std::shared_ptr<kvt::Database> db = kvt::Database::openFile(company_, false, error);
+    ASSERT_TRUE(db);
+    ASSERT_EQ(db->exec("PRAGMA foreign_keys = ON"), SQLITE_OK);
+    ASSERT_EQ(db->begin(), SQLITE_OK);
+    EXPECT_NE(kvt::rebuildToDeclared(kvt::Employee.declaration(), *db, "Employee", error), kvt::kNoError);
+    ASSERT_EQ(db->commit(), SQLITE_OK);
+    EXPECT_NE(error.fileError.find("table Employee cannot be copied while references between tables are enforced; "
+                                   "table Employee has been left as it was"),
+              std::string::npos)
+        << error.fileError;
+    EXPECT_EQ(kvt::sortedCompanyDump(company_), before);
+}
+
 struct Unkept {
     const char* what;
     const char* table;

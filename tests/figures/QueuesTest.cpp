@@ -332,6 +332,32 @@ TEST_F(QueuesTest, SortIsStableOnSeveralFields)
     order.clear();
     for (std::size_t i = 1; i <= QLumpSum.records(); ++i) order += std::to_string(QLumpSum.row(i).TRANSACTION);
     EXPECT_EQ(order, "123465");
+
+    // A queue of pay lines the size of a year's run, with many rows on each key: each key's rows
+    // stay in the order they were added, whatever the sort moves around them.
+    QLumpSum.free();
+    std::mt19937 random(20260701);
+    const int lines = 240;
+    for (int tx = 1; tx <= lines; ++tx) {
+        QLumpSum.clear();
+        QLumpSum.NO = static_cast<std::int32_t>(random() % 10);
+        QLumpSum.DATE = static_cast<std::int32_t>(random() % 2);
+        QLumpSum.TRANSACTION = tx;
+        QLumpSum.add();
+    }
+    QLumpSum.sort(QLumpSum.NO, descending(QLumpSum.DATE));
+    ASSERT_EQ(QLumpSum.records(), std::size_t(lines));
+    for (std::size_t i = 2; i <= QLumpSum.records(); ++i) {
+        const QLumpSumRow before = QLumpSum.row(i - 1), row = QLumpSum.row(i);
+        ASSERT_LE(before.NO, row.NO) << "row " << i;
+        if (before.NO == row.NO) {
+            ASSERT_GE(before.DATE, row.DATE) << "row " << i;
+        }
+        if (before.NO == row.NO && before.DATE == row.DATE) {
+            EXPECT_LT(before.TRANSACTION, row.TRANSACTION) << "rows " << i - 1 << " and " << i << " of key " << row.NO
+                                                           << "/" << row.DATE;
+        }
+    }
 }
 
 TEST_F(QueuesTest, DisplayRowCopiesByNameAcrossOrderAndWidth)

@@ -95,9 +95,26 @@ TEST(MemoryTable, ARecordAddedAfterTheLastWasDeletedIsReadByTheWalkPastIt)
     }
 }
 
+// The indexes SQLite holds for a table, with their definitions.
+std::vector<std::string> indexesOf(Database& db, const std::string& table)
+{
+    std::vector<std::string> out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 ORDER BY name",
+                           -1, &st, nullptr) != SQLITE_OK)
+        return {"cannot be listed: " + db.lastMessage()};
+    sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (const unsigned char* sql = sqlite3_column_text(st, 0)) out.emplace_back(reinterpret_cast<const char*>(sql));
+    sqlite3_finalize(st);
+    return out;
+}
+
 // A bulk load leaves the indexes of keys with duplicates to be made when the table is first read
-// along a key: walks along them then read what they read after adds one by one, a unique key
-// refuses a duplicate all along, and a load that is closed instead of flushed is kept whole.
+// along a key: walks along them then read what they read after adds one by one, and every index
+// the table had is there again (a table without them is read by a scan of every record per
+// lookup); a unique key refuses a duplicate all along, and a load that is closed instead of
+// flushed is kept whole.
 TEST(MemoryTable, ABulkLoadReadsAlongEveryKeyAsAddsOneByOne)
 {
     for (bool closeInstead : {false, true}) {
@@ -109,6 +126,8 @@ TEST(MemoryTable, ABulkLoadReadsAlongEveryKeyAsAddsOneByOne)
         ASSERT_EQ(file.open(), 0);
         auto add = [&](int no, const char* dept, const char* surname) { return addPerson(file, rec, no, dept, surname); };
         ASSERT_EQ(add(1, "Sales", "Bee"), 0);
+        const std::vector<std::string> indexes = indexesOf(*file.database(), decl.constantName);
+        ASSERT_GE(indexes.size(), 4u) << ::testing::PrintToString(indexes);
         ASSERT_EQ(file.streamInBulk(), 0);
         ASSERT_EQ(add(4, "Admin", "Cee"), 0);
         ASSERT_EQ(add(3, "", "Bee"), 0);
@@ -131,6 +150,7 @@ TEST(MemoryTable, ABulkLoadReadsAlongEveryKeyAsAddsOneByOne)
         EXPECT_EQ(walk("BY_DEPT"), (std::vector<int>{4, 1, 2})) << "the optional key leaves the blank department out";
         EXPECT_EQ(walk("BY_DEPT_NO"), (std::vector<int>{3, 4, 1, 2}));
         EXPECT_EQ(file.records(), 4);
+        EXPECT_EQ(indexesOf(*file.database(), decl.constantName), indexes);
     }
 }
 
