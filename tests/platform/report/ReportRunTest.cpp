@@ -372,6 +372,17 @@ TEST_F(ReportRunTest, RecordsThatCannotBeReadAreAFailureNotAnEmptyReport)
     EXPECT_TRUE(session.ui.finish());
     EXPECT_FALSE(std::filesystem::exists(dir_ / "list.pdf"));
     ASSERT_EQ(file_.open(), 0);
+
+    // A fault the record reader met and took for the end of the records, before the first one:
+    // the job's own check says so, and nothing is written or told as an empty report.
+    kvt::test::ScriptedSession quiet("");
+    RunSettings settings = toPdf("empty.pdf");
+    settings.readFailed = [] { return true; };
+    View none = byName();
+    none.filter = {equals("NAME", "nobody")};
+    EXPECT_EQ(run(settings, none, read), RunResult::Failed);
+    EXPECT_TRUE(quiet.ui.finish());
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "empty.pdf"));
 }
 
 // The program's own UI service outside scripted runs: prompts that nobody answers fail the test.
