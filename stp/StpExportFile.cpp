@@ -114,6 +114,7 @@ bool FileAppend::begin(std::string_view ownStart)
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        if (whenLocked_) whenLocked_();
         if (::lstat(file_.c_str(), &there) != 0 || there.st_dev != opened.st_dev || there.st_ino != opened.st_ino) {
             ::close(earlier_);
             earlier_ = -1;

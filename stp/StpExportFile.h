@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ public:
     void add(std::string_view piece);
     FileAppendResult finish();
 
+    // Called by begin() each time it has the file at the name open and locked, before it looks
+    // whether the name still holds that file: a test puts another file there meanwhile.
+    void whenLocked(std::function<void()> step) { whenLocked_ = std::move(step); }
+
 private:
     std::filesystem::path file_;
     std::chrono::milliseconds lockWait_;
@@ -58,6 +63,7 @@ private:
     int earlier_ = -1;  // the file that was there, locked
     std::unique_ptr<WholeFileWriter> writer_;
     std::string error_;
+    std::function<void()> whenLocked_;
 };
 
 // The whole `text` added at once, as FileAppend does.

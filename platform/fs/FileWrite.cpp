@@ -182,6 +182,12 @@ mode_t processUmask()
     return mask;
 }
 
+int flushToDisk(int fd)
+{
+    const auto& flush = fileWriteHooks().flush;
+    return flush ? flush(fd) : ::fsync(fd);
+}
+
 // The folders this run has swept already, by device and inode.
 std::mutex sweptMutex;
 std::set<std::pair<dev_t, ino_t>> swept;
@@ -260,6 +266,12 @@ std::size_t removeLeftTemporaryFiles(int folder)
     return removed;
 }
 
+FileWriteHooks& fileWriteHooks()
+{
+    static FileWriteHooks hooks;
+    return hooks;
+}
+
 bool writeAll(int fd, std::string_view bytes)
 {
     std::size_t done = 0;
@@ -313,7 +325,7 @@ int renameWithoutReplacing(int fromFolder, const char* from, int toFolder, const
 std::string syncFolder(const std::filesystem::path& folder)
 {
     const Descriptor d{::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (d.fd < 0 || (::fsync(d.fd) != 0 && errno != EINVAL))
+    if (d.fd < 0 || (flushToDisk(d.fd) != 0 && errno != EINVAL))
         return systemError("cannot flush its folder to disk");
     return {};
 }
@@ -352,6 +364,7 @@ WholeFileWriter::WholeFileWriter(const std::filesystem::path& file, Placing plac
     sweepOnce(folder_);
     for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
         temporary_ = temporaryName();
+        if (fileWriteHooks().temporaryNamed) fileWriteHooks().temporaryNamed(temporary_);
         fd_ = ::openat(folder_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
                        0600);
         if (fd_ < 0 && errno != EEXIST)
@@ -404,9 +417,10 @@ WholeFileResult WholeFileWriter::place()
     } else if ((mode_ & ~processUmask()) != 0600 && ::fchmod(fd_, mode_ & ~processUmask()) != 0) {
         return fail(systemError("cannot give it its permissions"));
     }
-    if (::fsync(fd_) != 0) return fail(systemError("cannot flush it to disk"));
+    if (flushToDisk(fd_) != 0) return fail(systemError("cannot flush it to disk"));
     ::close(fd_);
     fd_ = -1;
+    if (fileWriteHooks().beforeRename) fileWriteHooks().beforeRename();
 
     if (placing_ == Placing::KeepExisting) {
         if (renameWithoutReplacing(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) {
@@ -424,7 +438,7 @@ WholeFileResult WholeFileWriter::place()
             return fail(systemError("cannot rename into place"));
     }
     temporary_.clear();
-    if (::fsync(folder_) != 0 && errno != EINVAL)
+    if (flushToDisk(folder_) != 0 && errno != EINVAL)
         return failed_ = {false, false, systemError("cannot flush its folder to disk")};
     return {true, false, {}};
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,20 @@ std::string temporaryFileName(const TemporaryOwner& owner, unsigned long long co
 // Answers how many were removed. The program's writes sweep each folder they write in once a
 // run (WholeFileWriter).
 std::size_t removeLeftTemporaryFiles(int folder);
+
+// The steps of every write here that a test watches or makes fail: each is the system's own
+// while it is empty. A test puts its own in place while nothing else is writing, and puts the
+// empty ones back.
+struct FileWriteHooks {
+    // Told each temporary file's name before the file is made in its folder.
+    std::function<void(const std::string& name)> temporaryNamed;
+    // Flushes a file or a folder to the disk, as fsync does.
+    std::function<int(int fd)> flush;
+    // Once the temporary file is on the disk and closed, before the name is looked at a last
+    // time and the file renamed to it.
+    std::function<void()> beforeRename;
+};
+FileWriteHooks& fileWriteHooks();
 
 enum class Placing {
     ReplaceFile,   // a regular file of that name is replaced as one step

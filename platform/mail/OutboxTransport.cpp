@@ -1,6 +1,7 @@
 #include "platform/mail/OutboxTransport.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -60,16 +61,9 @@ void OutboxTransport::writeHandedOver()
             return;
         const std::unique_ptr<const Handed> job = std::move(handedOver_);
         lock.unlock();
-        std::optional<MailResult> result;
-        std::exception_ptr fault;
-        try {
-            result = write(*job);
-        } catch (...) {
-            fault = std::current_exception();
-        }
+        MailResult result = write(*job);
         lock.lock();
         written_ = std::move(result);
-        writeFault_ = fault;
         writing_ = false;
         changed_.notify_all();
     }
@@ -79,8 +73,6 @@ std::optional<MailResult> OutboxTransport::waitForWritten()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return !writing_; });
-    if (const std::exception_ptr fault = std::exchange(writeFault_, nullptr))
-        std::rethrow_exception(fault);
     return std::exchange(written_, std::nullopt);
 }
 
@@ -108,9 +100,10 @@ OutboxTransport::Handed OutboxTransport::handOver(const MailMessage& message) co
 // Each message is written whole under a name of its own and renamed to the first free
 // "<stamp>-<n>.eml" without replacing anything, so two runs sharing the outbox in the same
 // second both keep every message, and a link planted at any of these names is never followed.
-MailResult OutboxTransport::write(const Handed& handed)
+MailResult OutboxTransport::writeMessage(const Handed& handed)
 {
-    const ComposedMail mail = composeMail(handed.message, handed.inputs, true);
+    const ComposedMail mail =
+        compose_ ? compose_(handed.message, handed.inputs) : composeMail(handed.message, handed.inputs, true);
     if (!mail.ok())
         return {false, mail.error};
     if (!handed.folderProblem.empty())
@@ -124,6 +117,19 @@ MailResult OutboxTransport::write(const Handed& handed)
         }
         if (!placed.nameTaken)
             return {false, "The outbox file " + target.string() + " cannot be written: " + placed.error + "."};
+    }
+}
+
+// Memory that runs out while a large message is made, say: the message is not sent, and the run
+// goes on with the next rather than ending there, on whichever thread it was written.
+MailResult OutboxTransport::write(const Handed& handed)
+{
+    try {
+        return writeMessage(handed);
+    } catch (const std::exception& fault) {
+        return {false, "The message could not be written: " + std::string(fault.what()) + "."};
+    } catch (...) {
+        return {false, "The message could not be written."};
     }
 }
 

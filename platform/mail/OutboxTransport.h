@@ -4,8 +4,8 @@
 // file appears whole or not at all, and is flushed to disk, its folder entry too, before it
 // counts as sent. The folder is made when it is missing.
 #include <condition_variable>
-#include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,7 +19,12 @@ namespace kvt {
 
 class OutboxTransport final : public MailTransport {
 public:
-    explicit OutboxTransport(std::string windowsFolder) : folder_(std::move(windowsFolder)) {}
+    // How a message's bytes are made from it and its inputs: composeMail unless a test gives
+    // another.
+    using Composer = std::function<ComposedMail(const MailMessage&, const MailInputs&)>;
+
+    explicit OutboxTransport(std::string windowsFolder, Composer compose = {})
+        : folder_(std::move(windowsFolder)), compose_(std::move(compose)) {}
     // A message still being written is finished; its result is told to no one.
     ~OutboxTransport() override;
 
@@ -43,13 +48,16 @@ private:
     };
     // The message's inputs read and its folder made.
     Handed handOver(const MailMessage& message) const;
+    // A message that cannot be made or written fails alone, whatever stopped it.
     MailResult write(const Handed& handed);
+    MailResult writeMessage(const Handed& handed);
     // The writing thread: takes one message at a time and gives back its result.
     void writeHandedOver();
     // Waits for the message handed over, if there is one, and gives its result.
     std::optional<MailResult> waitForWritten();
 
     std::string folder_;
+    Composer compose_;
     int next_ = 1;  // used by one write at a time
 
     std::thread writer_;
@@ -58,7 +66,6 @@ private:
     std::unique_ptr<const Handed> handedOver_;  // the next message for the writer
     bool writing_ = false;                        // a message handed over has no result yet
     std::optional<MailResult> written_;
-    std::exception_ptr writeFault_;
     bool stopping_ = false;
     Done writtenDone_;
 };

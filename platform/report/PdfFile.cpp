@@ -273,8 +273,8 @@ void mendToUnicodeMaps(QPDF& pdf)
         if (!map.isStream())
             continue;
         std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
-        ToUnicodeMap text(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
-        const std::optional<std::string> mended = text.mended();
+        const std::optional<std::string> mended =
+            mendedToUnicodeMap(std::string_view(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
         if (!mended)
             continue;
         // Stored packed as Qt stored it, whether or not the page content is.
@@ -376,6 +376,11 @@ QByteArray paintDocuments(const std::vector<std::pair<const Layout*, const Pages
 }
 
 } // namespace
+
+std::optional<std::string> mendedToUnicodeMap(std::string_view map)
+{
+    return ToUnicodeMap(std::string(map)).mended();
+}
 
 QByteArray paintPdf(const Layout& layout, const Pages& pages)
 {

@@ -9,7 +9,9 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QByteArray>
@@ -32,6 +34,12 @@ struct PdfInfo {
 QByteArray paintPdf(const Layout& layout, const Pages& pages);
 // The finished document; throws std::runtime_error when libqpdf cannot read the input.
 QByteArray finishPdf(const QByteArray& painted, const PdfInfo& info);
+
+// The text of a font's ToUnicode map as the finished document holds it: a glyph that stands for a
+// control character stands for a blank instead (Qt maps the space glyph to TAB), and one that
+// stands for NUL for no text at all; every other entry is kept. Nothing when no entry needed
+// that, or when the map is not one this reads (it is then kept as it is).
+std::optional<std::string> mendedToUnicodeMap(std::string_view map);
 
 // Writes the finished document to file, creating its folder when missing; an older PDF of that
 // name is replaced, but a link, folder or device standing at the name is refused. Returns an

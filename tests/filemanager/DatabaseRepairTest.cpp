@@ -10,9 +10,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -36,6 +39,35 @@ std::set<std::string> namesIn(const fs::path& folder)
 
 fs::perms permsOf(const fs::path& p) { return fs::symlink_status(p).permissions() & fs::perms::mask; }
 
+// A recovery program that misbehaves as `lines` say, found first on the search path while this
+// lives; what the lines leave to it is done by the real one. `damaged` is copied for the lines.
+class RecoveryProgram {
+public:
+    RecoveryProgram(const std::string& lines, const fs::path& damaged) : path_(std::getenv("PATH"))
+    {
+        fs::copy_file(damaged, folder_ / "damaged");
+        std::string real;
+        for (std::size_t from = 0; real.empty() && from <= path_.size();) {
+            const std::size_t colon = std::min(path_.find(':', from), path_.size());
+            const fs::path candidate = fs::path(path_.substr(from, colon - from)) / "sqlite3";
+            if (::access(candidate.c_str(), X_OK) == 0) real = candidate.string();
+            from = colon + 1;
+        }
+        EXPECT_NE(real, "");
+        std::ofstream(folder_ / "sqlite3") << "#!/bin/sh\nREAL='" << real << "'\nDAMAGED='" << (folder_ / "damaged").string()
+                                           << "'\n" << lines << "\nexec \"$REAL\" \"$@\"\n";
+        fs::permissions(folder_ / "sqlite3", fs::perms::owner_all);
+        ::setenv("PATH", (folder_.string() + ":" + path_).c_str(), 1);
+    }
+    ~RecoveryProgram() { ::setenv("PATH", path_.c_str(), 1); }
+    RecoveryProgram(const RecoveryProgram&) = delete;
+    RecoveryProgram& operator=(const RecoveryProgram&) = delete;
+
+private:
+    std::string path_;
+    kvt::TempDir folder_{"recovery-program"};
+};
+
 struct RepairCase {
     const char* what;
     bool damaged;        // an index page damaged
@@ -45,6 +77,9 @@ struct RepairCase {
     bool healthy;
     const char* why;     // part of the reason it was not repaired
     const char* then = nullptr;  // SQL run on the file once it is damaged
+    // Shell lines run first by a sqlite3 found first on the search path, ahead of the real one
+    // ($REAL); $DAMAGED is a copy of the damaged file. Or nullptr for the real one alone.
+    const char* recovery = nullptr;
 };
 
 void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.what; }
@@ -81,6 +116,8 @@ TEST_P(Repair, LeavesTheFileWholeAndNoWorkFileBehind)
     }
     if (c.text) std::ofstream(file_, std::ios::binary | std::ios::trunc) << c.text;
     const std::string before = kvt::fileBytes(file_);
+    std::optional<RecoveryProgram> program;
+    if (c.recovery) program.emplace(c.recovery, file_);
 
     int moves = 0;
     fs::perms folder = fs::perms::none, script = fs::perms::none;
@@ -133,7 +170,28 @@ INSTANTIATE_TEST_SUITE_P(
                                  "the repaired file could not take its place (Permission denied)"},
                       RepairCase{"kept in write-ahead-log mode", true, nullptr, 0, false, false,
                                  "it is kept in SQLite's write-ahead-log mode, in which it cannot be set aside safely",
-                                 "PRAGMA journal_mode=WAL"}),
+                                 "PRAGMA journal_mode=WAL"},
+                      RepairCase{"the recovered file is damaged too", true, nullptr, 0, false, false,
+                                 "the recovered file fails its integrity check: ", nullptr,
+                                 R"([ $# -eq 1 ] && { cat >/dev/null; cp "$DAMAGED" "$1"; exit 0; })"},
+                      RepairCase{".recover stops part way: .dump alone is read", true, nullptr, 0, true, false, "", nullptr,
+                                 R"([ "$2" = .recover ] && {
+                                        printf 'BEGIN;\nCREATE TABLE Employee(RecordNo INTEGER PRIMARY KEY, NO INTEGER);\n'
+                                        printf 'INSERT INTO Employee VALUES(1, 999);\n'
+                                        echo 'Error: out of memory' >&2; exit 1; })"},
+                      RepairCase{".dump reads past errors", true, nullptr, 0, true, false, "", nullptr,
+                                 R"(case "$2" in
+                                        .recover) exit 1;;
+                                        .dump*) "$REAL" "$@" | sed '$ s/^COMMIT;$/ROLLBACK; -- due to errors/'; exit 0;;
+                                    esac)"},
+                      RepairCase{".recover and .dump both stop part way", true, nullptr, 0, false, false,
+                                 "the program sqlite3 failed: Error: disk I/O error", nullptr,
+                                 R"(case "$2" in
+                                        .recover) echo 'Error: out of memory' >&2; exit 1;;
+                                        .dump*) printf 'BEGIN TRANSACTION;\nCREATE TABLE Employee(RecordNo INTEGER PRIMARY KEY, NO INTEGER);\n'
+                                                printf 'INSERT INTO Employee VALUES(1, 7);\nROLLBACK; -- due to errors\n'
+                                                echo 'Error: disk I/O error' >&2; exit 1;;
+                                    esac)"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 // A connection of the test's own to the file, as another program would have it open: SQLite's

@@ -184,6 +184,44 @@ TEST_F(AppendToFile, APayloadInPiecesAppearsWholeOrNotAtAll)
     EXPECT_EQ(entries(), std::vector<std::string>{"earlier.JSON"});
 }
 
+// Another file takes the name after the file there was opened and locked (another export put its
+// own there, or a backup was copied over it): the text goes after what the name holds now, never
+// after the file it held before, and a file that is not a payload is left as it is.
+TEST_F(AppendToFile, AFileThatTakesTheNameOnceTheFileThereIsLockedIsTheOneAddedTo)
+{
+    const auto file = dir_ / "STPEXPORT.JSON";
+    const std::string third = std::string(kOpening) + "\"C\" : 3\r\n}";
+    const struct {
+        const char* what;
+        std::string newcomer;
+        const char* error;  // empty: the text is added
+    } cases[] = {
+        {"another export's file", kSecond, ""},
+        {"another program's file", "name,amount\r\n",
+         "a file of that name is there that is not an STP export file; it is left as it is"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& name : entries()) std::filesystem::remove(dir_ / name);
+        std::ofstream(file, std::ios::binary) << kFirst;
+        std::filesystem::create_hard_link(file, dir_ / "locked.JSON");
+        std::ofstream(dir_ / "newcomer", std::ios::binary) << c.newcomer;
+
+        FileAppend append(file);
+        append.whenLocked([&] {
+            if (std::filesystem::exists(dir_ / "newcomer")) std::filesystem::rename(dir_ / "newcomer", file);
+        });
+        if (append.begin(kOpening)) append.add(third);
+        const FileAppendResult result = append.finish();
+
+        EXPECT_EQ(result.ok, !*c.error);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(read(file), *c.error ? c.newcomer : c.newcomer + third);
+        EXPECT_EQ(read(dir_ / "locked.JSON"), kFirst);
+        EXPECT_EQ(entries(), (std::vector<std::string>{"STPEXPORT.JSON", "locked.JSON"}));
+    }
+}
+
 // Whatever stands at the payload's name, only a payload file is added to; anything else is left
 // exactly as it was, and so is whatever a link there points to.
 TEST_F(AppendToFile, OnlyAPayloadFileAtTheNameIsAddedTo)

@@ -2,10 +2,13 @@
 // replaced as one step or kept, and nothing but the file itself is left in the folder.
 #include "platform/fs/FileWrite.h"
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,6 +36,19 @@ std::size_t entriesIn(const stdfs::path& folder)
     return std::size_t(std::distance(stdfs::directory_iterator(folder), stdfs::directory_iterator()));
 }
 
+// What stands at a name, told so that a file, a link and a folder are never mistaken for one
+// another.
+std::string whatStandsAt(const stdfs::path& p)
+{
+    switch (stdfs::symlink_status(p).type()) {
+    case stdfs::file_type::regular: return "file: " + contentOf(p);
+    case stdfs::file_type::symlink: return "link to " + stdfs::read_symlink(p).string();
+    case stdfs::file_type::directory: return "folder";
+    case stdfs::file_type::not_found: return "nothing";
+    default: return "something else";
+    }
+}
+
 class WholeFile : public testing::Test {
 protected:
     void SetUp() override
@@ -40,6 +56,7 @@ protected:
         stdfs::create_directories(folder_);
         std::ofstream(outside_) << "not yours";
     }
+    void TearDown() override { fileWriteHooks() = {}; }
 
     TempDir temp_;
     stdfs::path folder_ = temp_ / "out";
@@ -106,6 +123,142 @@ TEST_F(WholeFile, ARegularFileIsReplacedByANewOneOrKept)
     const WholeFileResult noFolder = writeWholeFile(temp_ / "missing" / "x.pdf", "x", Placing::ReplaceFile);
     EXPECT_FALSE(noFolder.written);
     EXPECT_NE(noFolder.error, "");
+}
+
+// A temporary name that something already has (a file another run is writing, a link planted
+// there) is passed over: what has it is neither written through nor taken over, and the file
+// is made under another name.
+TEST_F(WholeFile, ATemporaryNameThatIsTakenIsPassedOver)
+{
+    const struct {
+        const char* what;
+        std::function<void(const stdfs::path& at)> plant;
+    } cases[] = {
+        {"file", [](const stdfs::path& at) { std::ofstream(at) << "another run's bytes, longer than these"; }},
+        {"link to a file", [&](const stdfs::path& at) { stdfs::create_symlink(outside_, at); }},
+        {"link to nothing", [&](const stdfs::path& at) { stdfs::create_symlink(temp_ / "none", at); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stdfs::remove_all(folder_);
+        stdfs::create_directories(folder_);
+        stdfs::path planted;
+        fileWriteHooks().temporaryNamed = [&](const std::string& name) {
+            if (!planted.empty()) return;
+            planted = folder_ / name;
+            c.plant(planted);
+        };
+
+        std::string before;
+        {
+            WholeFileWriter writer(name_, Placing::ReplaceFile);
+            before = whatStandsAt(planted);
+            writer.write("new bytes");
+            const WholeFileResult result = writer.place();
+            ASSERT_TRUE(result.written) << result.error;
+        }
+
+        EXPECT_EQ(contentOf(name_), "new bytes");
+        EXPECT_EQ(whatStandsAt(planted), before);
+        EXPECT_EQ(contentOf(outside_), "not yours");
+        EXPECT_FALSE(stdfs::exists(temp_ / "none"));
+        EXPECT_EQ(entriesIn(folder_), 2u);
+    }
+}
+
+// Nothing takes the name before it is on the disk: the file is flushed before it is renamed to
+// the name, and its folder after, whether it replaces a file or is new. A flush that fails fails
+// the write, and the name keeps what it had.
+TEST_F(WholeFile, TheFileIsOnTheDiskBeforeItTakesTheName)
+{
+    struct stat folder {};
+    ASSERT_EQ(::stat(folder_.c_str(), &folder), 0);
+    std::vector<std::string> steps;
+    fileWriteHooks().flush = [&](int fd) {
+        struct stat flushed {};
+        ::fstat(fd, &flushed);
+        if (S_ISDIR(flushed.st_mode))
+            steps.push_back(flushed.st_ino == folder.st_ino ? "flush the folder" : "flush another folder");
+        else
+            steps.push_back("flush a file of " + std::to_string(flushed.st_size) + " bytes");
+        return ::fsync(fd);
+    };
+    fileWriteHooks().beforeRename = [&] { steps.push_back("rename"); };
+    const std::vector<std::string> inOrder{"flush a file of 9 bytes", "rename", "flush the folder"};
+
+    std::ofstream(name_) << "old";
+    ASSERT_TRUE(writeWholeFile(name_, "new bytes", Placing::ReplaceFile).written);
+    EXPECT_EQ(steps, inOrder);
+    steps.clear();
+    ASSERT_TRUE(writeWholeFile(folder_ / "new.eml", "new bytes", Placing::KeepExisting).written);
+    EXPECT_EQ(steps, inOrder);
+
+    fileWriteHooks().flush = [](int fd) {
+        struct stat flushed {};
+        ::fstat(fd, &flushed);
+        if (S_ISDIR(flushed.st_mode)) return ::fsync(fd);
+        errno = EIO;
+        return -1;
+    };
+    for (const Placing placing : {Placing::ReplaceFile, Placing::KeepExisting}) {
+        const stdfs::path name = placing == Placing::ReplaceFile ? name_ : folder_ / "newer.eml";
+        const WholeFileResult result = writeWholeFile(name, "newer bytes", placing);
+        EXPECT_FALSE(result.written);
+        EXPECT_EQ(result.error, "cannot flush it to disk: Input/output error");
+    }
+    EXPECT_EQ(contentOf(name_), "new bytes");
+    EXPECT_FALSE(stdfs::exists(folder_ / "newer.eml"));
+    EXPECT_EQ(entriesIn(folder_), 2u);
+}
+
+// What appears at the name after the writer first looked at it, up to the rename itself: a write
+// that keeps what is there never replaces it, one that replaces a file replaces no link or
+// folder, and a rename that fails leaves the name as it was. No temporary file is left.
+TEST_F(WholeFile, WhatAppearsAtTheNameJustBeforeTheRenameIsNotReplaced)
+{
+    std::string temporary;
+    fileWriteHooks().temporaryNamed = [&](const std::string& name) { temporary = name; };
+    const struct {
+        const char* what;
+        Placing placing;
+        std::function<void()> race;
+        std::string error;
+        bool nameTaken;
+        std::string after;
+    } cases[] = {
+        {"a file made there, keeping", Placing::KeepExisting, [&] { std::ofstream(name_) << "made meanwhile"; }, "",
+         true, "file: made meanwhile"},
+        {"a link put there, replacing", Placing::ReplaceFile,
+         [&] {
+             stdfs::remove(name_);
+             stdfs::create_symlink(outside_, name_);
+         },
+         "cannot open: a link stands at that name", false, "link to " + outside_.string()},
+        {"a folder put there, replacing", Placing::ReplaceFile,
+         [&] {
+             stdfs::remove(name_);
+             stdfs::create_directory(name_);
+         },
+         "cannot open: a folder stands at that name", false, "folder"},
+        {"the temporary file taken away, replacing", Placing::ReplaceFile, [&] { stdfs::remove(folder_ / temporary); },
+         "cannot rename into place: No such file or directory", false, "file: old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stdfs::remove_all(folder_);
+        stdfs::create_directories(folder_);
+        if (c.placing == Placing::ReplaceFile) std::ofstream(name_) << "old";
+        fileWriteHooks().beforeRename = c.race;
+
+        const WholeFileResult result = writeWholeFile(name_, "new bytes", c.placing);
+
+        EXPECT_FALSE(result.written);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.nameTaken, c.nameTaken);
+        EXPECT_EQ(whatStandsAt(name_), c.after);
+        EXPECT_EQ(contentOf(outside_), "not yours");
+        EXPECT_EQ(entriesIn(folder_), 1u);
+    }
 }
 
 // What a temporary file holds may be private (a payload holds tax file numbers), and a run that

@@ -9,17 +9,23 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/dates/Clock.h"
 #include "platform/mail/MailAddress.h"
+#include "platform/mail/MailComposer.h"
 #include "platform/mail/MailTransport.h"
+#include "platform/mail/OutboxTransport.h"
 #include "tests/fixtures/FileBytes.h"
 #include "tests/fixtures/LocalSmtpServer.h"
 #include "tests/fixtures/ProgramRunner.h"
@@ -308,6 +314,45 @@ TEST_F(MailTransports, OutboxMessagesHandedOverAreWrittenAndToldInOrder)
         if (i != 10 && i != 20) expectedWritten.push_back("message " + std::to_string(i) + " with " + std::to_string(i));
     EXPECT_EQ(written, expectedWritten);
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), kMessages - 2);  // nothing left over
+}
+
+// A message whose making throws (memory running out for a large attachment, say) fails alone and
+// says why, whether it was handed over or sent at once: it is not counted as sent, the messages
+// after it still go, and the run ends.
+TEST_F(MailTransports, AMessageThatThrowsWhileItIsMadeFailsAlone)
+{
+    const fs::path out = dir_ / "out";
+    OutboxTransport transport(out.string(), [](const MailMessage& m, const MailInputs& inputs) {
+        if (m.subject == "message 2") throw std::runtime_error("no memory left");
+        return composeMail(m, inputs, true);
+    });
+    std::vector<std::string> told;
+    auto run = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 5; ++i) {
+            MailMessage m = message_;
+            m.subject = "message " + std::to_string(i);
+            transport.post(m, [&told, i](const MailResult& r) {
+                told.push_back(std::to_string(i) + (r.sent ? " sent" : " not sent: " + r.error));
+            });
+        }
+        transport.settle();
+    });
+    // A run that never ends is a failure, not a test that waits for ever.
+    if (run.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        ADD_FAILURE() << "the run did not end";
+        std::abort();
+    }
+    run.get();
+    EXPECT_EQ(told, (std::vector<std::string>{"0 sent", "1 sent", "2 not sent: The message could not be written: no memory left.",
+                                              "3 sent", "4 sent"}));
+    EXPECT_EQ(filesIn(out, ".eml").size(), 4u);
+
+    MailMessage m = message_;
+    m.subject = "message 2";
+    const MailResult atOnce = transport.send(m);
+    EXPECT_FALSE(atOnce.sent);
+    EXPECT_EQ(atOnce.error, "The message could not be written: no memory left.");
+    EXPECT_EQ(filesIn(out, ".eml").size(), 4u);
 }
 
 TEST_F(MailTransports, AMessageWithABadAddressOrNoAttachmentIsNotSent)

@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <tuple>
 
 namespace kvt::report {
@@ -565,6 +567,44 @@ TEST_F(PdfFileTest, CopiedTextKeepsItsBlanksAndNoGlyphStandsForAControlCharacter
         EXPECT_GT(characters.size(), 20u);
         for (const unsigned c : characters)
             EXPECT_TRUE(c >= 0x20 && c != 0x7F) << "U+" << std::hex << c;
+    }
+}
+
+// Each glyph's text as the mended map gives it, map by map: a glyph that stood for a control
+// character (the space glyph stands for TAB as Qt writes it) stands for a blank, one that stood
+// for NUL for nothing, and a range whose glyphs are not all clean is told glyph by glyph, each
+// with the text of the first counted up by its place in the range.
+TEST(ToUnicodeMap, ControlCharactersBecomeBlanksAndNulNothing)
+{
+    const auto map = [](const std::string& body) {
+        return "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n1 begincodespacerange\n<0000> <FFFF>\n"
+               "endcodespacerange\n" + body + "\nendcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    };
+    const struct {
+        const char* what;
+        std::string body;
+        std::optional<std::string> mended;  // nothing: the map is kept as it is
+    } cases[] = {
+        {"clean entries", "2 beginbfchar\n<0024> <0041>\n<0005> <00660069>\nendbfchar\n1 beginbfrange\n<0030> <0032> <0061>\nendbfrange",
+         std::nullopt},
+        {"the space glyph and the missing glyph",
+         "3 beginbfchar\n<0000> <0000>\n<0003> <0009>\n<0024> <0041>\nendbfchar",
+         "1 beginbfchar\n<0024> <0041>\nendbfchar\n1 beginbfchar\n<0003> <0020>\nendbfchar"},
+        {"a range from control characters into printable ones",
+         "2 beginbfrange\n<0010> <0013> <001E>\n<0040> <0041> <0061>\nendbfrange",
+         "1 beginbfrange\n<0040> <0041> <0061>\nendbfrange\n"
+         "4 beginbfchar\n<0010> <0020>\n<0011> <0020>\n<0012> <0020>\n<0013> <0021>\nendbfchar"},
+        {"a range with a text for each glyph", "1 beginbfrange\n<0000> <0002> [<0000> <0009> <0041>]\nendbfrange",
+         "2 beginbfchar\n<0001> <0020>\n<0002> <0041>\nendbfchar"},
+        {"a map this does not read", "1 beginbfchar\n<0003> <0009\nendbfchar", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<std::string> mended = mendedToUnicodeMap(map(c.body));
+        ASSERT_EQ(mended.has_value(), c.mended.has_value()) << mended.value_or("");
+        if (mended) {
+            EXPECT_EQ(*mended, map(*c.mended));
+        }
     }
 }
 
