@@ -311,7 +311,32 @@ PackedRows::Where PackedRows::pack(const void* row)
 
 void PackedRows::append(const void* row) { at_.push_back(pack(row)); }
 
-void PackedRows::replace(std::size_t index, const void* row) { at_.at(index) = pack(row); }
+void PackedRows::replace(std::size_t index, const void* row)
+{
+    // A rewrite that packs no longer than the image it replaces (an amount cleared or cut to
+    // whole dollars) goes in its place: packed anew at the end, the old image would stay behind
+    // as waste for as long as the queue lives.
+    const Plan& plan = *plan_;
+    const Where where = at_.at(index);
+    unsigned char* const old = blocks_[where.block].get() + where.offset;
+    const auto* in = static_cast<const unsigned char*>(row);
+    std::size_t oldSize = 0, newSize = 0;
+    for (const Stretch& s : plan.stretches) {
+        oldSize += 1 + std::size_t(old[oldSize]);
+        newSize += 1 + lengthBeforeFill(in + s.offset, s.size, s.fill);
+    }
+    if (newSize > oldSize) {
+        at_[index] = pack(row);
+        return;
+    }
+    unsigned char* out = old;
+    for (const Stretch& s : plan.stretches) {
+        const std::size_t n = lengthBeforeFill(in + s.offset, s.size, s.fill);
+        *out++ = static_cast<unsigned char>(n);
+        copyBytes(out, in + s.offset, n);
+        out += n;
+    }
+}
 
 const unsigned char* PackedRows::image(std::size_t index) const
 {
