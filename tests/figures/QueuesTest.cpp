@@ -159,10 +159,15 @@ TEST(PackedRowsTest, EveryImageComesBackByteForByte)
     };
     std::mt19937 random(20200630);
     for (const Case& c : cases) {
-        for (const bool byFields : {true, false}) {
-            SCOPED_TRACE(std::string(c.what) + (byFields ? ", cut by fields" : ", no fields"));
+        // Also with the places of the rows held whole from the third block on, as a queue of
+        // over 4 GiB holds them.
+        for (const auto& [byFields, narrowBlocks] : {std::pair{true, PackedRows::kMostNarrowBlocks},
+                                                   std::pair{false, PackedRows::kMostNarrowBlocks},
+                                                   std::pair{true, std::uint32_t(2)}}) {
+            SCOPED_TRACE(std::string(c.what) + (byFields ? ", cut by fields" : ", no fields") +
+                         (narrowBlocks < PackedRows::kMostNarrowBlocks ? ", places widened" : ""));
             const PackedRows::Plan plan = PackedRows::Plan::of(byFields ? fieldsOver(c.size) : RecordLayout{}, c.size);
-            PackedRows rows(plan);
+            PackedRows rows(plan, narrowBlocks);
             std::vector<std::vector<unsigned char>> images;
             for (int i = 0; i < 3000; ++i) {
                 images.push_back(c.make(c.size, random));
