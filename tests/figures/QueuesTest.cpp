@@ -408,5 +408,11 @@ TEST(PayeeRowIndexTest, EachPayeesRowsInQueueOrder)
     index = build({"3"});
     EXPECT_TRUE(index.of(7).empty());
     EXPECT_EQ(rows(index, 3), (std::vector<std::size_t>{1}));
+
+    // Rows that follow one another, and rows of one payee broken by another's.
+    index = build({"4", "4", "4", "5", "5", "4", "6"});
+    EXPECT_EQ(rows(index, 4), (std::vector<std::size_t>{1, 2, 3, 6}));
+    EXPECT_EQ(rows(index, 5), (std::vector<std::size_t>{4, 5}));
+    EXPECT_EQ(rows(index, 6), (std::vector<std::size_t>{7}));
     kvt::FreeAllQueues();
 }
