@@ -295,7 +295,7 @@ PackedRows::Where PackedRows::pack(const void* row)
         blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(blockSize_));
         used_ = 0;
     }
-    const Where where{std::uint32_t(blocks_.size() - 1), std::uint32_t(used_)};
+    const Where place{std::uint32_t(blocks_.size() - 1), std::uint32_t(used_)};
     unsigned char* const start = blocks_.back().get() + used_;
     unsigned char* out = start;
     const auto* in = static_cast<const unsigned char*>(row);
@@ -306,17 +306,63 @@ PackedRows::Where PackedRows::pack(const void* row)
         out += n;
     }
     used_ += std::size_t(out - start);
-    return where;
+    return place;
 }
 
-void PackedRows::append(const void* row) { at_.push_back(pack(row)); }
+void PackedRows::widen()
+{
+    wideAt_.reserve(at_.size() + 1);
+    for (const std::uint32_t n : at_) wideAt_.push_back(Where{n >> kOffsetBits, n & kOffsetMask});
+    at_ = {};
+    wide_ = true;
+}
 
-void PackedRows::replace(std::size_t index, const void* row) { at_.at(index) = pack(row); }
+void PackedRows::setWhere(std::size_t index, Where w)
+{
+    if (!wide_ && !fitsNarrow(w)) widen();
+    if (wide_) wideAt_.at(index) = w;
+    else at_.at(index) = narrowed(w);
+}
+
+void PackedRows::append(const void* row)
+{
+    const Where w = pack(row);
+    if (!wide_ && !fitsNarrow(w)) widen();
+    if (wide_) wideAt_.push_back(w);
+    else at_.push_back(narrowed(w));
+}
+
+void PackedRows::replace(std::size_t index, const void* row)
+{
+    // A rewrite that packs no longer than the image it replaces (an amount cleared or cut to
+    // whole dollars) goes in its place: packed anew at the end, the old image would stay behind
+    // as waste for as long as the queue lives.
+    const Plan& plan = *plan_;
+    const Where at = where(index);
+    unsigned char* const old = blocks_[at.block].get() + at.offset;
+    const auto* in = static_cast<const unsigned char*>(row);
+    std::size_t oldSize = 0, newSize = 0;
+    for (const Stretch& s : plan.stretches) {
+        oldSize += 1 + std::size_t(old[oldSize]);
+        newSize += 1 + lengthBeforeFill(in + s.offset, s.size, s.fill);
+    }
+    if (newSize > oldSize) {
+        setWhere(index, pack(row));
+        return;
+    }
+    unsigned char* out = old;
+    for (const Stretch& s : plan.stretches) {
+        const std::size_t n = lengthBeforeFill(in + s.offset, s.size, s.fill);
+        *out++ = static_cast<unsigned char>(n);
+        copyBytes(out, in + s.offset, n);
+        out += n;
+    }
+}
 
 const unsigned char* PackedRows::image(std::size_t index) const
 {
-    const Where where = at_.at(index);
-    return blocks_[where.block].get() + where.offset;
+    const Where at = where(index);
+    return blocks_[at.block].get() + at.offset;
 }
 
 void PackedRows::unpack(std::size_t index, void* row) const
@@ -353,6 +399,11 @@ void PackedRows::unpackRange(std::size_t index, void* row, std::size_t from, std
     }
 }
 
-void PackedRows::erase(std::size_t index) { at_.erase(at_.begin() + std::ptrdiff_t(index)); }
+void PackedRows::erase(std::size_t index)
+{
+    if (index >= size()) throw std::out_of_range("no such packed row");
+    if (wide_) wideAt_.erase(wideAt_.begin() + std::ptrdiff_t(index));
+    else at_.erase(at_.begin() + std::ptrdiff_t(index));
+}
 
 } // namespace kvt

@@ -100,8 +100,8 @@ private:
 // between fields. A stretch is held as the count of its bytes up to its trailing fill (blanks in
 // text, zero bytes elsewhere), then those bytes: a pay-run build holds mostly short texts in wide
 // fields. Images are laid end to end in blocks that never move, so the store grows without
-// copying what it holds and keeps no spare room beyond its last block. A rewritten row is packed
-// anew at the end.
+// copying what it holds and keeps no spare room beyond its last block. A rewritten row goes in
+// its old place when it fits there, else it is packed anew at the end.
 class PackedRows {
 public:
     struct Stretch {
@@ -119,8 +119,14 @@ public:
         static Plan of(const RecordLayout& layout, std::size_t rowSize);
     };
 
-    explicit PackedRows(const Plan& plan) : plan_(&plan) {}
-    std::size_t size() const { return at_.size(); }
+    // A row's place in four bytes reaches this many blocks; past them places take eight.
+    static constexpr std::uint32_t kMostNarrowBlocks = 4096;
+    // `narrowBlocks` (at most kMostNarrowBlocks) lets a test reach the eight-byte places.
+    explicit PackedRows(const Plan& plan, std::uint32_t narrowBlocks = kMostNarrowBlocks)
+        : plan_(&plan), narrowBlocks_(std::min(narrowBlocks, kMostNarrowBlocks))
+    {
+    }
+    std::size_t size() const { return wide_ ? wideAt_.size() : at_.size(); }
     void append(const void* row);
     void replace(std::size_t index, const void* row);
     void unpack(std::size_t index, void* row) const;
@@ -133,14 +139,34 @@ private:
         std::uint32_t block;
         std::uint32_t offset;
     };
+    // A place held in four bytes: the block above, the offset in it below. A block is at most
+    // 1 MiB, or holds one image alone at offset 0, so the offset fits; the places of a store
+    // past 4096 blocks (some 4 GiB of images) are all held whole from then on. A year of a
+    // bureau's pays and lines is ten million rows: four bytes less each is 40 MB.
+    static constexpr unsigned kOffsetBits = 20;
+    static constexpr std::uint32_t kOffsetMask = (std::uint32_t(1) << kOffsetBits) - 1;
+    static_assert(kMostNarrowBlocks == std::uint32_t(1) << (32 - kOffsetBits));
+    bool fitsNarrow(Where w) const { return w.block < narrowBlocks_ && w.offset <= kOffsetMask; }
+    static std::uint32_t narrowed(Where w) { return w.block << kOffsetBits | w.offset; }
+    Where where(std::size_t index) const
+    {
+        if (wide_) return wideAt_.at(index);
+        const std::uint32_t n = at_.at(index);
+        return {n >> kOffsetBits, n & kOffsetMask};
+    }
+    void setWhere(std::size_t index, Where w);
+    void widen();
     Where pack(const void* row);
     const unsigned char* image(std::size_t index) const;
 
     const Plan* plan_;
+    std::uint32_t narrowBlocks_;
     std::vector<std::unique_ptr<unsigned char[]>> blocks_;
     std::size_t blockSize_ = 0;  // of the last block
     std::size_t used_ = 0;       // bytes used of the last block
-    std::vector<Where> at_;
+    std::vector<std::uint32_t> at_;  // the places, narrowed, until wide_
+    std::vector<Where> wideAt_;
+    bool wide_ = false;
 };
 
 // Holds the rows; a base placed before the buffer so nothing of the queue lies in the buffer's

@@ -3,8 +3,8 @@
 // reads each row once instead of scanning every queue for every payee.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,11 +30,60 @@ Decimal amountOf(const FixedString<N>& text) { return amountOf(text.view()); }
 template <std::size_t N>
 std::int32_t dateOf(const FixedString<N>& text) { return std::int32_t(Decimal::fromText(text.view()).toLong()); }
 
-// The 1-based positions of a key's rows, in queue order.
-using RowPositions = std::span<const std::uint32_t>;
+// The 1-based positions of a key's rows, in queue order: a run of consecutive rows, or a list.
+class RowPositions {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::uint32_t;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const std::uint32_t*;
+        using reference = std::uint32_t;
 
-// Held as one array of positions, key after key, so that an index over a queue of millions of
-// pay lines costs four bytes a row and no allocation per key.
+        iterator() = default;
+        iterator(const std::uint32_t* list, std::uint32_t first, std::size_t at) : list_(list), first_(first), at_(at) {}
+        std::uint32_t operator*() const { return list_ ? list_[at_] : first_ + std::uint32_t(at_); }
+        iterator& operator++()
+        {
+            ++at_;
+            return *this;
+        }
+        iterator operator++(int)
+        {
+            iterator before = *this;
+            ++at_;
+            return before;
+        }
+        bool operator==(const iterator& other) const { return at_ == other.at_; }
+
+    private:
+        const std::uint32_t* list_ = nullptr;
+        std::uint32_t first_ = 0;
+        std::size_t at_ = 0;
+    };
+
+    RowPositions() = default;
+    // `count` rows from `first` on.
+    static RowPositions run(std::uint32_t first, std::size_t count) { return RowPositions(nullptr, first, count); }
+    static RowPositions list(const std::uint32_t* positions, std::size_t count) { return RowPositions(positions, 0, count); }
+
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    iterator begin() const { return iterator(list_, first_, 0); }
+    iterator end() const { return iterator(list_, first_, count_); }
+
+private:
+    RowPositions(const std::uint32_t* list, std::uint32_t first, std::size_t count) : list_(list), first_(first), count_(count) {}
+
+    const std::uint32_t* list_ = nullptr;
+    std::uint32_t first_ = 0;
+    std::size_t count_ = 0;
+};
+
+// A key whose rows follow one another (a collection adds payee after payee) is held as its first
+// row and count; only the rows of other keys are listed, in one array, key after key. An index
+// over a queue of millions of pay lines then costs little beyond a few words a key.
 template <typename Key>
 class RowIndex {
 public:
@@ -49,34 +98,59 @@ public:
     void buildAt(const Queue& queue, KeyAt keyAt)
     {
         slots_.clear();
-        // Each row's key slot (0 for a row without a key), then the rows laid out slot by slot.
+        keys_.clear();
+        // Each row's key slot (0 for a row without a key), and each key's first and last rows
+        // and whether they ran unbroken.
         std::vector<std::uint32_t> slotOf(queue.records());
-        std::vector<std::uint32_t> counts;
+        std::vector<std::uint32_t> last;
         for (std::size_t p = 1; p <= queue.records(); ++p) {
             std::optional<Key> key = keyAt(p);
             if (!key) continue;
-            const auto [it, added] = slots_.try_emplace(std::move(*key), std::uint32_t(counts.size()));
-            if (added) counts.push_back(0);
-            ++counts[it->second];
+            const auto [it, added] = slots_.try_emplace(std::move(*key), std::uint32_t(keys_.size()));
+            const std::uint32_t position = std::uint32_t(p);
+            if (added) {
+                keys_.push_back(Rows{position, 0, kRun});
+                last.push_back(position);
+            } else if (last[it->second] + 1 != position) {
+                keys_[it->second].listAt = 0;  // listed: placed below
+            }
+            Rows& rows = keys_[it->second];
+            ++rows.count;
+            last[it->second] = position;
             slotOf[p - 1] = it->second + 1;
         }
-        starts_.assign(counts.size() + 1, 0);
-        for (std::size_t s = 0; s < counts.size(); ++s) starts_[s + 1] = starts_[s] + counts[s];
-        positions_.assign(starts_.back(), 0);
-        std::vector<std::uint32_t> next(starts_.begin(), starts_.end() - 1);
-        for (std::size_t p = 1; p <= slotOf.size(); ++p)
-            if (slotOf[p - 1] != 0) positions_[next[slotOf[p - 1] - 1]++] = std::uint32_t(p);
+        std::size_t listed = 0;
+        for (Rows& rows : keys_) {
+            if (rows.listAt == kRun) continue;
+            rows.listAt = std::uint32_t(listed);
+            listed += rows.count;
+        }
+        positions_.assign(listed, 0);
+        std::vector<std::uint32_t> next(keys_.size(), 0);
+        for (std::size_t p = 1; p <= slotOf.size(); ++p) {
+            if (slotOf[p - 1] == 0) continue;
+            const std::size_t slot = slotOf[p - 1] - 1;
+            if (keys_[slot].listAt != kRun) positions_[keys_[slot].listAt + next[slot]++] = std::uint32_t(p);
+        }
     }
     RowPositions of(const Key& key) const
     {
         auto it = slots_.find(key);
         if (it == slots_.end()) return {};
-        return RowPositions(positions_.data() + starts_[it->second], starts_[it->second + 1] - starts_[it->second]);
+        const Rows& rows = keys_[it->second];
+        if (rows.listAt == kRun) return RowPositions::run(rows.first, rows.count);
+        return RowPositions::list(positions_.data() + rows.listAt, rows.count);
     }
 
 private:
+    static constexpr std::uint32_t kRun = UINT32_MAX;
+    struct Rows {
+        std::uint32_t first;
+        std::uint32_t count;
+        std::uint32_t listAt;  // kRun for rows that follow one another, else where they are listed
+    };
     std::unordered_map<Key, std::uint32_t> slots_;
-    std::vector<std::uint32_t> starts_{0};
+    std::vector<Rows> keys_;
     std::vector<std::uint32_t> positions_;
 };
 

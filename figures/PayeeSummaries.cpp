@@ -271,12 +271,15 @@ void BuildPayeeSummaries(std::string_view mode, std::string_view selection, std:
     QLumpSum.sort(QLumpSum.NO);
     // The collection's rows are what they were, in another order.
     KeptCollection::instance().reordered(&QLumpSum, unsorted);
-    PayeeRows rows;
-    rows.build();
-    // Held for the whole pass rather than opened per payee.
-    const FileUse amendments(AmendPaySum), employees(Employee), pays(Pays), superLines(PaySuper);
-    for (std::size_t p = 1; p <= count; ++p) summarisePayee(s, rows, p);
-
+    {
+        PayeeRows rows;
+        rows.build();
+        // Held for the whole pass rather than opened per payee.
+        const FileUse amendments(AmendPaySum), employees(Employee), pays(Pays), superLines(PaySuper);
+        for (std::size_t p = 1; p <= count; ++p) summarisePayee(s, rows, p);
+    }
+    // The payees' row lists are given back first: at a bureau's size they take tens of
+    // megabytes, and the display rows' rewrite below takes as much again.
     if (!s.stp) FormatDisplayAmounts();
 }
 

@@ -82,18 +82,28 @@ StpPayeeListModel::StpPayeeListModel(QObject* parent)
 {
 }
 
+const PackedRows::Plan& StpPayeeListModel::plan()
+{
+    static const PackedRows::Plan cut = PackedRows::Plan::of(m_STPScreenRecord::layout(), sizeof(m_STPScreenRecord));
+    return cut;
+}
+
+m_STPScreenRecord StpPayeeListModel::row(int index) const
+{
+    m_STPScreenRecord r;
+    rows_.unpack(std::size_t(index), &r);
+    return r;
+}
+
 void StpPayeeListModel::refresh()
 {
     beginResetModel();
-    rows_.clear();
+    rows_ = PackedRows(plan());
     m_STPScreenRecord saved;
     std::memcpy(&saved, &MSTPS, sizeof saved);
-    // Room for the rows at once: a bureau's list grown row by row would hold up to twice what
-    // it needs, and both the old and the new room while it moves.
-    if (m_STPScreen.isOpen()) rows_.reserve(std::size_t(std::max<std::int64_t>(m_STPScreen.records(), 0)));
     if (m_STPScreen.isOpen() && m_STPScreen.setStart(m_STPScreen.NAME_K) == kNoError) {
         while (m_STPScreen.next() == kNoError)
-            rows_.push_back(MSTPS);
+            rows_.append(&MSTPS);
     }
     std::memcpy(&MSTPS, &saved, sizeof saved);
     endResetModel();
@@ -103,7 +113,7 @@ int StpPayeeListModel::locate(std::string_view text) const
 {
     const std::string wanted = upper(clip(text));
     for (std::size_t i = 0; i < rows_.size(); ++i)
-        if (upper(rows_[i].NAME.clip()) >= wanted)
+        if (upper(row(int(i)).NAME.clip()) >= wanted)
             return int(i);
     return -1;
 }
@@ -150,7 +160,7 @@ QVariant StpPayeeListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= int(rows_.size()))
         return {};
-    const m_STPScreenRecord& r = rows_[std::size_t(index.row())];
+    const m_STPScreenRecord r = row(index.row());
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:

@@ -1,6 +1,7 @@
 #pragma once
 // The STP window's payee list: the rows of m_STPScreen in name order (MSTPS:NAME_K), in the
-// window's 23 columns. The model holds a copy of the rows read at the last refresh.
+// window's 23 columns. The model holds a copy of the rows read at the last refresh, packed: a
+// bureau's list is tens of thousands of rows of mostly blank text.
 #include <QAbstractTableModel>
 #include <QIcon>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "data/Files.h"
+#include "data/QueuesStore.h"
 
 namespace kvt {
 
@@ -24,7 +26,7 @@ public:
     // Reads the rows again; the table's record buffer is left as it was.
     void refresh();
 
-    const m_STPScreenRecord& row(int index) const { return rows_[std::size_t(index)]; }
+    m_STPScreenRecord row(int index) const;
     // The first row whose name is not before `text` (letter case ignored), as a locator finds
     // it; -1 when there is none.
     int locate(std::string_view text) const;
@@ -41,7 +43,9 @@ public:
 private:
     QString text(const m_STPScreenRecord& r, int column) const;
 
-    std::vector<m_STPScreenRecord> rows_;
+    static const PackedRows::Plan& plan();
+
+    PackedRows rows_{plan()};
     QIcon included_;
     QIcon excluded_;
 };

@@ -452,6 +452,9 @@ void YearEndBuild::BuildSecondaryTotals()
     // the year alone, and the finalisation reports the terminations and overseas income of its
     // own year only: the year's rows serve, as the run's build left them.
     CollectYearEndFigures(finalisedPayees(), YEARSTART, LOC.YEARENDDATE, LOC.RUNDATE);
+    // A row for each of the year's pays, read by the runs' builds alone, all done by now: the
+    // summaries below are the finalisation's largest step, and need the room.
+    QPayGross.free();
     BuildPayeeSummaries("INB", "ALL", LOC.RUNYEARSTART, LOC.RUNYEAREND, 1);
     // The payload takes the payees' rows, their overseas income and the memory tables, also
     // when it is exported again after a file that could not be written: the year's pay and line

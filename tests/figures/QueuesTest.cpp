@@ -159,10 +159,15 @@ TEST(PackedRowsTest, EveryImageComesBackByteForByte)
     };
     std::mt19937 random(20200630);
     for (const Case& c : cases) {
-        for (const bool byFields : {true, false}) {
-            SCOPED_TRACE(std::string(c.what) + (byFields ? ", cut by fields" : ", no fields"));
+        // Also with the places of the rows held whole from the third block on, as a queue of
+        // over 4 GiB holds them.
+        for (const auto& [byFields, narrowBlocks] : {std::pair{true, PackedRows::kMostNarrowBlocks},
+                                                   std::pair{false, PackedRows::kMostNarrowBlocks},
+                                                   std::pair{true, std::uint32_t(2)}}) {
+            SCOPED_TRACE(std::string(c.what) + (byFields ? ", cut by fields" : ", no fields") +
+                         (narrowBlocks < PackedRows::kMostNarrowBlocks ? ", places widened" : ""));
             const PackedRows::Plan plan = PackedRows::Plan::of(byFields ? fieldsOver(c.size) : RecordLayout{}, c.size);
-            PackedRows rows(plan);
+            PackedRows rows(plan, narrowBlocks);
             std::vector<std::vector<unsigned char>> images;
             for (int i = 0; i < 3000; ++i) {
                 images.push_back(c.make(c.size, random));
@@ -429,5 +434,11 @@ TEST(PayeeRowIndexTest, EachPayeesRowsInQueueOrder)
     index = build({"3"});
     EXPECT_TRUE(index.of(7).empty());
     EXPECT_EQ(rows(index, 3), (std::vector<std::size_t>{1}));
+
+    // Rows that follow one another, and rows of one payee broken by another's.
+    index = build({"4", "4", "4", "5", "5", "4", "6"});
+    EXPECT_EQ(rows(index, 4), (std::vector<std::size_t>{1, 2, 3, 6}));
+    EXPECT_EQ(rows(index, 5), (std::vector<std::size_t>{4, 5}));
+    EXPECT_EQ(rows(index, 6), (std::vector<std::size_t>{7}));
     kvt::FreeAllQueues();
 }
