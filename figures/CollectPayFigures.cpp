@@ -21,12 +21,12 @@ namespace kvt {
 
 namespace {
 
-void emptyCollectionQueues()
+// The rows a pay-run collection left in the queues for the employees' lines and pays, emptied
+// when they are not the year's.
+void emptyPayRows()
 {
-    QEmployees.free();
     QPayGross.free();
     QAllowances.free();
-    QTermPayments.free();
     QFbt.free();
     QTAx.free();
     Qcdep.free();
@@ -35,6 +35,13 @@ void emptyCollectionQueues()
     QWorkplace.free();
     QLumpSum.free();
     QTerminated.free();
+}
+
+void emptyCollectionQueues()
+{
+    QEmployees.free();
+    QTermPayments.free();
+    emptyPayRows();
 }
 
 void loadAllowanceTypes()
@@ -195,22 +202,6 @@ int CollectPayFigures(std::string_view mode, std::int32_t runNo, std::int32_t ru
 }
 
 namespace {
-
-// The rows a pay-run collection left in the queues for the employees' lines and pays, emptied
-// when they are not the year's.
-void emptyPayRows()
-{
-    QPayGross.free();
-    QAllowances.free();
-    QFbt.free();
-    QTAx.free();
-    Qcdep.free();
-    QOther.free();
-    QDeductions.free();
-    QWorkplace.free();
-    QLumpSum.free();
-    QTerminated.free();
-}
 
 // The payee's row as the year's pays left it, made what the pays of every year leave there.
 void addPaysOutsideYear(PayRowFacts inYear, std::int32_t from, std::int32_t to, std::int32_t runDate)

@@ -191,17 +191,6 @@ std::string copyBytes(int from, const fs::path& to)
     return why;
 }
 
-// Flushes a file's bytes to the disk; empty when done.
-std::string flushFile(const fs::path& file)
-{
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return systemError();
-    const bool flushed = ::fsync(fd) == 0;
-    std::string why = flushed ? std::string() : systemError();
-    ::close(fd);
-    return why;
-}
-
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The damaged file open for reading, and what it is: a regular file (never through a link) that
@@ -262,7 +251,7 @@ std::string rebuild(const DamagedFile& damaged, const fs::path& file, RepairWork
     // The repaired file is the company's file from now on: it takes the damaged one's
     // permissions, and is on the disk before any name leads to it.
     if (::chmod(fresh.c_str(), damaged.stat.st_mode & 07777) != 0) return "the repaired file could not be given its permissions (" + systemError() + ")";
-    if (std::string flushed = flushFile(fresh); !flushed.empty()) return "the repaired file could not be flushed to disk (" + flushed + ")";
+    if (std::string flushed = syncFile(fresh); !flushed.empty()) return "the repaired file could not be flushed to disk (" + flushed + ")";
     return {};
 }
 

@@ -330,6 +330,13 @@ std::string syncFolder(const std::filesystem::path& folder)
     return {};
 }
 
+std::string syncFile(const std::filesystem::path& file)
+{
+    const Descriptor d{::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    if (d.fd < 0 || flushToDisk(d.fd) != 0) return systemError();
+    return {};
+}
+
 WholeFileWriter::WholeFileWriter(const std::filesystem::path& file, Placing placing, mode_t mode)
     : placing_(placing), mode_(mode), name_(file.filename().string())
 {

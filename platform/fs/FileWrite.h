@@ -33,6 +33,9 @@ int renameWithoutReplacing(int fromFolder, const char* from, int toFolder, const
 // Flushes a folder's entries to the disk; a file system that cannot flush folders (EINVAL) keeps
 // them by other means. Empty when done, else the reason.
 std::string syncFolder(const std::filesystem::path& folder);
+// Flushes a file's bytes to the disk, never through a link at its name. Empty when done, else the
+// system's reason alone.
+std::string syncFile(const std::filesystem::path& file);
 
 // Every temporary file the program writes is named after the run that made it, so that a later
 // run can tell one left behind by a run that was killed from one a live run is still writing:
