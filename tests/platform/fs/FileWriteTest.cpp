@@ -192,6 +192,10 @@ TEST_F(WholeFile, TheFileIsOnTheDiskBeforeItTakesTheName)
     steps.clear();
     ASSERT_TRUE(writeWholeFile(folder_ / "new.eml", "new bytes", Placing::KeepExisting).written);
     EXPECT_EQ(steps, inOrder);
+    // A file made by another program (a repaired company file) is flushed on its own.
+    steps.clear();
+    EXPECT_EQ(syncFile(name_), "");
+    EXPECT_EQ(steps, std::vector<std::string>{"flush a file of 9 bytes"});
 
     fileWriteHooks().flush = [](int fd) {
         struct stat flushed {};
@@ -206,6 +210,7 @@ TEST_F(WholeFile, TheFileIsOnTheDiskBeforeItTakesTheName)
         EXPECT_FALSE(result.written);
         EXPECT_EQ(result.error, "cannot flush it to disk: Input/output error");
     }
+    EXPECT_EQ(syncFile(name_), "Input/output error");
     EXPECT_EQ(contentOf(name_), "new bytes");
     EXPECT_FALSE(stdfs::exists(folder_ / "newer.eml"));
     EXPECT_EQ(entriesIn(folder_), 2u);
