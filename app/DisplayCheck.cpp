@@ -42,14 +42,13 @@ const char* pointerOf(const std::optional<std::string>& text) { return text ? te
 
 [[noreturn]] void refuseStart(const QString& fatal)
 {
-    // Qt's last line repeats that no platform plugin could be loaded; the warnings before it say
+    // Qt's fatal message says only that no platform could be started; the warnings before it say
     // why (the display that did not answer, the plugin that is missing).
     QString why;
     for (const HeldMessage& m : held) {
         if (m.type != QtWarningMsg && m.type != QtCriticalMsg) continue;
         const QString text = m.text.trimmed();
-        if (text.isEmpty() || text.startsWith(QLatin1String("Could not load the Qt platform plugin"))) continue;
-        why += (why.isEmpty() ? QString() : QStringLiteral("; ")) + text;
+        if (!text.isEmpty()) why += (why.isEmpty() ? QString() : QStringLiteral("; ")) + text;
     }
     if (why.isEmpty()) why = fatal.section(QLatin1Char('\n'), 0, 0).trimmed();
     const std::string line = "kvtapp: the display could not be opened (" + why.simplified().toStdString() + ")" +

@@ -74,6 +74,8 @@ TEST_F(ProgramRun, WithoutADisplayOrAScriptTheRunIsRefusedInOneLine)
         {"no display, a script but no platform", script, "'X,a.TPS,,STP'", noDisplay.c_str()},
         {"a display that does not answer", "DISPLAY=:4711", "'X,a.TPS,,STP'",
          "the display could not be opened (could not connect to display :4711)"},
+        {"a Wayland display without its platform", "WAYLAND_DISPLAY=kvt-none", "'X,a.TPS,,STP'",
+         "the display could not be opened ("},
         {"a platform Qt does not have", "QT_QPA_PLATFORM=nosuch", "'X,a.TPS,,STP'",
          "the display could not be opened (Could not find the Qt platform plugin \"nosuch\""},
         {"offscreen without a script", "QT_QPA_PLATFORM=offscreen", "'X,a.TPS,,STP'", unseen.c_str()},
@@ -102,9 +104,13 @@ TEST_F(ProgramRun, WithoutADisplayOrAScriptTheRunIsRefusedInOneLine)
         EXPECT_EQ(r.output.rfind("kvtapp: " + std::string(c.told), 0), 0u) << r.output;
         EXPECT_TRUE(std::filesystem::is_empty(dir_ / "work"));
     }
-    // Scripted, on the offscreen platform, the run goes on to its job.
-    const ProgramResult scripted = run("'X,a.TPS,,STP'", "answer \"Company data file not found\" Ok\n");
+    // Scripted, on the offscreen platform, the run goes on to its job; what Qt said while it
+    // looked for its platform is still told.
+    const ProgramResult scripted =
+        run("'X,a.TPS,,STP'", "answer \"Company data file not found\" Ok\n", "'QT_QPA_PLATFORM=nosuch;offscreen'");
     EXPECT_EQ(scripted.exitCode, 1) << scripted.output;
+    EXPECT_NE(scripted.output.find("Could not find the Qt platform plugin \"nosuch\""), std::string::npos)
+        << scripted.output;
     EXPECT_NE(scripted.output.find("MESSAGE caption=\"Company data file not found\""), std::string::npos)
         << scripted.output;
 }
