@@ -1,6 +1,7 @@
 #include "email/Base_SendEmail_PaySum.h"
 
 #include "data/CompanyDataFault.h"
+#include "data/DeliveryChoice.h"
 #include "data/Dictionary.h"
 #include "data/Files.h"
 #include "data/Globals.h"
@@ -27,7 +28,7 @@ void addPayee()
         EMP.DESTINATION_PAYSUMMARY = "Print";
         Employee.put();
     }
-    if (EMP.DESTINATION_PAYSUMMARY.clipped() == "Print") return;
+    if (isPaperChoice(EMP.DESTINATION_PAYSUMMARY.clipped())) return;
     m_Employee.clear();
     copyRecordByName(Employee.layout(), Employee.record(), m_Employee.layout(), m_Employee.record());
     MEMP.NO = std::to_string(EMP.NO);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/DeliveryChoice.h"
 #include "data/Files.h"
 #include "data/Globals.h"
 #include "data/Queues.h"
@@ -207,7 +208,7 @@ std::size_t Emp_ETP_PrepareEmail()
             EMP.DESTINATION_PAYSUMMARY = "Print";
             Employee.put();
         }
-        if (clip(EMP.DESTINATION_PAYSUMMARY.view()) == "Print") continue;
+        if (isPaperChoice(EMP.DESTINATION_PAYSUMMARY.clipped())) continue;
         // One message per employee: it carries every ETP summary of theirs.
         MEMP.NO = std::to_string(EMP.NO);
         if (m_Employee.get(m_Employee.BY_NO) == kNoError) continue;

@@ -21,7 +21,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 // The shell commands of the page's sh block that starts with `firstLine`.
-std::string exampleCommands(const std::string& firstLine = "mkdir -p acme")
+std::string exampleCommands(const std::string& firstLine = "acme=$(mktemp -d)")
 {
     const std::string page = kvt::fileBytes(fs::path(KVT_SOURCE_DIR) / "docs" / "company-file.md");
     const std::string opening = "```sh\n" + firstLine + "\n";
@@ -37,15 +37,20 @@ protected:
     {
         fs::create_directories(dir_ / "export");
         fs::permissions(dir_, fs::perms::owner_all);  // the program's runtime folder
-        // Run from the top of the source tree, as the page says: it reads docs/schema/.
+        // Run from the top of the source tree, as the page says: it reads docs/schema/. The
+        // company's own folder is made under the test's.
         fs::create_directories(dir_ / "docs");
+        fs::create_directories(dir_ / "tmp");
         fs::copy(fs::path(KVT_SOURCE_DIR) / "docs" / "schema", dir_ / "docs" / "schema");
         const std::string commands = exampleCommands();
         ASSERT_FALSE(commands.empty()) << "the example is not on the page";
-        std::ofstream(dir_ / "example.sh") << commands;
-        const std::string shell = "cd " + kvt::shellQuote(dir_.string()) + " && sh -e example.sh 2>&1";
+        std::ofstream(dir_ / "example.sh") << commands << "mv \"$acme\" work\n";
+        const std::string shell = "cd " + kvt::shellQuote(dir_.string()) + " && TMPDIR=" +
+                                  kvt::shellQuote((dir_ / "tmp").string()) + " sh -e example.sh 2>&1";
         ASSERT_EQ(std::system(shell.c_str()), 0) << commands;
-        fs::rename(dir_ / "acme", dir_ / "work");
+        // Nothing of the company is left where the commands ran.
+        EXPECT_FALSE(fs::exists(dir_ / "ACME.TPS"));
+        EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
     }
 
     kvt::ProgramResult exportRun(const std::string& before = {})
@@ -86,18 +91,18 @@ TEST_F(CompanyFileDoc, TheExampleCompanyOpensAndExportsItsValidPayee)
 // build tree.
 TEST_F(CompanyFileDoc, TheOffscreenRunOfThePageExportsWithoutADisplay)
 {
-    const std::string commands =
-        exampleCommands("cd acme && mkdir -p export && printf 'press ?LOOKUPFILE:2\\nfolder export\\n' > export.txt");
+    const std::string commands = exampleCommands(
+        "mkdir \"$acme/export\" && printf 'press ?LOOKUPFILE:2\\nfolder export\\n' > \"$acme/export.txt\"");
     ASSERT_FALSE(commands.empty()) << "the run is not on the page";
-    fs::rename(dir_ / "work", dir_ / "acme");
     fs::create_directory_symlink(KVT_BINARY_DIR, dir_ / "build");
-    std::ofstream(dir_ / "offscreen.sh") << commands;
+    // The company the page made before, in its own folder.
+    std::ofstream(dir_ / "offscreen.sh") << "acme=" << kvt::shellQuote((dir_ / "work").string()) << "\n" << commands;
     const kvt::ProgramResult r = kvt::runCommand("cd " + kvt::shellQuote(dir_.string()) +
                                                  " && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
                                                  "KVTAPP_NOW=2023-07-10T09:00:00 TZ=Australia/Sydney sh -e offscreen.sh 2>&1");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_THAT(r.output, HasSubstr("STPEXPORT_20230710  900 (1).JSON")) << r.output;
-    const std::string payload = kvt::fileBytes(dir_ / "acme" / "export" / "STPEXPORT_20230710  900 (1).JSON");
+    const std::string payload = kvt::fileBytes(dir_ / "work" / "export" / "STPEXPORT_20230710  900 (1).JSON");
     EXPECT_THAT(payload, HasSubstr("\"PayeeRecordCount\" : 1\r\n"));
 }
 

@@ -54,6 +54,67 @@ TEST_F(ProgramRun, NoArgumentsEndsAtOnceShowingNothing)
     EXPECT_EQ(r.output, "");
 }
 
+// Without a display, and on a platform that shows nothing unless a script answers the run, the
+// program says so in one line and ends with 1 before it reads or writes anything, instead of
+// Qt's abort or a first message box that waits unseen for ever.
+TEST_F(ProgramRun, WithoutADisplayOrAScriptTheRunIsRefusedInOneLine)
+{
+    struct Case {
+        const char* what;
+        std::string env;  // assignments on top of no display, no platform and no script
+        const char* args;
+        const char* told;
+    };
+    const std::string script = "KVTAPP_UI_SCRIPT=" + kvt::shellQuote((dir_ / "script.txt").string());
+    const std::string noDisplay = "there is no display to show the windows on (DISPLAY and WAYLAND_DISPLAY are not set)";
+    const std::string unseen = "the offscreen platform shows no window, so the run's questions would wait unseen";
+    const Case cases[] = {
+        {"no display", "", "'X,a.TPS,,STP'", noDisplay.c_str()},
+        {"no display, no argument", "", "", noDisplay.c_str()},
+        {"no display, a script but no platform", script, "'X,a.TPS,,STP'", noDisplay.c_str()},
+        {"a display that does not answer", "DISPLAY=:4711", "'X,a.TPS,,STP'",
+         "the display could not be opened (could not connect to display :4711)"},
+        {"a Wayland display without its platform", "WAYLAND_DISPLAY=kvt-none", "'X,a.TPS,,STP'",
+         "the display could not be opened ("},
+        {"a platform Qt does not have", "QT_QPA_PLATFORM=nosuch", "'X,a.TPS,,STP'",
+         "the display could not be opened (Could not find the Qt platform plugin \"nosuch\""},
+        {"offscreen without a script", "QT_QPA_PLATFORM=offscreen", "'X,a.TPS,,STP'", unseen.c_str()},
+        {"offscreen without a script, no argument", "QT_QPA_PLATFORM=offscreen", "", unseen.c_str()},
+        {"offscreen with an empty script name", "QT_QPA_PLATFORM=offscreen KVTAPP_UI_SCRIPT=", "'X,a.TPS,,STP'",
+         unseen.c_str()},
+        {"offscreen, unseen not allowed", "QT_QPA_PLATFORM=offscreen KVTAPP_ALLOW_UNSEEN=0", "'X,a.TPS,,STP'",
+         unseen.c_str()},
+        {"offscreen after a platform that failed", "'QT_QPA_PLATFORM=xcb;offscreen'", "'X,a.TPS,,STP'", unseen.c_str()},
+        {"minimal without a script", "QT_QPA_PLATFORM=minimal", "'X,a.TPS,,STP'",
+         "the minimal platform shows no window"},
+    };
+    std::ofstream(dir_ / "script.txt") << "answer \"Company data file not found\" Ok\n";
+    std::filesystem::create_directories(dir_ / "runtime");
+    std::filesystem::permissions(dir_ / "runtime", std::filesystem::perms::owner_all);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A run that waits for ever is stopped, and ends with 124.
+        const ProgramResult r = kvt::runCommand(
+            "cd " + kvt::shellQuote((dir_ / "work").string()) +
+            " && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u KVTAPP_UI_SCRIPT -u KVTAPP_ALLOW_UNSEEN "
+            "XDG_RUNTIME_DIR=" + kvt::shellQuote((dir_ / "runtime").string()) + " " + c.env + " timeout 120 " +
+            kvt::shellQuote(program()) + " " + c.args + " 2>&1");
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+        EXPECT_EQ(r.output.rfind("kvtapp: " + std::string(c.told), 0), 0u) << r.output;
+        EXPECT_TRUE(std::filesystem::is_empty(dir_ / "work"));
+    }
+    // Scripted, on the offscreen platform, the run goes on to its job; what Qt said while it
+    // looked for its platform is still told.
+    const ProgramResult scripted =
+        run("'X,a.TPS,,STP'", "answer \"Company data file not found\" Ok\n", "'QT_QPA_PLATFORM=nosuch;offscreen'");
+    EXPECT_EQ(scripted.exitCode, 1) << scripted.output;
+    EXPECT_NE(scripted.output.find("Could not find the Qt platform plugin \"nosuch\""), std::string::npos)
+        << scripted.output;
+    EXPECT_NE(scripted.output.find("MESSAGE caption=\"Company data file not found\""), std::string::npos)
+        << scripted.output;
+}
+
 TEST_F(ProgramRun, NetworkKitBannersFollowTheLoggingSwitches)
 {
     struct Case { const char* args; bool banner; };

@@ -161,14 +161,18 @@ TEST_F(EtpProgram, PeriodsBeforeJuly2007AreMovedToTheFirstEtpYear)
 
 TEST_F(EtpProgram, EmailGivesBlankDeliveryChoicesPrintAndFindsNoneToSend)
 {
-    // Ann, the only payee to be e-mailed, is set to print: nobody is left to send to.
-    runCompanySql(company(), "UPDATE Employee SET DESTINATION_PAYSUMMARY = 'Print' WHERE NO = 1;");
-    const ProgramResult r = runWindow("press ?EMAILPDF\nanswer \"Error - No Records Found\" Ok\n");
-    ASSERT_EQ(r.exitCode, 1) << r.output;
-    EXPECT_THAT(r.output, HasSubstr("WINDOW close name=\"Emp_ETP\""));
-    // Ben's blank choice is stored as "Print"; Cat, who has no row, keeps hers.
-    EXPECT_EQ(companyValue(company(), "SELECT group_concat(NO || '=' || DESTINATION_PAYSUMMARY, ',') FROM Employee"),
-              "1=Print,2=Print,3=,4=Print,5=");
+    // Ann, the only payee to be e-mailed, is set to paper ("Printer" is "Print" spelt otherwise):
+    // nobody is left to send to.
+    for (const std::string paper : {"Print", "Printer"}) {
+        SCOPED_TRACE(paper);
+        runCompanySql(company(), "UPDATE Employee SET DESTINATION_PAYSUMMARY = '" + paper + "' WHERE NO = 1;");
+        const ProgramResult r = runWindow("press ?EMAILPDF\nanswer \"Error - No Records Found\" Ok\n");
+        ASSERT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_THAT(r.output, HasSubstr("WINDOW close name=\"Emp_ETP\""));
+        // Ben's blank choice is stored as "Print"; Cat, who has no row, keeps hers.
+        EXPECT_EQ(companyValue(company(), "SELECT group_concat(NO || '=' || DESTINATION_PAYSUMMARY, ',') FROM Employee"),
+                  "1=" + paper + ",2=Print,3=,4=Print,5=");
+    }
 }
 
 // Email hands the payees who take their summary by e-mail to the e-mail window; OK sends each one

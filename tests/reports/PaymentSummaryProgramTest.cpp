@@ -113,13 +113,16 @@ protected:
         const std::string binary = std::string(KVT_BINARY_DIR) + "/app/kvtapp";
         const std::string work = (dir_ / "work").string();
         std::vector<std::string> args = {binary, "X,ACME.TPS,,ALL,,,," + report};
-        std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.string(),
-                                        "KVTAPP_NOW=2024-08-10T09:30:00", "TZ=Australia/Sydney"};
+        // Offscreen and unscripted, the program refuses to start unless told that its window may
+        // wait unseen.
+        std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "KVTAPP_ALLOW_UNSEEN=1",
+                                        "XDG_RUNTIME_DIR=" + runtime.string(), "KVTAPP_NOW=2024-08-10T09:30:00",
+                                        "TZ=Australia/Sydney"};
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
             const std::string name = entry.substr(0, entry.find('='));
-            if (name != "KVTAPP_UI_SCRIPT" && name != "QT_QPA_PLATFORM" && name != "XDG_RUNTIME_DIR" &&
-                name != "KVTAPP_NOW" && name != "TZ")
+            if (name != "KVTAPP_UI_SCRIPT" && name != "QT_QPA_PLATFORM" && name != "KVTAPP_ALLOW_UNSEEN" &&
+                name != "XDG_RUNTIME_DIR" && name != "KVTAPP_NOW" && name != "TZ")
                 env.push_back(entry);
         }
         // Everything the child needs is made before it is forked: it only opens, changes folder
