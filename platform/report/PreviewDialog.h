@@ -18,6 +18,8 @@ class PreviewDialog : public QDialog {
 public:
     PreviewDialog(const Report& report, QPrinter& printer, QWidget* parent = nullptr);
 
+    // The printer that Print prints to.
+    QPrinter& printer() const { return printer_; }
     // 1 shows the page at its printed size.
     double zoomFactor() const { return zoom_; }
     void setZoomFactor(double zoom);
