@@ -29,6 +29,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     class PageView;
@@ -40,6 +41,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QSpinBox* pageBox_ = nullptr;
     double zoom_ = 1.0;
+    bool framePending_ = false;  // shown, and not yet seen framed
     int page_ = 1;
 };
 
