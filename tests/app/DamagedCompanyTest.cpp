@@ -257,6 +257,28 @@ TEST_F(DamagedCompany, AMissingTableIsMadeEmptyAndTheExportGoesOn)
     EXPECT_EQ(kvt::companyValue(company, "SELECT count(*) FROM AmendPaySum"), "0");
 }
 
+// In a company file the program may only read, a missing table cannot be made: the job stops on
+// it with the one message, and nothing is exported.
+TEST_F(DamagedCompany, AMissingTableInAFileThatCannotBeWrittenStopsTheJob)
+{
+    sql(dir_ / "work", "DROP TABLE AmendPaySum");
+    const std::vector<fs::path> files = {dir_ / "work" / kCompany, dir_ / "work" / "QCompany.TPS", dir_ / "work" / "QBanCode.TPS"};
+    if (!makeUnwritable(files)) {
+        makeWritable(files);
+        GTEST_SKIP() << "no file can be made unwritable here";
+    }
+    const kvt::ProgramResult r = kvt::runProgram(
+        dir_, std::string("X,") + kCompany + ",,STP",
+        "answer \"Access Denied\" Ok\nanswer \"Access Denied\" Ok\nanswer \"Company Data Error\" Ok\n",
+        "TZ=Australia/Sydney KVTAPP_NOW=2026-07-01T09:30:00");
+    makeWritable(files);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("there is no table AmendPaySum in " + (dir_ / "work" / kCompany).string() +
+                                    ", which cannot be written"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "export"));
+    EXPECT_EQ(kvt::companyValue(dir_ / "work" / kCompany, "SELECT count(*) FROM sqlite_master WHERE name = 'AmendPaySum'"), "0");
+}
+
 // The jobs that only read leave every stored value as it was.
 TEST_F(DamagedCompany, JobsThatOnlyReadLeaveTheCompanyAsItWas)
 {
