@@ -167,10 +167,11 @@ TEST_F(StpWindowScreen, TheNameStaysInViewWhenTheListIsScrolledSideways)
 {
     Prompts prompts("");
     std::unique_ptr<StpWindow> window = openOnRun2();
-    window->resize(window->width() / 2, window->height());
+    window->resize(window->width() / 2, window->minimumSizeHint().height());
     settle();
     QTableView* list = payeeList(*window);
     ASSERT_GT(list->horizontalScrollBar()->maximum(), 0);
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0) << "the list shows every row at once";
     list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
     settle();
     ASSERT_LT(list->horizontalHeader()->sectionViewportPosition(kName), 0) << "the list's own name column scrolled away";
@@ -191,7 +192,10 @@ TEST_F(StpWindowScreen, TheNameStaysInViewWhenTheListIsScrolledSideways)
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
     settle();
     EXPECT_EQ(frozen->verticalScrollBar()->value(), list->verticalScrollBar()->value());
+    EXPECT_EQ(frozen->visualRect(model->index(row, kName)).top(), list->visualRect(model->index(row, kName)).top());
 
+    list->verticalScrollBar()->setValue(0);
+    settle();
     const QString before = model->data(model->index(row, 0), Qt::AccessibleTextRole).toString();
     const QPoint valid = frozen->visualRect(model->index(row, 0)).center();
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
