@@ -1,7 +1,8 @@
 #pragma once
-// The printer and paper of the run. Print Setup chooses them; the print preview's Print starts
-// from them, and what is chosen in its print dialog is kept as well. A report prints on the paper
-// chosen in Print Setup (in the report's own orientation), and on A4 until one is chosen.
+// The printer and paper of the run. Print Setup (the page set-up dialog) chooses the paper; the
+// print preview's Print starts from the kept printer, and the printer chosen in its print dialog
+// is kept for the next. A report prints on the paper chosen in Print Setup (in the report's own
+// orientation), and on A4 until one is chosen.
 #include <optional>
 
 class QPageSize;
