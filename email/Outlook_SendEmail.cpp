@@ -1,14 +1,18 @@
 #include "email/Outlook_SendEmail.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -20,8 +24,10 @@
 #include "data/ProgramSettings.h"
 #include "platform/mail/MailSettings.h"
 #include "platform/ui/ColumnFit.h"
+#include "platform/ui/HelpTopic.h"
 #include "platform/ui/ProgramPictures.h"
 #include "platform/ui/RunOutcome.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/UiService.h"
 
 namespace kvt {
@@ -36,6 +42,35 @@ QToolButton* makeButton(QWidget* parent, const char* name, const char* text, con
     if (tip) b->setToolTip(QString::fromUtf8(tip));
     return b;
 }
+
+// The employee list: typed text locates the first row whose employee number (MEMP:NO, the
+// list's order) is not before it, whichever number the list shows.
+class EmployeeList : public QTreeWidget {
+public:
+    static constexpr int kNumberRole = Qt::UserRole + 1;
+
+    using QTreeWidget::QTreeWidget;
+
+    void keyboardSearch(const QString& search) override
+    {
+        // Keys typed in quick succession make one number, as a list's own search does.
+        if (!sinceTyped_.isValid() || sinceTyped_.elapsed() > QApplication::keyboardInputInterval()) typed_.clear();
+        sinceTyped_.start();
+        typed_ += search;
+        const std::string wanted = typed_.toStdString();
+        for (int row = 0; row < topLevelItemCount(); ++row) {
+            QTreeWidgetItem* item = topLevelItem(row);
+            if (item->data(0, kNumberRole).toString().toStdString() < wanted) continue;
+            setCurrentItem(item);
+            scrollToItem(item);
+            return;
+        }
+    }
+
+private:
+    QString typed_;
+    QElapsedTimer sinceTyped_;
+};
 
 } // namespace
 
@@ -65,7 +100,7 @@ EmailWindow::EmailWindow()
     progressRow->addWidget(progress_);
     layout->addLayout(progressRow);
 
-    list_ = new QTreeWidget(this);
+    list_ = new EmployeeList(this);
     list_->setObjectName("?LEMP");
     list_->setRootIsDecorated(false);
     list_->setColumnCount(4);
@@ -77,6 +112,10 @@ EmailWindow::EmailWindow()
     list_->viewport()->installEventFilter(this);
     layout->addWidget(list_);
     resize(560, 360);
+    // F1 is the window's help, when its kind of document has a topic.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [this] {
+        if (!setup_.helpTopic.empty()) openHelpTopic(HelpFileName, setup_.helpTopic);
+    });
 
     connect(onOff_, &QToolButton::clicked, this, [this] { toggleAll(); });
     connect(ok_, &QToolButton::clicked, this, [this] { sendTicked(); });
@@ -87,6 +126,8 @@ EmailWindow::EmailWindow()
             closeWindow(Result::Cancelled);
     });
     fillList();
+    // As wide as the list needs to show every column whole (a long address), within the screen.
+    resizeWithinScreen(*this, {std::max(width(), windowWidthShowingEveryColumn(*this, *list_, *list_->header())), height()});
 }
 
 EmailWindow::~EmailWindow() = default;
@@ -114,6 +155,7 @@ void EmailWindow::fillList()
         item->setText(2, QString::fromUtf8(MEMP.NEXTOFKINADDR.clip()));
         item->setText(3, QString::fromUtf8(MEMP.EMAILADDRESS.clip()));
         item->setData(0, Qt::UserRole, static_cast<qlonglong>(m_Employee.position()));
+        item->setData(0, EmployeeList::kNumberRole, QString::fromUtf8(MEMP.NO.clip()));
     }
     if (current >= 0 && current < list_->topLevelItemCount()) list_->setCurrentItem(list_->topLevelItem(current));
     fitColumns(*list_, *list_->header());

@@ -154,8 +154,8 @@ std::uint8_t SendEmailRun()
     for (DataFile* t : {static_cast<DataFile*>(&m_Employee), static_cast<DataFile*>(&m_Emp26),
                         static_cast<DataFile*>(&m_Pays), static_cast<DataFile*>(&m_PaySlip)})
         makeEmpty(*t);
-    Pays.open(kShared);
-    Employee.open(kShared);
+    Pays.openCreating(kShared);
+    Employee.openCreating(kShared);
     const bool payslips = GLO.REPORTNAME == "SLIP";
     auto building = std::make_unique<BuildingDataWindow>();
     // The delivery choices written on the way are kept only when everything the run needs could

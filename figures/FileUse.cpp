@@ -5,8 +5,8 @@ namespace kvt {
 FileUse::FileUse(DataFile& file, bool mayBeAbsent) : file_(file)
 {
     if (file_.isOpen()) return;
-    int rc = file_.open(OpenMode{OpenAccess::ReadWrite, OpenShare::DenyNone, mayBeAbsent});
-    if (rc == kAccessDenied) rc = file_.open(OpenMode{OpenAccess::ReadOnly, OpenShare::DenyNone, mayBeAbsent});
+    int rc = file_.openCreating(OpenMode{OpenAccess::ReadWrite, OpenShare::DenyNone, mayBeAbsent});
+    if (rc == kAccessDenied) rc = file_.openCreating(OpenMode{OpenAccess::ReadOnly, OpenShare::DenyNone, mayBeAbsent});
     openedHere_ = rc == kNoError;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One procedure's use of a data file: opened when it is not open yet (read and write, shared;
-// read-only when the storage cannot be written), and closed again at the end of the procedure
+// read-only when the storage cannot be written; a missing table that the declaration lets be
+// created is made empty first), and closed again at the end of the procedure
 // only when this use opened it. Opening fails silently, as the pay-figure functions report no
 // errors: a file that cannot be opened reads as empty, and the engine keeps the failure as a
 // data fault for the job to report (unless the table may be absent).

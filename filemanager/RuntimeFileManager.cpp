@@ -330,7 +330,8 @@ void RuntimeFileManagerWindow::actOn(int row)
         if (!r.notFixable) repair(row, *file);
     } else if (action_ == "Freshen") {
         EngineError error;
-        if (!r.notFreshenable && freshenFile(*file, error) != kNoError) {
+        // A missing file is told in its row alone, as Info tells it.
+        if (!r.notFreshenable && freshenFile(*file, error) != kNoError && error.code != kFileNotFound) {
             r.records = "?";
             r.diskName = "Error " + std::to_string(error.code) + " : " + error.text();
             showRow(row);

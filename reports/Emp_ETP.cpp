@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QToolButton>
 
 #include <filesystem>
@@ -118,6 +119,9 @@ EtpWindow::EtpWindow() : QdListWindow("Emp_ETP", "no ETP payment summary can be 
     setFont(font_.font());
     setWindowTitle(QStringLiteral("ETP Payment Summaries"));
     setSizeGripEnabled(true);
+    untaggedSelected_ = kQdUntaggedSelectedBlue;
+    // F1 is the window's help, which the tool bar's Help button presses.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [this] { openHelp(kHelpTopic); });
     buildMenu();
     QWidget* toolBar = buildToolBar();
     QWidget* selections = buildSelections();
@@ -239,7 +243,8 @@ void EtpWindow::periodChosen()
 
 void EtpWindow::dateDropped(bool start)
 {
-    const std::int32_t chosen = CalendarLookup(dayOfDateText(start ? GLO.STARTDATE : GLO.ENDDATE), 1);
+    // The calendar opens on today's month, as the payment-summary window's does.
+    const std::int32_t chosen = CalendarLookup(0, 1);
     // Closing the calendar without a day keeps the date the window has.
     if (chosen == 0) return;
     (start ? GLO.STARTDATE : GLO.ENDDATE) = std::to_string(chosen);

@@ -4,12 +4,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QVBoxLayout>
 
 #include "data/CompanyDataFault.h"
 #include "data/Globals.h"
+#include "platform/report/PrintSetup.h"
 #include "platform/text/Text.h"
 #include "platform/text/Picture.h"
 #include "platform/ui/ColumnFit.h"
@@ -46,10 +45,8 @@ std::pair<QMenu*, QMenu*> QdListWindow::buildMenu()
         return action;
     };
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    connect(named(file->addAction(QStringLiteral("P&rint Setup")), "?FILEPRINTSETUP"), &QAction::triggered, this, [this] {
-        QPrinter printer;
-        QPageSetupDialog(&printer, this).exec();
-    });
+    connect(named(file->addAction(QStringLiteral("P&rint Setup")), "?FILEPRINTSETUP"), &QAction::triggered, this,
+            [this] { report::printSetup(this); });
     connect(named(file->addAction(QStringLiteral("Create PDF's")), "?FILECREATEPDFS"), &QAction::triggered, this,
             [this] { makePdfs(); });
     connect(named(file->addAction(QStringLiteral("&Print")), "?FILEPRINT"), &QAction::triggered, this,
@@ -98,10 +95,7 @@ void QdListWindow::layOut(QWidget* toolBar, QWidget* selections, QdList* list)
 
 void QdListWindow::openShowingEveryColumn()
 {
-    // Laid out at the size the window has now, the list's width tells what lies around it.
-    layout()->activate();
-    const int around = width() - qdList_->width();
-    resizeWithinScreen(*this, {around + widthShowingEveryColumn(*qdList_, *qdList_->horizontalHeader()), font_.y(kHeight)});
+    resizeWithinScreen(*this, {windowWidthShowingEveryColumn(*this, *qdList_, *qdList_->horizontalHeader()), font_.y(kHeight)});
 }
 
 bool QdListWindow::acceptDate(const QLineEdit* entry, FixedString<20>& date)
@@ -139,7 +133,7 @@ void QdListWindow::tagCurrentRow()
 {
     if (upper(clip(EmployeeSelection.view())) != "CUSTOM") return;
     const QModelIndex current = qdList_->currentIndex();
-    if (!current.isValid() || !ToggleQdTag(static_cast<std::size_t>(current.row()) + 1)) return;
+    if (!current.isValid() || !ToggleQdTag(static_cast<std::size_t>(current.row()) + 1, untaggedSelected_)) return;
     qdList_->viewport()->update();
 }
 

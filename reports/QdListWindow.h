@@ -10,6 +10,7 @@
 #include "platform/text/FixedString.h"
 #include "platform/ui/DialogFont.h"
 #include "platform/ui/WindowBase.h"
+#include "reports/QdTag.h"
 
 class QComboBox;
 class QLineEdit;
@@ -78,6 +79,8 @@ protected:
     bool dataFault_ = false;
     QComboBox* period_ = nullptr;
     QComboBox* selection_ = nullptr;
+    // An untagged name's background while selected (QdTag.h).
+    std::int32_t untaggedSelected_ = kQdUntaggedSelectedAqua;
 
 private:
     void selectionChosen();

@@ -8,11 +8,11 @@ namespace kvt {
 
 namespace {
 
-constexpr std::int32_t kBlack = 0, kWhite = 0xFFFFFF, kAqua = 0xFFFF00, kGreen = 0x008000, kLime = 0x00FF00;
+constexpr std::int32_t kBlack = 0, kWhite = 0xFFFFFF, kGreen = 0x008000, kLime = 0x00FF00;
 
 } // namespace
 
-bool ToggleQdTag(std::size_t position)
+bool ToggleQdTag(std::size_t position, std::int32_t untaggedSelected)
 {
     if (!QD.get(position)) return false;
     const bool tag = QD.TAG == 0;
@@ -20,7 +20,7 @@ bool ToggleQdTag(std::size_t position)
     QD.NAME_NORMALFG = tag ? kGreen : kBlack;
     QD.NAME_NORMALBG = tag ? kLime : kWhite;
     QD.NAME_SELECTEDFG = tag ? kGreen : kBlack;
-    QD.NAME_SELECTEDBG = tag ? kLime : kAqua;
+    QD.NAME_SELECTEDBG = tag ? kLime : untaggedSelected;
     QD.put();
     return true;
 }

@@ -272,7 +272,7 @@ void StpProcedure::finishPayeeTable()
     Access.Employee->Close();
     Access.Employee->Open();
     if (!Employee.isOpen())
-        Employee.open(OpenMode{OpenAccess::ReadWrite, OpenShare::DenyNone});
+        Employee.openCreating(OpenMode{OpenAccess::ReadWrite, OpenShare::DenyNone});
 }
 
 void StpProcedure::appendYtdBlock(std::int32_t payeeId, const Decimal& grossAllowances)

@@ -23,9 +23,11 @@
 #include "platform/fs/Paths.h"
 #include "platform/text/Picture.h"
 #include "platform/text/Text.h"
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/HelpTopic.h"
 #include "platform/ui/PostedEvents.h"
 #include "platform/ui/RunOutcome.h"
+#include "platform/ui/ScreenFit.h"
 #include "stp/StpPayeeList.h"
 
 namespace kvt {
@@ -261,6 +263,19 @@ void StpWindow::finishOpening()
     StopOnDataFault();
     list_->setFocus();
     redisplay();
+    openShowingEveryColumn();
+}
+
+void StpWindow::openShowingEveryColumn()
+{
+    // Once, as the window opens on its first run: from then on it keeps the size the user gives it.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const int wanted = windowWidthShowingEveryColumn(*this, *list_, *list_->horizontalHeader());
+    if (wanted <= width())
+        return;
+    resizeWithinScreen(*this, {wanted, height()});
+    moveOntoScreen(*this);
 }
 
 void StpWindow::acceptRunChoice(int index)

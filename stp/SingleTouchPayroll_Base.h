@@ -56,6 +56,8 @@ private:
     void acceptRunChoice(int index);
     void acceptClose();
     void openHelp();
+    // Widens the window, within the screen, to show every column of the payee list whole.
+    void openShowingEveryColumn();
 
     DialogFont font_;
     bool opened_ = false;

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -37,6 +38,98 @@ StpPayeeList::StpPayeeList(QWidget* parent) : QTableView(parent), model_(new Stp
     sizeColumns();
     // Every rebuild of the rows may bring a wider value.
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitColumns(*this, *horizontalHeader()); });
+    freezeLeadingColumns();
+}
+
+void StpPayeeList::freezeLeadingColumns()
+{
+    frozen_ = new QTableView(this);
+    frozen_->setObjectName("?BROWSE:1:FROZEN");
+    frozen_->setModel(model_);
+    frozen_->setSelectionModel(selectionModel());
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    frozen_->setSelectionMode(QAbstractItemView::SingleSelection);
+    frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozen_->setContextMenuPolicy(Qt::PreventContextMenu);
+    frozen_->setAlternatingRowColors(true);
+    frozen_->setWordWrap(false);
+    frozen_->setToolTip(toolTip());
+    frozen_->verticalHeader()->hide();
+    frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    frozen_->horizontalHeader()->setHighlightSections(false);
+    frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollMode(verticalScrollMode());
+    frozen_->setFrameShape(QFrame::NoFrame);
+    for (int c = 0; c < StpPayeeListModel::kColumns; ++c) {
+        frozen_->setColumnHidden(c, c > kNameColumn);
+        frozen_->setColumnWidth(c, columnWidth(c));
+    }
+    viewport()->stackUnder(frozen_);
+    // A click on the frozen columns is a click on the list.
+    frozen_->viewport()->installEventFilter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (column <= kNameColumn) {
+            frozen_->setColumnWidth(column, size);
+            placeFrozen();
+        }
+    });
+    connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(), &QAbstractSlider::setValue);
+    placeFrozen();
+}
+
+void StpPayeeList::placeFrozen()
+{
+    if (!frozen_)
+        return;
+    int width = 0;
+    for (int c = 0; c <= kNameColumn; ++c)
+        if (!isColumnHidden(c))
+            width += columnWidth(c);
+    frozen_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), width,
+                         viewport()->height() + horizontalHeader()->height());
+}
+
+void StpPayeeList::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    placeFrozen();
+}
+
+void StpPayeeList::updateGeometries()
+{
+    QTableView::updateGeometries();
+    placeFrozen();
+}
+
+bool StpPayeeList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!frozen_ || watched != frozen_->viewport())
+        return QTableView::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        const QModelIndex index = frozen_->indexAt(at);
+        setFocus(Qt::MouseFocusReason);
+        if (event->type() == QEvent::MouseButtonPress) {
+            setLocator({});
+            if (index.isValid())
+                setCurrentIndex(index);
+        } else if ((event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton) ||
+                   (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton)) {
+            rowClicked(frozen_->columnAt(at.x()) + 1);
+        }
+        return true;
+    }
+    default:
+        return QTableView::eventFilter(watched, event);
+    }
 }
 
 void StpPayeeList::refresh()
@@ -86,7 +179,7 @@ void StpPayeeList::mousePressEvent(QMouseEvent* event)
 void StpPayeeList::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton)
-        rowClicked(event->position().toPoint());
+        rowClicked(columnAt(event->position().toPoint().x()) + 1);
     else
         QTableView::mouseReleaseEvent(event);
 }
@@ -94,15 +187,15 @@ void StpPayeeList::mouseReleaseEvent(QMouseEvent* event)
 void StpPayeeList::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        rowClicked(event->position().toPoint());
+        rowClicked(columnAt(event->position().toPoint().x()) + 1);
 }
 
-void StpPayeeList::rowClicked(const QPoint& at)
+void StpPayeeList::rowClicked(int column)
 {
     const QModelIndex current = currentIndex();
     if (!clicked_ || !current.isValid())
         return;
-    clicked_(columnAt(at.x()) + 1, model_->row(current.row()).PAYEEID);
+    clicked_(column, model_->row(current.row()).PAYEEID);
 }
 
 void StpPayeeList::keyPressEvent(QKeyEvent* event)

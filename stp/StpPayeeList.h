@@ -1,7 +1,8 @@
 #pragma once
 // The STP window's payee list (?BROWSE:1): the rows of m_STPScreen in name order, a left
 // double click or a right click on a row (reported with the 1-based column under the mouse),
-// and an incremental locator: typed letters move to the first payee whose name is not before
+// the columns up to the payee's name kept in view when the list scrolls sideways, and an
+// incremental locator: typed letters move to the first payee whose name is not before
 // them.
 #include <QTableView>
 
@@ -34,12 +35,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void rowClicked(const QPoint& at);
+    void rowClicked(int column);
     void setLocator(const QString& text);
+    // The columns up to the payee's name stay in view when the list is scrolled sideways: a view
+    // of the same rows lies over them, sharing the selection.
+    void freezeLeadingColumns();
+    void placeFrozen();
 
     StpPayeeListModel* model_;
+    QTableView* frozen_ = nullptr;
     QString locator_;
     std::function<void(int, std::int32_t)> clicked_;
     std::function<void(const QString&)> locatorChanged_;

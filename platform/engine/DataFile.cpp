@@ -133,27 +133,60 @@ int DataFile::prepareTable(Database& db, const std::string& table, bool createTa
     schema = std::make_unique<TableSchema>(decl_, table);
     const bool created = columns.empty();
     if (created) {
-        if (!createTable) return finish(kFileNotFound, 0, "there is no table " + table + " in " + db.name());
-        if (db.readOnly()) return finish(kAccessDenied);
-        rc = db.exec(schema->createTableSql(decl_.driver == Driver::Memory));
+        const std::string missing = "there is no table " + table + " in " + db.name();
+        if (!createTable) return finish(kFileNotFound, 0, missing);
+        // The user's table stays missing where it cannot be made: that is what the job is told.
+        if (db.readOnly()) return decl_.userData ? finish(kFileNotFound, 0, missing + ", which cannot be written") : finish(kAccessDenied);
+        if (decl_.driver != Driver::Memory) return createTableWhole(db, *schema);
+        rc = db.exec(schema->createTableSql(true));
         if (rc != SQLITE_OK) return finishSqlite(rc, db);
         rc = tableColumns(db, table, columns);
         if (rc != SQLITE_OK) return finishSqlite(rc, db);
     }
     schema->applyExisting(columns);
-    if (!adaptSchema) {
-        std::vector<int> missing = schema->missingColumns();
-        if (missing.empty()) return kNoError;
-        std::string names;
-        for (std::size_t i = 0; i < missing.size() && i < 5; ++i)
-            names += (i ? ", " : "") + schema->columns()[std::size_t(missing[i])].name;
-        if (missing.size() > 5) names += " and " + std::to_string(missing.size() - 5) + " more";
-        return finish(kInvalidRecordDeclaration, 0, "table " + table + " has no column " + names);
-    }
+    if (!adaptSchema) return schema->missingColumns().empty() ? kNoError : missingColumns(*schema);
     // A database we may not write is read as it is: missing columns as blanks, missing
     // indexes by sorting.
     if (db.readOnly()) return kNoError;
     return ensureSchema(db, *schema, created);
+}
+
+int DataFile::createTableWhole(Database& db, TableSchema& schema)
+{
+    // The table and its key indexes appear together or not at all, as a step of whatever
+    // transaction is open on the database; another program that made the table in the meantime
+    // keeps its own.
+    int rc = db.begin();
+    if (rc != SQLITE_OK) return finishSqlite(rc, db);
+    auto fail = [&](int code) {
+        db.rollback();
+        return code;
+    };
+    std::vector<std::string> columns;
+    if ((rc = tableColumns(db, schema.table(), columns)) != SQLITE_OK) return fail(finishSqlite(rc, db));
+    const bool created = columns.empty();
+    if (created) {
+        if ((rc = db.exec(schema.createTableSql(false))) != SQLITE_OK) return fail(finishSqlite(rc, db));
+        if ((rc = tableColumns(db, schema.table(), columns)) != SQLITE_OK) return fail(finishSqlite(rc, db));
+    }
+    schema.applyExisting(columns);
+    if (!created && decl_.userData) {
+        db.rollback();
+        return schema.missingColumns().empty() ? kNoError : missingColumns(schema);
+    }
+    if (int code = ensureSchema(db, schema, created)) return fail(code);
+    if ((rc = db.commit()) != SQLITE_OK) return fail(finishSqlite(rc, db));
+    return kNoError;
+}
+
+int DataFile::missingColumns(const TableSchema& schema)
+{
+    std::vector<int> missing = schema.missingColumns();
+    std::string names;
+    for (std::size_t i = 0; i < missing.size() && i < 5; ++i)
+        names += (i ? ", " : "") + schema.columns()[std::size_t(missing[i])].name;
+    if (missing.size() > 5) names += " and " + std::to_string(missing.size() - 5) + " more";
+    return finish(kInvalidRecordDeclaration, 0, "table " + schema.table() + " has no column " + names);
 }
 
 int DataFile::ensureSchema(Database& db, TableSchema& schema, bool created)
@@ -344,7 +377,7 @@ void DataFile::applyProjection()
 
 int DataFile::openCreating(OpenMode mode)
 {
-    if (decl_.userData || !decl_.createWhenMissing) return open(mode);
+    if (!decl_.createWhenMissing) return open(mode);
     int rc = openTable(mode);
     if (rc == kFileNotFound) {
         rc = create();
@@ -360,7 +393,8 @@ int DataFile::create()
     if (int rc = locate(db, table, true)) return rc;
     if (int rc = checkStructure(*db, table)) return rc;
     std::unique_ptr<TableSchema> schema;
-    if (int rc = prepareTable(*db, table, true, true, schema)) return rc;
+    // A table of the user's that exists is left as it is stored.
+    if (int rc = prepareTable(*db, table, true, !decl_.userData, schema)) return rc;
     return finish(kNoError);
 }
 

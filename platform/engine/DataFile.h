@@ -66,15 +66,17 @@ public:
     const std::string& name() const { return name_; }
 
     // Opening a table of the user's data (FileDecl::userData) reads it as it is: a missing table
-    // is kFileNotFound, a missing column kInvalidRecordDeclaration, and a key column holding a
+    // is kFileNotFound (openCreating() makes it), a missing column kInvalidRecordDeclaration, and a key column holding a
     // value its field cannot hold (which would hide the record from key lookups) is
     // kInvalidDataFile. Any other table that may be written gets the declared columns and key
     // indexes it lacks, so it takes every record the program writes. A failure to open is noted
     // as a data fault (EngineErrors.h), except a write access refused to a ReadWrite open (the
     // caller goes on read-only) and a missing table the caller said may be absent.
     int open(OpenMode mode = {});
-    // Opens, and when the table or separate file is missing and the declaration allows it,
-    // creates it empty first. The user's data and a missing company database are never created.
+    // Opens, and when the table or separate file is missing and the declaration allows it
+    // (createWhenMissing), creates it empty first, in the program's own form. A missing company
+    // database is never created, and a table of the user's data that exists is never changed: a
+    // column it lacks stays an error.
     int openCreating(OpenMode mode = {});
     // Creates the table (and a separate file's database) when it does not exist yet; an
     // existing table keeps its records.
@@ -198,6 +200,11 @@ private:
                      std::unique_ptr<TableSchema>& schema);
     // `created`: the table was made a moment ago, so it has no rows and no index yet.
     int ensureSchema(Database& db, TableSchema& schema, bool created);
+    // Makes a missing table in the program's own form (docs/company-file.md): its columns and key
+    // indexes, in one transaction.
+    int createTableWhole(Database& db, TableSchema& schema);
+    // kInvalidRecordDeclaration naming the declared columns the stored table lacks.
+    int missingColumns(const TableSchema& schema);
     std::vector<Cell> storedKeyCells(int key, std::int64_t rowid);
     int checkKey(int key);
     int checkWritable();

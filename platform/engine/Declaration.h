@@ -121,8 +121,9 @@ struct FileDecl {
     std::string constantName;
     bool createWhenMissing = true;   // SuperStream and Reports are never created
     // The user's own data (the company file's tables and the separate files beside it). The
-    // engine reads these as they are: opening never creates one, adds a column or builds an
-    // index, and a missing table or column is an error. Only an explicit create() makes a table.
+    // engine reads these as they are: opening never adds a column or builds an index, and a
+    // missing column is an error. A missing table is made only by openCreating() or create(),
+    // when createWhenMissing allows it.
     bool userData = false;
 
     std::string storageName() const { return nameVariable ? *nameVariable : constantName; }

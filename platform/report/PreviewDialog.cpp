@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -97,7 +98,19 @@ void PreviewDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Once the window manager has framed it, the frame too lies on the screen.
+    framePending_ = true;
     QTimer::singleShot(0, this, [this] { moveOntoScreen(*this); });
+}
+
+void PreviewDialog::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    // Some window managers frame a window a moment after it shows, and move it into the frame:
+    // the title bar then takes room the preview was given, which it is moved and sized out of.
+    if (framePending_ && frameGeometry() != geometry()) {
+        framePending_ = false;
+        moveOntoScreen(*this);
+    }
 }
 
 void PreviewDialog::setZoomFactor(double zoom)

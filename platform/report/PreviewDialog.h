@@ -18,6 +18,8 @@ class PreviewDialog : public QDialog {
 public:
     PreviewDialog(const Report& report, QPrinter& printer, QWidget* parent = nullptr);
 
+    // The printer that Print prints to.
+    QPrinter& printer() const { return printer_; }
     // 1 shows the page at its printed size.
     double zoomFactor() const { return zoom_; }
     void setZoomFactor(double zoom);
@@ -27,6 +29,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     class PageView;
@@ -38,6 +41,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QSpinBox* pageBox_ = nullptr;
     double zoom_ = 1.0;
+    bool framePending_ = false;  // shown, and not yet seen framed
     int page_ = 1;
 };
 

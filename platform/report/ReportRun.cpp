@@ -4,6 +4,7 @@
 #include "platform/ini/SettingsFile.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/PreviewDialog.h"
+#include "platform/report/PrintSetup.h"
 #include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 #include "platform/text/Text.h"
@@ -59,7 +60,7 @@ std::string were(std::size_t n) { return std::to_string(n) + (n == 1 ? " was" : 
 QPageLayout printerPageLayout(const Layout& layout)
 {
     const bool landscape = layout.orientation() == Orientation::Landscape;
-    return QPageLayout(QPageSize(QPageSize::A4),
+    return QPageLayout(keptPaper().value_or(QPageSize(QPageSize::A4)),
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
@@ -151,7 +152,7 @@ RunResult ReportRun::preview(Report& report)
         return writePdf(report, printAnswer.file);
     }
 
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter& printer = keptPrinter();
     printer.setDocName(QString::fromStdString(settings_.pdf.title));
     PreviewDialog dialog(report, printer);
     dialog.setObjectName(QString::fromStdString(settings_.procedure));

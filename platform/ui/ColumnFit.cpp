@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QLayout>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
@@ -123,6 +124,14 @@ int widthShowingEveryColumn(const QAbstractItemView& view, const QHeaderView& he
     if (style->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, &view))
         scrollBar += style->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, &view);
     return width + 2 * view.frameWidth() + scrollBar;
+}
+
+int windowWidthShowingEveryColumn(QWidget& window, const QAbstractItemView& view, const QHeaderView& header)
+{
+    // Laid out at the size the window has now, the list's width tells what lies around it.
+    if (window.layout())
+        window.layout()->activate();
+    return window.width() - view.width() + widthShowingEveryColumn(view, header);
 }
 
 } // namespace kvt

@@ -10,6 +10,7 @@
 
 class QAbstractItemView;
 class QHeaderView;
+class QWidget;
 
 namespace kvt {
 
@@ -24,5 +25,9 @@ void fitColumns(QAbstractItemView& view, QHeaderView& header, const RowTexts& ro
 // columns, the frame, the row headings when shown, and a vertical scroll bar, which more rows may
 // bring at any time.
 int widthShowingEveryColumn(const QAbstractItemView& view, const QHeaderView& header);
+
+// The width of `window` at which its list `view` shows every shown column whole: the window as
+// laid out now, less the list's width, plus widthShowingEveryColumn().
+int windowWidthShowingEveryColumn(QWidget& window, const QAbstractItemView& view, const QHeaderView& header);
 
 } // namespace kvt

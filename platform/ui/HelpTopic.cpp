@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/fs/Paths.h"
+#include "platform/ui/UiService.h"
 
 namespace kvt {
 
@@ -27,6 +28,8 @@ QUrl helpAddress(std::string_view helpFile, std::string_view topic)
 
 void openHelpTopic(std::string_view helpFile, std::string_view topic)
 {
+    if (ui().recordHelp(topic))
+        return;
     const QUrl address = helpAddress(helpFile, topic);
     if (!address.isEmpty())
         QDesktopServices::openUrl(address);

@@ -1,5 +1,6 @@
 #include "platform/ui/ScreenFit.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -28,11 +29,28 @@ QScreen* screenOf(const QWidget& window)
     return screen;
 }
 
+// What the window manager adds around the window: its frame and title bar. Until the window is
+// framed (before it shows, and on some desktops for a moment after) its own frame is not known,
+// and the frame of another of the program's windows on the screen stands in for it.
+QSize frameExtent(const QWidget& window)
+{
+    const QSize own = window.frameGeometry().size() - window.size();
+    if (!own.isNull())
+        return own;
+    QSize other;
+    for (const QWidget* shown : QApplication::topLevelWidgets()) {
+        if (shown == &window || !shown->isVisible() || !shown->isWindow())
+            continue;
+        other = other.expandedTo(shown->frameGeometry().size() - shown->size());
+    }
+    return other;
+}
+
 // `wanted` made to fit `area`, frame included, as far as the window's smallest size allows. A
 // window larger than the area would hide its far controls.
 QSize fittingSize(const QWidget& window, QSize wanted, const QRect& area)
 {
-    const QSize room = area.size() - (window.frameGeometry().size() - window.size());
+    const QSize room = area.size() - frameExtent(window);
     return wanted.boundedTo(room).expandedTo(window.minimumSize());
 }
 

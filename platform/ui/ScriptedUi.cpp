@@ -198,6 +198,12 @@ void ScriptedUi::windowOpened(std::string_view name, std::string_view title)
     record("WINDOW open name=" + quoteText(name) + " title=" + quoteText(title));
 }
 
+bool ScriptedUi::recordHelp(std::string_view topic)
+{
+    record("HELP topic=" + quoteText(topic));
+    return true;
+}
+
 void ScriptedUi::windowClosed(std::string_view name)
 {
     record("WINDOW close name=" + quoteText(name));

@@ -31,6 +31,7 @@ public:
 
     void windowOpened(std::string_view name, std::string_view title) override;
     void windowClosed(std::string_view name) override;
+    bool recordHelp(std::string_view topic) override;
     ReportPrompt previewPrompt(std::string_view report, int pages) override;
     ReportPrompt printPrompt(std::string_view report, int pages) override;
     void working() override { notify(); }

@@ -72,6 +72,11 @@ public:
     // scripted run does not take it for one left waiting.
     virtual void working() {}
 
+    // A window opens its help at a topic (HelpTopic.h). A scripted service records the topic
+    // ("HELP topic=...") and answers true: the help is then not opened, so a test run starts no
+    // viewer.
+    virtual bool recordHelp(std::string_view topic) { return false; }
+
     // Windows report themselves here so that scripted runs can record and drive them.
     virtual void windowOpened(std::string_view name, std::string_view title) {}
     virtual void windowClosed(std::string_view name) {}

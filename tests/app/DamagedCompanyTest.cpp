@@ -129,13 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    kCompany, ",STP", kDataError, {"/work/HARBOURSIDE.TPS, table PayAllowance:|Invalid Data File (36)"},
                    "HARBOURSIDE.TPS\\!PayAllowance"},
-        DamageCase{"the pays table dropped", [](const fs::path& w) { sql(w, "DROP TABLE PaysFile"); }, kCompany, ",STP",
-                   kDataError, {"so nothing has been changed", "File Not Found (2): there is no table PaysFile"}},
         DamageCase{"the gross column dropped", [](const fs::path& w) { sql(w, "ALTER TABLE PaysFile DROP COLUMN GROSS"); },
                    kCompany, ",STP", kDataError, {"Invalid Record Declaration (47): table PaysFile has no column GROSS"}},
-        DamageCase{"the pay-run table dropped",
-                   [](const fs::path& w) { sql(w, "DROP TABLE StpPayRunParent"); }, kCompany, ",STP",
-                   "STP data error File Not Found", {"there is no table StpPayRunParent"}},
+        DamageCase{"the pay-run table without its display text",
+                   [](const fs::path& w) { sql(w, "ALTER TABLE StpPayRunParent DROP COLUMN DISPLAYSTRING"); }, kCompany,
+                   ",STP", "STP data error Invalid Record Declaration", {"table StpPayRunParent has no column DISPLAYSTRING"}},
         DamageCase{"text in the employee number of a pay",
                    [](const fs::path& w) { sql(w, "UPDATE PaysFile SET EMPLOYEE_NO = '3a' WHERE rowid = 5"); }, kCompany,
                    ",STP", kDataError, {"table PaysFile, record 5, column EMPLOYEE_NO (LONG): '3a' is text in a number field"}},
@@ -234,6 +232,51 @@ TEST_F(DamagedCompany, ACompanyThatCannotBeWrittenIsToldOncePerDatabaseFile)
         EXPECT_THAT(r.output, HasSubstr("caption=\"Access Denied\" icon=Exclamation buttons=Ok text=\"Could not get write access to " +
                                         (dir_ / "work" / file).string() + " so trying read-only.\""));
     EXPECT_TRUE(fs::exists(dir_ / "export" / "STPEXPORT_20260701  930 (3).JSON")) << r.output;
+}
+
+// A table the company file lacks is made empty, as the program makes its tables, in the job that
+// first reads it: the export of run 2 goes on and finds no amended payment summary.
+TEST_F(DamagedCompany, AMissingTableIsMadeEmptyAndTheExportGoesOn)
+{
+    const fs::path company = dir_ / "work" / kCompany;
+    const std::string form = "SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master WHERE tbl_name = 'AmendPaySum' "
+                             "ORDER BY type DESC, name)";
+    const std::string made = kvt::companyValue(company, form);
+    ASSERT_NE(made, "NULL");
+    sql(dir_ / "work", "DROP TABLE AmendPaySum");
+    ASSERT_EQ(kvt::companyValue(company, form), "NULL");
+
+    const kvt::ProgramResult r = kvt::runProgram(
+        dir_, std::string("X,") + kCompany + ",,STP",
+        "choose ?PRUNP:DISPLAYSTRING \"Pay run 2 - 12/11/2025\"\npress ?LOOKUPFILE:2\nfolder " + (dir_ / "export").string() + "\n",
+        "TZ=Australia/Sydney KVTAPP_NOW=2026-07-01T09:30:00");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(kvt::messageCount(r.output), 0) << r.output;
+    EXPECT_TRUE(fs::exists(dir_ / "export" / "STPEXPORT_20260701  930 (2).JSON")) << r.output;
+    EXPECT_EQ(kvt::companyValue(company, form), made);
+    EXPECT_EQ(kvt::companyValue(company, "SELECT count(*) FROM AmendPaySum"), "0");
+}
+
+// In a company file the program may only read, a missing table cannot be made: the job stops on
+// it with the one message, and nothing is exported.
+TEST_F(DamagedCompany, AMissingTableInAFileThatCannotBeWrittenStopsTheJob)
+{
+    sql(dir_ / "work", "DROP TABLE AmendPaySum");
+    const std::vector<fs::path> files = {dir_ / "work" / kCompany, dir_ / "work" / "QCompany.TPS", dir_ / "work" / "QBanCode.TPS"};
+    if (!makeUnwritable(files)) {
+        makeWritable(files);
+        GTEST_SKIP() << "no file can be made unwritable here";
+    }
+    const kvt::ProgramResult r = kvt::runProgram(
+        dir_, std::string("X,") + kCompany + ",,STP",
+        "answer \"Access Denied\" Ok\nanswer \"Access Denied\" Ok\nanswer \"Company Data Error\" Ok\n",
+        "TZ=Australia/Sydney KVTAPP_NOW=2026-07-01T09:30:00");
+    makeWritable(files);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("there is no table AmendPaySum in " + (dir_ / "work" / kCompany).string() +
+                                    ", which cannot be written"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "export"));
+    EXPECT_EQ(kvt::companyValue(dir_ / "work" / kCompany, "SELECT count(*) FROM sqlite_master WHERE name = 'AmendPaySum'"), "0");
 }
 
 // The jobs that only read leave every stored value as it was.

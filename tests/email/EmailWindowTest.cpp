@@ -6,12 +6,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
 #include <QHeaderView>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -216,6 +221,38 @@ TEST_F(EmailWindowRun, TheListOffersTheRowsNotOnPaperAndSelectNoneSendsNothing)
     Outlook_SendEmail();
     EXPECT_TRUE(session.failures.empty());
     EXPECT_TRUE(outbox().empty());
+}
+
+// The window opens as wide as its list needs to show every column whole, within the screen; a
+// typed number locates its employee by MEMP:NO, whichever number the list shows; F1 opens the
+// help topic of the window's kind of document.
+TEST_F(EmailWindowRun, OpensShowingEveryColumnLocatesByNumberAndHasItsHelp)
+{
+    test::ScriptedSession session("");
+    Relate.m_Employee->Open();
+    {
+        EmailWindow window;
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto* list = window.findChild<QTreeWidget*>("?LEMP");
+        EXPECT_EQ(test::cutColumns(*list, *list->header()), std::vector<std::string>{});
+        // The address column ends inside the list: nothing needs scrolling.
+        EXPECT_LE(list->header()->sectionViewportPosition(3) + list->header()->sectionSize(3), list->viewport()->width());
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(window.frameGeometry()));
+        list->setFocus();
+        list->setCurrentItem(list->topLevelItem(0));
+        QTest::keyClicks(list, "9");
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_EQ(list->currentItem()->text(1).toStdString(), "9");
+        QTest::keyClick(&window, Qt::Key_F1);
+        window.closeWindow(WindowBase::Result::Cancelled);
+    }
+    Relate.m_Employee->Close();
+    EXPECT_EQ(std::count(session.ui.log().begin(), session.ui.log().end(),
+                         "HELP topic=\"~EmailPaySlips_EmployeeSelection\""),
+              1);
 }
 
 // A right click flips the tick of its own row and of no other, in the file and on the screen;

@@ -153,6 +153,20 @@ TEST_F(FileManagerWindow, InfoAndCreateFillTheRowsOfTheTaggedFiles)
     EXPECT_EQ(kvt::companyValue(company_, "SELECT count(*) FROM FBT"), "0");
 }
 
+// Freshen of a missing file tells it in the row, as Info does, and asks nothing; the files there
+// are freshened.
+TEST_F(FileManagerWindow, FreshenShowsAMissingFileInItsRowWithoutAMessage)
+{
+    ASSERT_EQ(kvt::runCompanySql(company_, "DROP TABLE FBT"), "");
+    const std::vector<std::string> rows = run("accept ?LISTQUEUE " + std::to_string(kEmployeeRow) +
+                                              "\naccept ?LISTQUEUE " + std::to_string(kFbtRow) + "\npress ?FRESHEN\n");
+    EXPECT_EQ(row(rows, kFbtRow), "FBT|?|Error 2 : File Not Found");
+    EXPECT_EQ(row(rows, kEmployeeRow), "Employee|2|" + disk());
+    EXPECT_EQ(std::count_if(log_.begin(), log_.end(), [](const std::string& l) { return l.rfind("MESSAGE", 0) == 0; }), 0)
+        << ::testing::PrintToString(log_);
+    EXPECT_EQ(kvt::companyValue(company_, "SELECT count(*) FROM sqlite_master WHERE name = 'FBT'"), "0");
+}
+
 // Cancel stops the file at work (here before its first key is built) and the manager goes on
 // with the next tagged file: both rows are counted and nothing more is asked.
 TEST_F(FileManagerWindow, CancelMovesOnToTheNextTaggedFile)

@@ -198,7 +198,7 @@ TEST_F(EtpProgram, EmailSendsEachEmailPayeeTheirOwnSummary)
 
 TEST_F(EtpProgram, DamagedDataIsReportedAndNothingIsShown)
 {
-    runCompanySql(company(), "DROP TABLE AmendPaySum;");
+    runCompanySql(company(), "ALTER TABLE AmendPaySum DROP COLUMN COMMENT;");
     for (const char* tail : {",,,ETP2007", ",,,ETP2007,1"}) {
         const ProgramResult r = run(tail, "answer \"Company Data Error\" Ok\n");
         EXPECT_EQ(r.exitCode, 1) << r.output;

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
 
 #include <fstream>
 #include <regex>
@@ -79,7 +81,8 @@ TEST_F(EtpWindowTest, EveryColumnHoldsItsHeadingAndItsValuesInOneMoneyFormat)
 
 TEST_F(EtpWindowTest, CustomPeriodMovesToTheFirstEtpYearAndTheCalendarsCancelKeepsTheDate)
 {
-    // The calendar opens at the start date, July 2007, whose 1st is a Sunday: cell 19 is the 19th.
+    // The calendar opens on the clock's month, August 2024, whose 1st is a Thursday: cell 19 is the
+    // 15th.
     test::ScriptedSession session("choose ?LOC:REPORTCYCLE \"Custom\"\n"
                                   "answer \"Invalid Date\" Ok\n"
                                   "press ?STARTDATE\n"
@@ -97,9 +100,25 @@ TEST_F(EtpWindowTest, CustomPeriodMovesToTheFirstEtpYearAndTheCalendarsCancelKee
     EXPECT_TRUE(window.findChild<QWidget*>("?GROUP2")->isEnabled());
     EXPECT_EQ(PeriodName.clip(), "Custom");
     // The end's Cancel keeps the end the Custom period set.
-    EXPECT_EQ(GLO.STARTDATE.clip(), std::to_string(dates::dayFromMdy(7, 19, 2007)));
+    EXPECT_EQ(GLO.STARTDATE.clip(), std::to_string(dates::dayFromMdy(8, 15, 2024)));
     EXPECT_EQ(GLO.ENDDATE.clip(), std::to_string(dates::dayFromMdy(6, 30, 2008)));
     EXPECT_EQ(QD.records(), 0u);
+}
+
+// With "All" the dates run from 1980 to beyond 2070; both calendars still open on the clock's month.
+TEST_F(EtpWindowTest, TheCalendarsOpenOnTheClocksMonthWhateverTheDates)
+{
+    test::ScriptedSession session("choose ?LOC:REPORTCYCLE \"All\"\n"
+                                  "press ?STARTDATE\n"
+                                  "press ?AMONTH:RADIO19\n"
+                                  "press ?ENDDATE\n"
+                                  "press ?AMONTH:RADIO20\n"
+                                  "press ?EXIT\n");
+    EtpWindow window;
+    window.runModal();
+    EXPECT_TRUE(session.ui.finish()) << session.failures.front();
+    EXPECT_EQ(GLO.STARTDATE.clip(), std::to_string(dates::dayFromMdy(8, 15, 2024)));
+    EXPECT_EQ(GLO.ENDDATE.clip(), std::to_string(dates::dayFromMdy(8, 16, 2024)));
 }
 
 TEST_F(EtpWindowTest, TaggingOnlyInTheCustomSelectionWithItsColours)
@@ -125,10 +144,28 @@ TEST_F(EtpWindowTest, TaggingOnlyInTheCustomSelectionWithItsColours)
               "To select only one or more employees for printing, tag them.\r\n"
               "Right Mouse Click the highlighted person to \"tag\" someone for printing.\r\n");
     EXPECT_EQ(tagRow(1), (Colours{1, 0x008000, 0x00FF00, 0x008000, 0x00FF00}));
-    EXPECT_EQ(tagRow(1), (Colours{0, 0, 0xFFFFFF, 0, 0xFFFF00}));
+    // Untagged again, the name is black on white, and black on blue when selected.
+    EXPECT_EQ(tagRow(1), (Colours{0, 0, 0xFFFFFF, 0, 0xFF8000}));
     choose("Terminated");
     EXPECT_TRUE(window.list()->toolTip().isEmpty());
     EXPECT_EQ(QD.records(), 4u);  // the selection filters nothing
+}
+
+// F1 opens the window's help topic, and the tool bar's Help button does what F1 does.
+TEST_F(EtpWindowTest, F1AndTheHelpButtonOpenTheWindowsTopic)
+{
+    test::ScriptedSession session("");
+    EtpWindow window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F1);
+    window.findChild<QAbstractButton*>("?HELP")->click();
+    std::vector<std::string> help;
+    for (const std::string& line : session.ui.log())
+        if (line.rfind("HELP ", 0) == 0) help.push_back(line);
+    EXPECT_EQ(help, (std::vector<std::string>{"HELP topic=\"~ETP_PaymentSummaries\"", "HELP topic=\"~ETP_PaymentSummaries\""}));
+    window.closeWindow();
 }
 
 } // namespace

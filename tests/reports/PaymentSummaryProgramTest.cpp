@@ -444,7 +444,7 @@ TEST_F(PaymentSummaryProgram, DamagedDataIsReportedAndNoSummaryIsShown)
     std::string source = kSwapCompany;
     source.replace(source.find("DISABLEWIZZARDS=0"), 17, "DISABLEWIZZARDS=1");
     useCompany(source);
-    ASSERT_EQ(runCompanySql(company(), "DROP TABLE PayAllowance"), "");
+    ASSERT_EQ(runCompanySql(company(), "ALTER TABLE PayAllowance DROP COLUMN STPTYPE"), "");
     const ProgramResult r = run("Payment Summary -INB: Window", "answer \"Company Data Error\" Ok\n");
     ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_THAT(r.output, HasSubstr("so no payment summary can be shown.|In " + company().string() + ", table PayAllowance:|"));

@@ -396,8 +396,10 @@ TEST_F(YearEndBuildTest, ACompanyWithoutYearEndTablesHasNothingToClear)
     ASSERT_EQ(runCompanySql(company_, "DROP TABLE StpPayRunEFY; DROP TABLE StpPayRunParentEFY;"), "");
     clearDataFault();
 
+    // The tables are made empty, as any missing table a job reads is.
     EXPECT_EQ(ClearYearEndTables(), "");
-    EXPECT_EQ(companyTables(company_).count("StpPayRunEFY"), 0u);
+    EXPECT_EQ(companyValue(company_, "SELECT count(*) FROM StpPayRunEFY"), "0");
+    EXPECT_EQ(companyValue(company_, "SELECT count(*) FROM StpPayRunParentEFY"), "0");
     EXPECT_EQ(firstDataFault(), nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/engine/EngineErrors.h"
+#include "platform/engine/TableSchema.h"
 #include "tests/fixtures/CompanySql.h"
 
 namespace kvt::enginetest {
@@ -94,7 +95,6 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StoredAsItIs,
     ::testing::Values(
         StoredCase{"a whole table reads with nothing added", "", true, kNoError, kRecordNotAvailable, ""},
-        StoredCase{"a missing table is not created", "", false, kFileNotFound, kFileNotFound, "no table People"},
         StoredCase{"a missing column is not added", "ALTER TABLE People DROP COLUMN AMOUNT", true, kInvalidRecordDeclaration,
                    kInvalidRecordDeclaration, "no column AMOUNT"},
         StoredCase{"text in a number key is not made a number", "UPDATE People SET NO = '3a' WHERE NO = 2", true,
@@ -122,6 +122,53 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"UTF-8 text that fills its field", "UPDATE People SET TAGS_3 = '€1 off' WHERE NO = 1", true, kNoError,
                    kRecordNotAvailable, ""}),
     [](const auto& info) { return caseName(info.param.what); });
+
+// A missing table of the user's is made empty, in the program's own form (every column and key
+// index, as docs/schema/ lays them out), only by an open that may create it and only when its
+// declaration allows; the company file itself is never made, and a plain open makes nothing.
+TEST_F(UserData, AMissingTableIsMadeInTheProgramsOwnFormOnlyWhereItMayBe)
+{
+    auto tables = [this] { return companyValue(companyFile, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'People%'"); };
+    decl.createWhenMissing = false;
+    {
+        DataFile people(decl, rec);
+        EXPECT_EQ(people.openCreating(), kFileNotFound);
+        ASSERT_NE(firstDataFault(), nullptr);
+        EXPECT_THAT(firstDataFault()->fileError, ::testing::HasSubstr("there is no table People"));
+    }
+    clearDataFault();
+    decl.createWhenMissing = true;
+    {
+        DataFile people(decl, rec);
+        EXPECT_EQ(people.open(), kFileNotFound);
+        EXPECT_EQ(tables(), "0");
+        clearDataFault();
+        ASSERT_EQ(people.openCreating(), kNoError) << people.lastError().fileError;
+        EXPECT_EQ(people.records(), 0);
+        std::vector<int> nos;
+        EXPECT_EQ(walk(people, nos), kRecordNotAvailable);
+        people.close();
+    }
+    EXPECT_EQ(firstDataFault(), nullptr);
+    const TableSchema schema(decl, "People");
+    std::string expected = schema.createTableSql();
+    EXPECT_EQ(companyValue(companyFile, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'People'"), expected);
+    int indexes = 0;
+    for (int k = 0; k < schema.keyCount(); ++k) {
+        if (!schema.key(k).usable) continue;
+        ++indexes;
+        EXPECT_EQ(companyValue(companyFile, "SELECT sql FROM sqlite_master WHERE name = '" + schema.indexName(k) + "'"),
+                  schema.indexSql(k, schema.key(k).unique));
+    }
+    EXPECT_EQ(tables(), std::to_string(indexes + 1));
+
+    // A company file that is not there is not made for its table.
+    std::string elsewhere = (folder / "OTHER.TPS").string() + "\\!People";
+    decl.nameVariable = &elsewhere;
+    DataFile other(decl, rec);
+    EXPECT_EQ(other.openCreating(), kFileNotFound);
+    EXPECT_FALSE(std::filesystem::exists(folder / "OTHER.TPS"));
+}
 
 // A key value stored in a form its field cannot hold lies in the key's index between the values
 // a lookup asks for, where no lookup reaches it: a read by key values must not pass over it as if

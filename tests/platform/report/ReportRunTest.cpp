@@ -3,6 +3,7 @@
 #include "platform/engine/DataFile.h"
 #include "platform/engine/Declaration.h"
 #include "platform/report/PreviewDialog.h"
+#include "platform/report/PrintSetup.h"
 #include "platform/report/ReportRun.h"
 
 #include "tests/platform/report/PdfReader.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -439,6 +442,59 @@ TEST_F(ReportRunTest, TheDesktopPreviewOpensMaximisedAtFullSizeAndKeepsItsPlace)
     EXPECT_GT(inked, 0);
     EXPECT_NE(settings.get("StaffList Preview", "Width"), "");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "unused.pdf"));
+}
+
+// The paper chosen in Print Setup is kept for the run: the preview's Print goes to the kept printer
+// and prints on that paper, in the report's own orientation.
+TEST_F(ReportRunTest, PrintSetupsPaperIsKeptAndThePreviewPrintsOnIt)
+{
+    QPrinter& kept = keptPrinter();
+    kept.setPageSize(QPageSize(QPageSize::Letter));
+    QTimer accept;
+    accept.setInterval(0);
+    QObject::connect(&accept, &QTimer::timeout, [&] {
+        if (auto* setup = dynamic_cast<QPageSetupDialog*>(QApplication::activeModalWidget())) {
+            accept.stop();
+            setup->accept();
+        }
+    });
+    accept.start();
+    ASSERT_TRUE(printSetup(nullptr));
+    ASSERT_TRUE(keptPaper().has_value());
+    EXPECT_EQ(keptPaper()->id(), QPageSize::Letter);
+
+    // The desktop preview prints to the kept printer, whose settings it keeps.
+    DesktopUi desktop;
+    UiOverride use(desktop);
+    RunSettings runSettings = toPdf("unused.pdf");
+    runSettings.toPdf = false;
+    QPrinter* printedTo = nullptr;
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (auto* dialog = dynamic_cast<PreviewDialog*>(QApplication::activeModalWidget())) {
+            look.stop();
+            printedTo = &dialog->printer();
+            dialog->reject();
+        }
+    });
+    look.start();
+    std::vector<std::string> read;
+    EXPECT_EQ(run(runSettings, byName(), read), RunResult::NothingToPrint);
+    EXPECT_EQ(printedTo, &kept);
+
+    Layout landscape = Layout::a4(Unit::ThousandthInch, Orientation::Landscape);
+    landscape.addBand("detail", BandKind::Detail, 400);
+    Report report(landscape);
+    report.printBand("detail");
+    report.finish();
+    QPrinter file(QPrinter::HighResolution);
+    file.setOutputFormat(QPrinter::PdfFormat);
+    file.setOutputFileName(QString::fromStdString((dir_ / "letter.pdf").string()));
+    printPages(report, file);
+    EXPECT_EQ(file.pageLayout().pageSize().id(), QPageSize::Letter);
+    EXPECT_EQ(file.pageLayout().orientation(), QPageLayout::Landscape);
+    keepPaper(QPageSize(QPageSize::A4));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/PostedEvents.h"
 #include "platform/ui/ProgramErrors.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/WindowBase.h"
 
 #include <QApplication>
@@ -106,6 +107,28 @@ TEST_F(WindowBaseTest, AWindowThatCannotBeMadeNarrowEnoughStartsAtTheLeftEdge)
     EXPECT_EQ(window.frameGeometry().topLeft(), area.topLeft() + QPoint(0, 40));
     EXPECT_EQ(window.width(), area.width() + 100);
     window.closeWindow();
+}
+
+// A window sized before it shows has no frame yet: the frame of a window already on the screen
+// stands in for its own, so that with its title bar it still fits the screen.
+TEST_F(WindowBaseTest, AWindowSizedBeforeItShowsLeavesRoomForItsFrame)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ProbeWindow shown;
+    shown.resize(300, 200);
+    shown.show();
+    settle();
+    const QSize frame = shown.frameGeometry().size() - shown.size();
+    if (frame.isNull())
+        GTEST_SKIP() << "this platform draws no window frames";
+    ProbeWindow later;
+    resizeWithinScreen(later, area.size() + QSize(500, 500));
+    EXPECT_EQ(later.size(), area.size() - frame);
+    later.show();
+    settle();
+    EXPECT_TRUE(area.contains(later.frameGeometry()));
+    later.closeWindow();
+    shown.closeWindow();
 }
 
 TEST_F(WindowBaseTest, AlertKeysReachTheWindowAndNotTheControls)
