@@ -257,7 +257,7 @@ void StpWindow::finishOpening()
             }
         }
     }
-    BuildPayRunData();
+    BuildRunList();
     StopOnDataFault();
     list_->setFocus();
     redisplay();
