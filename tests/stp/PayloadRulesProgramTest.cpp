@@ -1,8 +1,8 @@
 // The real program exporting from a copy of the sample company changed by plain SQL, as the
 // payroll product would have left it: texts of "0", a final event flagged in the list (its
-// column double-clicked by the script), the TFN-date check of the finalisation, and a
-// finalisation exported again with Full File Replacement after its first file could not be
-// written.
+// column double-clicked by the script), allowance lines whose type the build writes, the
+// TFN-date check of the finalisation, and a finalisation exported again with Full File
+// Replacement after its first file could not be written.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -119,6 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "STPEXPORT_20260701  930 (1).JSON",
                  {"\"FinalEvent\" : true", "\"PayPeriodEnd\" : \"2025-06-30\"", "\"PayPeriodEnd\" : \"2025-07-09\""},
                  {"\"PayPeriodEnd\" : \"2026-06-30\""},
+                 nullptr},
+        // The build brings the pays' allowance lines in line with their allowance's STP type, a
+        // change of the program's own: the export goes on from the build that made it.
+        RuleCase{"AllowanceTypesBroughtInLineByTheBuild", "UPDATE PayAllowance SET STPTYPE = '';",
+                 "press ?LOOKUPFILE:2\nfolder %E\n", 0, "STPEXPORT_20260701  930 (3).JSON",
+                 {"\"AllowanceType\" : \"Other\",\r\n\t\t\t\t\t\t\"AllowanceOtherName\" : \"Tool Allowance\""},
+                 {},
                  nullptr},
         // Employee 2 lacks a suburb, so the finalisation leaves it out; its missing TFN date
         // stops the finalisation all the same, as it stops the pay event.
