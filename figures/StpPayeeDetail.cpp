@@ -115,7 +115,7 @@ void AddStpPayeeDetail(std::int32_t employeeNo)
     // A final event paid in July to December is a finalisation made after its year was over: it
     // reports up to the 30 June that ended that year. Any other row reports up to its pay date.
     const dates::Ymd paid = dates::ymdFromDay(MSTPS.PAYDATE);
-    const bool lateFinalisation = finalEvent && MSTPS.PAYDATE > 0 && paid.month >= 7;
+    const bool lateFinalisation = finalEvent && paid.month >= 7;
     const std::int32_t end = lateFinalisation ? dates::dayFromMdy(6, 30, paid.year) : MSTPS.PAYDATE;
     MEMPDET.PAYPERIODEND = std::to_string(end);
     m_EmpDetail.add();
