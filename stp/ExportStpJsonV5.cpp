@@ -233,6 +233,7 @@ StpExportResult ExportStpJsonV5(const StpExportArguments& a)
         // the figures were built from, or not at all.
         if (a.builtOn && !CompanyChangeMark().unchangedSince(*a.builtOn)) {
             result.companyChanged = true;
+            result.dataFault = firstDataFault() != nullptr;
             return result;
         }
         PayloadBuild build(a);
