@@ -112,9 +112,11 @@ void AddStpPayeeDetail(std::int32_t employeeNo)
     const std::string period = upper(QEmployees.PAYPERIOD.clipped());
     MEMPDET.PAYPERIODSTART = std::to_string(payPeriodStart(QPayees.PAYDATE, period.empty() ? ' ' : period[0]));
 
-    // A final event reports up to the end of the financial year of its pay, never a period that
-    // ends before it starts.
-    const std::int32_t end = finalEvent ? FinancialYearDate("E", MSTPS.PAYDATE) : MSTPS.PAYDATE;
+    // A final event paid in July to December is a finalisation made after its year was over: it
+    // reports up to the 30 June that ended that year. Any other row reports up to its pay date.
+    const dates::Ymd paid = dates::ymdFromDay(MSTPS.PAYDATE);
+    const bool lateFinalisation = finalEvent && paid.month >= 7;
+    const std::int32_t end = lateFinalisation ? dates::dayFromMdy(6, 30, paid.year) : MSTPS.PAYDATE;
     MEMPDET.PAYPERIODEND = std::to_string(end);
     m_EmpDetail.add();
 }

@@ -1,7 +1,6 @@
 #include "stp/ExportPayEvent.h"
 
 #include <cstdio>
-#include <optional>
 
 #include "data/CompanyDataFault.h"
 #include "data/Dictionary.h"
@@ -17,24 +16,13 @@
 
 namespace kvt {
 
-bool PayeeLacksTfnDates(const std::set<std::int32_t>* payees)
+bool PayeeLacksTfnDates()
 {
     for (std::size_t i = 1; i <= QPayees.records(); ++i) {
         const QPayeesRow& row = QPayees.row(i);
-        if (payees && !payees->count(row.NO)) continue;
         if (row.TFNYESNO == 1 && (row.TFNDATETOUSE == 0 || row.TFNDATE == 0)) return true;
     }
     return false;
-}
-
-std::set<std::int32_t> IncludedPayees()
-{
-    std::set<std::int32_t> payees;
-    FileUse use(m_STPScreen);
-    if (m_STPScreen.setRecordOrder() != kNoError) return payees;
-    while (m_STPScreen.next() == kNoError)
-        if (MSTPS.INCLUDEFLAG == 1) payees.insert(MSTPS.PAYEEID);
-    return payees;
 }
 
 std::string MakeGeneratedTime()
@@ -80,15 +68,13 @@ std::int32_t RunDatePaid(std::int32_t runNo, std::uint8_t datePaidMode)
     return datePaidMode == 1 ? PAY.DATE : PAY.DATEPAID;
 }
 
-PayEventResult ExportPayEvent(StpWindowLocals& LOC, const StpRunEntry& run)
+PayEventResult ExportPayEvent(StpWindowLocals& LOC, const StpRunEntry& run, const std::optional<ChangeMark>& builtOn)
 {
-    // The finalisation's payee list holds every employee of the company, of any year; only
-    // those it reports are asked for their TFN dates.
-    std::optional<std::set<std::int32_t>> payload;
-    if (LOC.YEAREND == 1) payload = IncludedPayees();
-    const std::set<std::int32_t>* payees = payload ? &*payload : nullptr;
-    if (PayeeLacksTfnDates(payees)) {
-        NaughtyTfnError(payees);
+    // Every collected payee is asked, included or not, for a pay event and a finalisation alike:
+    // a TFN declaration without its dates is a fault in the employee's record, which the user
+    // mends before anything is reported.
+    if (PayeeLacksTfnDates()) {
+        NaughtyTfnError();
         return {PayEventOutcome::MissingTfnDates, {}};
     }
     LOC.GENERATEDTIME = MakeGeneratedTime();
@@ -108,12 +94,14 @@ PayEventResult ExportPayEvent(StpWindowLocals& LOC, const StpRunEntry& run)
     arguments.totalPaygw = LOC.TOTALPAYGW;
     arguments.totalGross = LOC.TOTALGROSS;
     arguments.folder = rtrimBlanks(LOC.EXPORTFOLDER);
+    arguments.builtOn = builtOn;
 
     const StpExportResult result = ExportStpJsonV5(arguments);
     if (result.dataFault) {
         ShowDataFault("nothing has been exported");
         return {PayEventOutcome::DataFault, result.fileName};
     }
+    if (result.companyChanged) return {PayEventOutcome::CompanyChanged, {}};
     if (result.tooLarge) {
         ui().message(AmountTooLargeText(*result.tooLarge), "Export Error", Icon::Hand);
         return {PayEventOutcome::NotWritten, result.fileName};

@@ -10,9 +10,8 @@
 // `ExportPayEvent`:
 // 1. refuses the export when any collected payee (included or not) reports a TFN declaration
 //    (QPayees TFNYESNO 1) without its TFN date or its date to use: it shows NaughtyTfnError and
-//    writes nothing, and the window then posts the accepted event of its Close button. For the
-//    year-end finalisation, whose QPayees hold every employee of the company, only the payees of
-//    the payload (the included rows of m_STPScreen) count;
+//    writes nothing, and the window then posts the accepted event of its Close button. The
+//    year-end finalisation asks every row of its own collection in the same way;
 // 2. otherwise sets LOC.GENERATEDTIME (MakeGeneratedTime), LOC.PRODUCTKEY (StpProductKey) and,
 //    for a pay run, LOC.PAYDATE (the date paid of the run's own first pay), and calls
 //    ExportStpJsonV5 with the window's choices;
@@ -20,9 +19,10 @@
 //    file and the error when the company data could not all be read, and naming the payee and
 //    the field when an amount is too large to be written (nothing is written then).
 #include <cstdint>
-#include <set>
+#include <optional>
 #include <string>
 
+#include "platform/engine/Database.h"
 #include "stp/StpPayloadValues.h"
 #include "stp/StpWindowLocals.h"
 
@@ -34,6 +34,7 @@ enum class PayEventOutcome {
     NoFolder,         // no folder was chosen: nothing was written
     NotWritten,       // the file could not be written: the error has been shown
     DataFault,        // the company data could not all be read: shown, nothing was written
+    CompanyChanged,   // the company file changed since the window's build: nothing was written
 };
 
 struct PayEventResult {
@@ -41,14 +42,13 @@ struct PayEventResult {
     std::string fileName;  // the payload file on this machine, when an export was attempted
 };
 
-PayEventResult ExportPayEvent(StpWindowLocals& LOC, const StpRunEntry& run);
+// `builtOn`: where the company file stood when the window built its figures; when it has
+// changed since, nothing is written (CompanyChanged) and nothing is shown.
+PayEventResult ExportPayEvent(StpWindowLocals& LOC, const StpRunEntry& run,
+                              const std::optional<ChangeMark>& builtOn = std::nullopt);
 
-// True when some QPayees row reports a TFN declaration but lacks TFNDATE or TFNDATETOUSE; with
-// `payees`, only the rows of those employees count.
-bool PayeeLacksTfnDates(const std::set<std::int32_t>* payees = nullptr);
-
-// The employees whose rows of m_STPScreen are included, that is the payees of the payload.
-std::set<std::int32_t> IncludedPayees();
+// True when some QPayees row reports a TFN declaration but lacks TFNDATE or TFNDATETOUSE.
+bool PayeeLacksTfnDates();
 
 // The current UTC time to the second: "yyyy-mm-ddThh:mm:ss+00:00".
 std::string MakeGeneratedTime();

@@ -91,11 +91,11 @@ QPayeesRow payeeQueueRow(std::int32_t payee)
 }
 
 // The day both pay-period dates of every payee report, when they do not report their own: the
-// pay date of an update event. A finalisation always is one: the year-end build ticks Update
-// Event before it posts the export.
+// payload's pay date, for a finalisation (the year-end date, or today while that lies ahead)
+// whatever Update Event and Full File Replacement say, and for an update event.
 std::optional<std::int32_t> periodOverride(const StpExportArguments& a, std::int32_t payDay)
 {
-    if (a.updateEvent != 0) return payDay;
+    if (a.yearEnd == 1 || a.updateEvent != 0) return payDay;
     return std::nullopt;
 }
 
@@ -198,6 +198,15 @@ private:
 
 } // namespace
 
+ChangeMark CompanyChangeMark()
+{
+    const FileUse pays(Pays);
+    if (!Pays.isOpen()) return {};
+    Database& company = *Pays.database();
+    company.readingStarts();
+    return company.changeMark();
+}
+
 JsonNode BuildStpPayload(const StpExportArguments& a)
 {
     PayloadBuild build(a);
@@ -220,6 +229,13 @@ StpExportResult ExportStpJsonV5(const StpExportArguments& a)
         // never stands in memory, as a tree or as text. The company file is read in one read
         // transaction.
         const ReadSnapshot snapshot;
+        // The payload is read in the same read transaction as this mark: from the company file
+        // the figures were built from, or not at all.
+        if (a.builtOn && !CompanyChangeMark().unchangedSince(*a.builtOn)) {
+            result.companyChanged = true;
+            result.dataFault = firstDataFault() != nullptr;
+            return result;
+        }
         PayloadBuild build(a);
         formatJson(build.root(),
                    JsonStreamedArray{&build.employees(), [&](JsonNode& e) { return build.next(e); }, build.payeeCount()},

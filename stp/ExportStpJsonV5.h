@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/decimal/Decimal.h"
+#include "platform/engine/Database.h"
 #include "stp/StpPayloadValues.h"
 
 namespace kvt {
@@ -29,6 +30,9 @@ struct StpExportArguments {
     Decimal totalPaygw;                    // the PAYG withheld total shown in the window
     Decimal totalGross;                    // the gross total shown; 0 asks for the run's gross
     std::string folder;                    // where the file goes
+    // Where the company file stood when the figures above were built: when it has changed
+    // since, nothing is made or written.
+    std::optional<ChangeMark> builtOn;
 };
 
 struct StpExportResult {
@@ -39,6 +43,7 @@ struct StpExportResult {
     bool fileBusy = false; // another program held the file: nothing was added to it
     // The amount that stopped the export before anything was written, when one did.
     std::optional<StpAmountTooLarge> tooLarge;
+    bool companyChanged = false;  // since `builtOn`: nothing was made or written
 };
 
 // Builds the payload and adds it to its file, unless something the payload is made from could
@@ -46,6 +51,10 @@ struct StpExportResult {
 // shown to the user here. A payload holding an amount that cannot be written is not written at
 // all: the file is neither made nor added to.
 StpExportResult ExportStpJsonV5(const StpExportArguments& arguments);
+
+// Where the company file stands now; inside a ReadSnapshot, where it stands for the snapshot's
+// reads, which begin here.
+ChangeMark CompanyChangeMark();
 
 // The payload document alone, as ExportStpJsonV5 writes it. Throws StpAmountTooLarge, with the
 // payee when the amount is a payee's, for an amount that cannot be written.

@@ -18,7 +18,7 @@ constexpr int kHeight = 200;
 
 } // namespace
 
-std::string naughtyTfnMessage(const std::set<std::int32_t>* payees)
+std::string naughtyTfnMessage()
 {
     // Held as the window's 2000-byte text, so every step is cut to that width as it is made.
     FixedString<2000> message;
@@ -30,7 +30,7 @@ std::string naughtyTfnMessage(const std::set<std::int32_t>* payees)
               kCrLf + kCrLf;
     for (std::size_t i = 1; i <= QPayees.records(); ++i) {
         const QPayeesRow& row = QPayees.row(i);
-        if (row.TFNYESNO != 1 || (payees && !payees->count(row.NO))) continue;
+        if (row.TFNYESNO != 1) continue;
         if (row.TFNDATETOUSE == 0) message = message.clip() + "Employee " + row.NAMES.clip() + kCrLf;
         if (row.TFNDATE == 0)
             message = message.clip() + "Employee " + row.NAMES.clip() + "  *** has NO TFN Date (set on taxation tab)" +
@@ -56,9 +56,9 @@ NaughtyTfnErrorWindow::NaughtyTfnErrorWindow(const std::string& message)
     connect(close, &QPushButton::clicked, this, [this] { closeWindow(); });
 }
 
-void NaughtyTfnError(const std::set<std::int32_t>* payees)
+void NaughtyTfnError()
 {
-    NaughtyTfnErrorWindow window(naughtyTfnMessage(payees));
+    NaughtyTfnErrorWindow window(naughtyTfnMessage());
     window.runModal();
 }
 

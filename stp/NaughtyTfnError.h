@@ -3,15 +3,12 @@
 // TFN declaration lack the start date or the TFN declaration date it needs.
 #include "stp/StpHeaderWindow.h"
 
-#include <cstdint>
-#include <set>
 #include <string>
 
 namespace kvt {
 
-// The window's message, from every QPayees row in queue order (at most 2000 bytes); with
-// `payees`, from the rows of those employees only.
-std::string naughtyTfnMessage(const std::set<std::int32_t>* payees = nullptr);
+// The window's message, from every QPayees row in queue order (at most 2000 bytes).
+std::string naughtyTfnMessage();
 
 class NaughtyTfnErrorWindow : public StpHeaderWindow {
 public:
@@ -24,8 +21,7 @@ private:
     std::string message_;
 };
 
-// Shows the window over the current QPayees rows (those of `payees` only, when given) and
-// returns when the user has closed it.
-void NaughtyTfnError(const std::set<std::int32_t>* payees = nullptr);
+// Shows the window over the current QPayees rows and returns when the user has closed it.
+void NaughtyTfnError();
 
 } // namespace kvt

@@ -259,7 +259,7 @@ void StpWindow::finishOpening()
             }
         }
     }
-    BuildPayRunData();
+    BuildRunList();
     StopOnDataFault();
     list_->setFocus();
     redisplay();

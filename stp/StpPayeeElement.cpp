@@ -42,9 +42,10 @@ JsonNode allowanceData(const std::vector<m_AllowanceDataRecord>& rows)
     for (const m_AllowanceDataRecord& r : rows) {
         JsonNode& element = list.append(JsonNode::object());
         element.add("AllowanceType", stpText(r.ALLOWANCETYPE.view(), 30));
-        // An allowance without a name of its own (every type but "Other") has no name member.
-        if (!r.ALLOWANCEOTHERNAME.blank())
-            element.add("AllowanceOtherName", stpText(r.ALLOWANCEOTHERNAME.view(), 30));
+        // An allowance without a name of its own (every type but "Other"), or named "0", which
+        // is written "", has no name member.
+        JsonNode name = stpText(r.ALLOWANCEOTHERNAME.view(), 30);
+        if (!name.text().empty()) element.add("AllowanceOtherName", std::move(name));
         element.add("AllowanceAmount", stpPayeeAmount("AllowanceAmount", r.ALLOWANCEAMOUNT));
     }
     return list;
@@ -145,9 +146,9 @@ JsonNode FillPayeeDetail(const StpPayeeSources& s, const StpPayeeOptions& option
         return stpPeriodDate(member, day);
     };
     JsonNode detail = JsonNode::object();
-    detail.add("DayOfBirth", stpCode(d.DAYOFBIRTH.view(), 2));
-    detail.add("MonthOfBirth", stpCode(d.MONTHOFBIRTH.view(), 20));
-    detail.add("YearOfBirth", stpCode(d.YEAROFBIRTH.view(), 4));
+    detail.add("DayOfBirth", stpText(d.DAYOFBIRTH.view(), 2));
+    detail.add("MonthOfBirth", stpText(d.MONTHOFBIRTH.view(), 20));
+    detail.add("YearOfBirth", stpText(d.YEAROFBIRTH.view(), 4));
     detail.add("AddressLine1", stpText(d.ADDRESSLINE1.view(), 90));
     detail.add("AddressLine2", stpText(d.ADDRESSLINE2.view(), 90));
     detail.add("Suburb", stpText(d.SUBURB.view(), 30));

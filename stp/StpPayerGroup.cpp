@@ -19,7 +19,7 @@ JsonNode abnDetails(const PreferencesRecord& def)
     abn.add("ProductName", stpText("Stellwage", 15));
     abn.add("PayerABN", stpText(withholdingPayerNumber ? std::string() : number, 30));
     abn.add("PayerWPN", stpText(withholdingPayerNumber ? number : std::string(), 30));
-    abn.add("PayerBranch", stpCode(std::to_string(numberOfText(def.BRANCHNO.view()).toLong()), 30));
+    abn.add("PayerBranch", stpText(std::to_string(numberOfText(def.BRANCHNO.view()).toLong()), 30));
     return abn;
 }
 

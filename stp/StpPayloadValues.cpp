@@ -32,12 +32,10 @@ std::string_view fitted(std::string_view text, std::size_t width)
 
 } // namespace
 
-JsonNode stpText(std::string_view text, std::size_t width) { return JsonNode::string(fitted(text, width)); }
-
-JsonNode stpCode(std::string_view text, std::size_t width)
+JsonNode stpText(std::string_view text, std::size_t width)
 {
-    const std::string_view value = rtrimBlanks(fitted(text, width));
-    return JsonNode::string(value == "0" ? std::string_view{} : value);
+    const std::string_view value = fitted(text, width);
+    return JsonNode::string(rtrimBlanks(value) == "0" ? std::string_view{} : value);
 }
 
 JsonNode stpFlag(std::string_view text)

@@ -7,13 +7,13 @@
 // - amounts inside a payee's element carry no leading blanks; "TotalGross" and "TotalPAYG"
 //   keep the blanks of their 14-character amount text;
 // - a whole number 0 ("PayeeID", "PayeeRecordCount", "OTEAmount") is "";
-// - a code the program makes from a number ("PayerBranch", the birth-date parts) is "" when
-//   that number is 0;
+// - a text that is "0" is the empty text "", whatever it is (a branch number, a birth-date part,
+//   an address line, a name); an allowance whose name is "" has no "AllowanceOtherName";
 // - the flags are the literals true and false;
 // - an amount is never cut, clamped or filled with "#": one that does not fit stops the export.
-// The values are built in that form directly. Text that comes from the company's own data
-// (names, addresses, numbers typed by a user) is written exactly as it was entered, whatever it
-// holds.
+// The values are built in that form directly. Apart from a whole "0", text that comes from the
+// company's own data (names, addresses, numbers typed by a user) is written exactly as it was
+// entered, whatever it holds: a text that merely contains a quote beside a 0 keeps it.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -26,10 +26,9 @@
 
 namespace kvt {
 
-// Entered text, cut to the payload field's width (never inside a multi-byte character).
+// A text, cut to the payload field's width (never inside a multi-byte character); "" when what
+// is left, less trailing blanks, is "0".
 JsonNode stpText(std::string_view text, std::size_t width);
-// A text the program makes from a number: "" when the text is "0".
-JsonNode stpCode(std::string_view text, std::size_t width);
 // "True" and "False" become the literals true and false; other text stays text ("" for an
 // unknown final event).
 JsonNode stpFlag(std::string_view text);

@@ -16,6 +16,7 @@
 #include "platform/ui/RunOutcome.h"
 #include "platform/ui/UiService.h"
 #include "stp/ExportPayEvent.h"
+#include "stp/ExportStpJsonV5.h"
 #include "stp/STP_EOY_Crossover.h"
 #include "stp/STP_EOY_Question.h"
 #include "stp/YearEndBuild.h"
@@ -169,9 +170,80 @@ void StpProcedure::ChooseRun(const StpRunEntry& entry)
     PRUNP.DISPLAYSTRING = entry.DISPLAYSTRING;
     PRUNP.RUNNO = entry.RUNNO;
     PRUNP.DATERUN = entry.DATERUN;
-    BuildPayRunData();
+    choices_.clear();
+    BuildRunList();
     StopOnDataFault();
     redisplay();
+}
+
+void StpProcedure::BuildRunList()
+{
+    buildNoted([this] { BuildPayRunData(); });
+}
+
+void StpProcedure::buildNoted(const std::function<void()>& build)
+{
+    const ChangeMark before = CompanyChangeMark();
+    build();
+    ChangeMark mark = CompanyChangeMark();
+    // The build's own writes (an allowance line's STP type brought in line) are part of what it
+    // read; a change by another program shows in the data version, which only that moves.
+    if (mark.connection != before.connection)
+        mark.connection = 0;
+    mark.dataVersion = before.dataVersion;
+    builtOn_ = mark;
+}
+
+bool StpProcedure::companyChangedSinceBuild()
+{
+    return builtOn_ && !CompanyChangeMark().unchangedSince(*builtOn_);
+}
+
+void StpProcedure::rebuildAfterChange()
+{
+    exportNotDone_ = true;
+    if (LOC.YEAREND == 1) {
+        // The finalisation of the same year, with the user's ticks; the user exports it again.
+        const FixedString<20> eoyText = LOC.EOYTEXT;
+        const std::uint8_t fullFileReplacement = LOC.FULLFILEREPLACEMENT, updateEvent = LOC.UPDATEEVENT;
+        LOC.EOYTEXT = yearEndText_;
+        bool built = false;
+        buildNoted([&] { built = BuildMemTable(*this, false); });
+        LOC.EOYTEXT = eoyText;
+        // No pays left in the year, or the user stopped at the employees not reported: the
+        // window is closing, as it says.
+        if (!built || StopOnDataFault())
+            return;
+        LOC.FULLFILEREPLACEMENT = fullFileReplacement;
+        LOC.UPDATEEVENT = updateEvent;
+    } else {
+        BuildRunList();
+        if (StopOnDataFault())
+            return;
+    }
+    putBackChoices();
+    refreshPayeeList();
+    redisplay();
+    ui().message("The company file has changed since this list was built.|The list has been built again from "
+                 "the company file as it is now, with the employees you included or left out kept as you chose."
+                 "|Nothing has been exported: check the list, then choose Export again.",
+                 "Company data changed", Icon::Exclamation, Button::Ok);
+}
+
+void StpProcedure::putBackChoices()
+{
+    for (const auto& [payeeId, choice] : choices_) {
+        m_STPScreen.clear();
+        MSTPS.PAYEEID = payeeId;
+        // A payee no longer in the list, or one that can no longer be included, stays as built.
+        if (m_STPScreen.get(m_STPScreen.PRIMARY_K) != kNoError || MSTPS.ERRORCODE != 0 || LOC.COMPANYCHECK != 0)
+            continue;
+        if (choice.include)
+            MSTPS.INCLUDEFLAG = *choice.include;
+        if (choice.finalEvent)
+            MSTPS.FINALEVENT = *choice.finalEvent;
+        m_STPScreen.put();
+    }
 }
 
 bool StpProcedure::StopOnDataFault()
@@ -204,10 +276,14 @@ void StpProcedure::ToggleRow(int column, std::int32_t payeeId)
         return;
     }
     if (MSTPS.ERRORCODE == 0) {
-        if (column == kFinalEventColumn)
+        Choice& choice = choices_[payeeId];
+        if (column == kFinalEventColumn) {
             MSTPS.FINALEVENT = MSTPS.FINALEVENT == "Yes" ? "No" : "Yes";
-        else
+            choice.finalEvent = MSTPS.FINALEVENT.clip();
+        } else {
             MSTPS.INCLUDEFLAG = MSTPS.INCLUDEFLAG == 1 ? 0 : 1;
+            choice.include = MSTPS.INCLUDEFLAG;
+        }
         m_STPScreen.put();
         refreshPayeeList();
     } else {
@@ -255,13 +331,23 @@ void StpProcedure::ExportStep()
         postCloseWindow();
         return;
     }
+    // The figures shown, and those the payload takes, are the build's: never beside names and
+    // amounts read from a company file changed since (also while the folder was being chosen).
+    if (companyChangedSinceBuild()) {
+        rebuildAfterChange();
+        return;
+    }
     if (!anyPayeeIncluded()) {
         tellFailure("There are no valid employees to export.", "Export Error", Icon::Connection);
         postCloseButton();
         postCloseWindow();
         return;
     }
-    const PayEventOutcome outcome = FinishYearEndExport(LOC, ExportPayEvent(LOC, currentRun));
+    const PayEventOutcome outcome = FinishYearEndExport(LOC, ExportPayEvent(LOC, currentRun, builtOn_));
+    if (outcome == PayEventOutcome::CompanyChanged) {
+        rebuildAfterChange();
+        return;
+    }
     // The user has been told that the file could not be written; the window stays, so that
     // another folder can be chosen and the export made again.
     exportNotDone_ = outcome == PayEventOutcome::NotWritten;
@@ -284,9 +370,11 @@ void StpProcedure::YearEndStart()
         ui().message("Your data has not been changed.", "Process Cancelled", Icon::Exclamation, Button::Ok);
     } else {
         LOC.YEAREND = 1;
+        yearEndText_ = LOC.EOYTEXT.clip();
+        choices_.clear();
         // Posts the export step, which closes the window unless the file cannot be written, or
         // the close itself.
-        BuildMemTable(*this);
+        buildNoted([this] { BuildMemTable(*this); });
     }
     LOC.EOYTEXT = "1";
     if (cancelled)

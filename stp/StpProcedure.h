@@ -4,11 +4,15 @@
 // year-end paths and the developer listings. The window (StpWindow) supplies the hooks through
 // which these routines reach its controls and its event queue; tests can supply their own.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/decimal/Decimal.h"
+#include "platform/engine/Database.h"
 
 #include "stp/StpWindowLocals.h"
 
@@ -42,6 +46,9 @@ public:
     bool SelectLatestRun();
 
     // --- the pay-run build ------------------------------------------------------------------
+    // The list of the current run built, noting where the company file stood: an export finds
+    // the file changed since and builds the list again instead (ExportStep).
+    void BuildRunList();
     void BuildPayRunData();
     void ResetStpScreen();
     void CalcPayeeTotals();
@@ -93,6 +100,20 @@ public:
     virtual void copyToClipboard(const std::string& text) = 0;
 
 private:
+    // What the user chose in the list, by payee: kept when the list is built again after the
+    // company file changed.
+    struct Choice {
+        std::optional<std::uint8_t> include;
+        std::optional<std::string> finalEvent;
+    };
+    // Runs `build` and notes where the company file stood for it: the data version before it
+    // (another program's change), the program's own writes after it.
+    void buildNoted(const std::function<void()>& build);
+    bool companyChangedSinceBuild();
+    // The list built again, the user's choices put back, and the user told; nothing is exported.
+    void rebuildAfterChange();
+    void putBackChoices();
+
     struct KeptBuild;
     // The rows of the kept build, dated for the run being built.
     void buildFromKept();
@@ -112,6 +133,9 @@ private:
     std::shared_ptr<KeptBuild> keptBuild_;
     bool dataFaultShown_ = false;
     bool exportNotDone_ = false;
+    std::optional<ChangeMark> builtOn_;
+    std::string yearEndText_;  // the financial year the finalisation's list was built for
+    std::map<std::int32_t, Choice> choices_;
     std::string ytdListing_;
     std::string thisPayListing_;
     std::string allowancesListing_;

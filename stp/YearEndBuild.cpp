@@ -167,7 +167,8 @@ void YearEndBuild::BuildMemTable()
     if (window_.StopOnDataFault())
         return;
 
-    window_.postExportStep();
+    if (thenExport)
+        window_.postExportStep();
     LOC.EOYTEXT = "0";
     LOC.UPDATEEVENT = 1;
     RewriteAllowanceData();
@@ -175,6 +176,7 @@ void YearEndBuild::BuildMemTable()
     QPayees.free();
     BuildSecondaryTotals();
     window_.redisplay();
+    built = true;
 }
 
 // The finalisation row of every payee whose last pay of the year is in this run.
@@ -475,10 +477,12 @@ std::vector<std::int32_t> YearEndBuild::finalisedPayees()
 
 // --- the company's year-end tables ----------------------------------------------------------------
 
-void BuildMemTable(StpProcedure& window)
+bool BuildMemTable(StpProcedure& window, bool thenExport)
 {
     YearEndBuild build(window);
+    build.thenExport = thenExport;
     build.BuildMemTable();
+    return build.built;
 }
 
 std::string ClearYearEndTables()

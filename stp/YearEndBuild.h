@@ -95,6 +95,9 @@ public:
     // LOC:YEARSTART: 1 July of the year being finalised.
     std::int32_t YEARSTART = 0;
     bool noData = false;
+    // Whether BuildMemTable posts the export step once the list is built; built says it was.
+    bool thenExport = true;
+    bool built = false;
 
     Queue<QYearPaysRow> QYearPays;
     Queue<QYearRunsRow> QYearRuns;
@@ -117,8 +120,10 @@ private:
     StpWindowLocals& LOC;
 };
 
-// Runs the finalisation build for the year the window's LOC.EOYTEXT names.
-void BuildMemTable(StpProcedure& window);
+// Runs the finalisation build for the year the window's LOC.EOYTEXT names; without
+// `thenExport` the list is built and left for the user, no export step posted. True when the
+// list was built (no close was posted).
+bool BuildMemTable(StpProcedure& window, bool thenExport = true);
 
 // Deletes every row of StpPayRun_EFY and StpPayRunParent_EFY in one transaction: all of them
 // or, when any stays, none. Empty when both tables end empty, else why they do not.

@@ -86,15 +86,31 @@ void sendMouse(QAbstractItemView& view, QEvent::Type type, const QPointF& at, Qt
     QCoreApplication::sendEvent(view.viewport(), &event);
 }
 
-// A double click on a row, as the user makes it over the row's first shown cell, after the row
-// has been made current: the list does whatever its double click does (accept the row, tag it,
-// include a payee).
-std::string acceptRow(QWidget* control, int row)
+// The middle of the cell of `row` and `column` (both from 1), brought into view first; empty
+// when the list has no such column or does not show it.
+std::optional<QPointF> cellPoint(QAbstractItemView& view, int row, int column)
+{
+    const QModelIndex index = view.model()->index(row - 1, column - 1, view.rootIndex());
+    if (!index.isValid())
+        return std::nullopt;
+    view.scrollTo(index);
+    const QRect cell = view.visualRect(index).intersected(view.viewport()->rect());
+    if (cell.isEmpty())
+        return std::nullopt;
+    return QPointF(cell.center());
+}
+
+// A double click on a row, as the user makes it over the row's first shown cell (or the cell of
+// `column`, from 1), after the row has been made current: the list does whatever its double
+// click does there (accept the row, tag it, include a payee, mark a final event).
+std::string acceptRow(QWidget* control, int row, int column)
 {
     if (std::string why = selectRow(control, row); !why.empty())
         return why;
     auto* view = qobject_cast<QAbstractItemView*>(control);
-    const std::optional<QPointF> at = rowPoint(*view, row);
+    const std::optional<QPointF> at = column > 0 ? cellPoint(*view, row, column) : rowPoint(*view, row);
+    if (!at && column > 0)
+        return "column " + std::to_string(column) + " of row " + std::to_string(row) + " is not shown";
     if (!at)
         return "row " + std::to_string(row) + " is not shown";
     sendMouse(*view, QEvent::MouseButtonPress, *at, Qt::LeftButton);
@@ -336,7 +352,7 @@ std::string ScriptDriver::perform(const ScriptStep& step, QWidget* window)
     switch (step.kind) {
     case Kind::Press: return pressButton(control);
     case Kind::Select: return selectRow(control, step.row);
-    case Kind::Accept: return acceptRow(control, step.row);
+    case Kind::Accept: return acceptRow(control, step.row, step.column);
     case Kind::RightClick: return rightClickRow(control, step.row);
     case Kind::Check: return setChecked(control, true);
     case Kind::Uncheck: return setChecked(control, false);

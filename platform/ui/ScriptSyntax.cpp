@@ -113,6 +113,14 @@ private:
     std::string_view rest_;
 };
 
+// A row or column number: digits only, 1 or more.
+bool countFrom1(const std::string& text, int& number)
+{
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, number);
+    return ec == std::errc() && ptr == end && number >= 1;
+}
+
 bool parseStep(std::string_view line, ScriptStep& step)
 {
     using Kind = ScriptStep::Kind;
@@ -152,14 +160,16 @@ bool parseStep(std::string_view line, ScriptStep& step)
     } else if (*verb == "select" || *verb == "accept" || *verb == "rightclick") {
         auto control = in.item();
         auto row = in.word();
-        if (!control || !row)
-            return false;
-        const char* end = row->data() + row->size();
-        auto [ptr, ec] = std::from_chars(row->data(), end, step.row);
-        if (ec != std::errc() || ptr != end || step.row < 1)
+        if (!control || !row || !countFrom1(*row, step.row))
             return false;
         step.kind = *verb == "select" ? Kind::Select : *verb == "accept" ? Kind::Accept : Kind::RightClick;
         step.control = *control;
+        // accept may name the column whose cell is double-clicked.
+        if (step.kind == Kind::Accept && !in.atEnd()) {
+            auto column = in.word();
+            if (!column || !countFrom1(*column, step.column))
+                return false;
+        }
     } else if (*verb == "choose" || *verb == "type") {
         auto control = in.item();
         auto text = in.quotedText();

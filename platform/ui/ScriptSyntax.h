@@ -23,6 +23,7 @@ struct ScriptStep {
     std::optional<std::string> path;  // Folder, File, Print: the answer (nothing: cancel); Picture: the file
     std::string control;              // window actions: the control's object name
     int row = 0;                      // Select, Accept, RightClick: 1 is the first row
+    int column = 0;                   // Accept: the column, 1 the first; 0 the first shown cell
     std::string text;                 // Choose: entry text; Type: the text typed
 
     // Answers a prompt (message box, folder or file dialog) rather than acting on a window.

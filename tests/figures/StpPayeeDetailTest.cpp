@@ -111,7 +111,9 @@ TEST_F(StpPayeeDetail, PayPeriodStartByPeriodKind)
     }
 }
 
-TEST_F(StpPayeeDetail, FinalEventReportsToTheEndOfItsFinancialYear)
+// A final event paid in July to December finalises the year that ended on the 30 June before
+// its pay; paid in January to June, it reports up to its pay date like any other row.
+TEST_F(StpPayeeDetail, AFinalEventPaidAfterItsYearReportsToThe30JuneBefore)
 {
     struct Case {
         const char* finalEvent;  // nullptr: no screen row
@@ -120,8 +122,11 @@ TEST_F(StpPayeeDetail, FinalEventReportsToTheEndOfItsFinancialYear)
         std::int32_t end;
     };
     const Case cases[] = {
-        {"Yes", ymd(2020, 7, 3), "True", ymd(2021, 6, 30)},
-        {"yes", ymd(2021, 1, 20), "True", ymd(2021, 6, 30)},
+        {"Yes", ymd(2020, 7, 3), "True", ymd(2020, 6, 30)},
+        {"Yes", ymd(2020, 12, 31), "True", ymd(2020, 6, 30)},
+        {"yes", ymd(2021, 1, 20), "True", ymd(2021, 1, 20)},
+        {"Yes", ymd(2026, 6, 24), "True", ymd(2026, 6, 24)},
+        {"Yes", ymd(2020, 6, 30), "True", ymd(2020, 6, 30)},
         {"No", ymd(2020, 7, 3), "False", ymd(2020, 7, 3)},
         {nullptr, ymd(2020, 7, 3), "", 0},
     };

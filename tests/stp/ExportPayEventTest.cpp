@@ -6,7 +6,9 @@
 
 #include "data/ProgramSettings.h"
 #include "stp/ExportPayEvent.h"
+#include "stp/ExportStpJsonV5.h"
 #include "stp/NaughtyTfnError.h"
+#include "tests/fixtures/CompanySql.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace kvt::stptest {
@@ -149,6 +151,28 @@ TEST_F(ExportPayEventTest, APayloadThatCannotBeWrittenIsReportedWithItsFileName)
                 ElementsAre("MESSAGE caption=\"Export Error\" icon=Hand buttons=Ok text=\"The STP export file could "
                             "not be written:|" + file + "|Cannot open: No such file or directory\""));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "gone"));
+    EXPECT_TRUE(session.failures.empty()) << session.failures.front();
+}
+
+// The payload is read in one read transaction with the check of the company file's change mark:
+// a change made after the figures were built, even just before the export, writes nothing and
+// shows nothing (the window builds its list again and says so); unchanged, the export goes on.
+TEST_F(ExportPayEventTest, ACompanyChangedSinceTheBuildWritesNothing)
+{
+    useCompany(kRun12);
+    buildPayRunOfJaneAndTom();
+    test::ScriptedSession session("");
+    const std::filesystem::path company = dir_ / "ACME.TPS";
+
+    const ChangeMark built = CompanyChangeMark();
+    ASSERT_EQ(runCompanySql(company, "UPDATE PaysFile SET GROSS = 1 WHERE \"TRANSACTION\" = 1001"), "");
+    const PayEventResult changed = ExportPayEvent(LOC, run, built);
+    EXPECT_EQ(changed.outcome, PayEventOutcome::CompanyChanged);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "export" / "STPEXPORT_20200715  907 (12).JSON"));
+
+    EXPECT_EQ(ExportPayEvent(LOC, run, CompanyChangeMark()).outcome, PayEventOutcome::Exported);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "export" / "STPEXPORT_20200715  907 (12).JSON"));
+    EXPECT_TRUE(session.ui.log().empty());
     EXPECT_TRUE(session.failures.empty()) << session.failures.front();
 }
 

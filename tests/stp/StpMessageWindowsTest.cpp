@@ -9,7 +9,6 @@
 #include <QPushButton>
 
 #include <filesystem>
-#include <set>
 
 #include "data/Dictionary.h"
 #include "data/FileNames.h"
@@ -109,13 +108,11 @@ TEST_F(StpMessageWindows, NaughtyTfnMessageListsEachMissingDateOfEveryReportingP
         EXPECT_EQ(naughtyTfnMessage(), std::string(kNaughtyIntro) + c.lines) << c.name;
     }
 
-    // All rows in queue order, whatever else they hold; or the rows of the payees asked for.
+    // All rows in queue order, whatever else they hold.
     QPayees.free();
     std::int32_t no = 0;
     for (const auto& c : cases) addPayee(c.name, c.tfnYesNo, c.tfnDate, c.startDate, ++no);
     EXPECT_EQ(naughtyTfnMessage(), std::string(kNaughtyIntro) + cases[0].lines + cases[1].lines + cases[2].lines);
-    const std::set<std::int32_t> payees{2, 4, 5};
-    EXPECT_EQ(naughtyTfnMessage(&payees), std::string(kNaughtyIntro) + cases[1].lines);
     QPayees.free();
 }
 

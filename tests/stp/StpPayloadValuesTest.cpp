@@ -40,11 +40,15 @@ protected:
     }
 };
 
-TEST_F(StpPayloadValues, TextIsWrittenAsEnteredWhateverItHolds)
+// Text is written as entered, but for a whole "0", which is written "" wherever it stands (an
+// allowance named "0" then has no name member). A text holding the bytes the payload's own
+// values are made of, an escaped quote beside a 0 or ' : 0,', keeps them all.
+TEST_F(StpPayloadValues, TextIsWrittenAsEnteredButAWhole0IsEmpty)
 {
     useCompany(R"(
 [Employee]
 NO=7 | SURNAME="Smith"" : 0," | FIRST_NAME=True | OTHERNAME="0" | STREET1=0 | STREET2=Level 2 </b> 1/5 |
+    PHONE="Jo""0" |
     CITY="Esc)" "\x1B" R"(ape" | TAXFILENO=False | EMPSTATUS=Active | PAYPERIOD=Fortnightly
 )");
     addScreenRow({.id = 7, .inbGross = "100", .startDate = "0"});
@@ -55,15 +59,17 @@ NO=7 | SURNAME="Smith"" : 0," | FIRST_NAME=True | OTHERNAME="0" | STREET1=0 | ST
     for (const char* line : {
              "\"FamilyName\" : \"Smith\\\" : 0,\",",
              "\"FirstName\" : \"True\",",
-             "\"OtherName\" : \"0\",",
+             "\"OtherName\" : \"\",",
              "\"TFN\" : \"False\",",
-             "\"AddressLine1\" : \"0\",",
+             "\"AddressLine1\" : \"\",",
              "\"AddressLine2\" : \"Level 2 <\\/b> 1/5\",",
              "\"Suburb\" : \"Esc\\u001bape\",",
-             "\"PayeeStartDate\" : \"0\",",
-             "\"AllowanceOtherName\" : \"0\",",
+             "\"PhoneNumber\" : \"Jo\\\"0\",",
+             "\"PayeeStartDate\" : \"\",",
+             "\"AllowanceType\" : \"Other\",\r\n\t\t\t\t\t\t\"AllowanceAmount\" : 5.00",
          })
         EXPECT_NE(payload.find(line), std::string::npos) << line << "\n" << payload;
+    EXPECT_EQ(payload.find("AllowanceOtherName"), std::string::npos) << payload;
 }
 
 TEST_F(StpPayloadValues, PayerNumbersBranchAndPostcode)
@@ -120,8 +126,10 @@ TEST_F(StpPayloadValues, AmountsKeepTheirSignAndZeroesFollowThePayloadConvention
     }
     EXPECT_EQ(written(stpWholeNumber(0)), "\"\"");
     EXPECT_EQ(written(stpWholeNumber(-3)), "-3");
-    EXPECT_EQ(written(stpCode("0", 20)), "\"\"");
-    EXPECT_EQ(written(stpCode("00", 2)), "\"00\"");
+    EXPECT_EQ(written(stpText("0 ", 20)), "\"\"");
+    EXPECT_EQ(written(stpText("0abc", 1)), "\"\"");
+    EXPECT_EQ(written(stpText("00", 2)), "\"00\"");
+    EXPECT_EQ(written(stpText(" 0", 2)), "\" 0\"");
     EXPECT_EQ(written(stpFlag("True")), "true");
     EXPECT_EQ(written(stpFlag("False ")), "false");
     EXPECT_EQ(written(stpFlag("")), "\"\"");

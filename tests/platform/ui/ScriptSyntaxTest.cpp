@@ -78,6 +78,16 @@ rightclick ?L1 4
     EXPECT_FALSE(s[3].answersPrompt() || s[9].answersPrompt() || s[10].answersPrompt() || s[15].answersPrompt() || s[16].answersPrompt());
 }
 
+TEST(ScriptSyntax, AcceptMayNameTheColumnToDoubleClick)
+{
+    const ScriptParseResult parsed = parseScript("accept ?BROWSE:1 5 2\naccept ?BROWSE:1 5\n");
+    ASSERT_EQ(parsed.error, "");
+    ASSERT_EQ(parsed.steps.size(), 2u);
+    EXPECT_EQ(parsed.steps[0].row, 5);
+    EXPECT_EQ(parsed.steps[0].column, 2);
+    EXPECT_EQ(parsed.steps[1].column, 0);  // the first shown cell
+}
+
 class BadLine : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BadLine, IsRejectedWithItsNumber)
@@ -99,6 +109,11 @@ INSTANTIATE_TEST_SUITE_P(Script, BadLine,
                                            "select ?BROWSE:1 0",
                                            "select ?BROWSE:1 2x",
                                            "rightclick ?L1 0",
+                                           "rightclick ?L1 1 2",  // a column only for accept
+                                           "select ?BROWSE:1 1 2",
+                                           "accept ?BROWSE:1 1 0",
+                                           "accept ?BROWSE:1 1 2x",
+                                           "accept ?BROWSE:1 1 2 3",
                                            "choose ?X entry",  // entry must be quoted
                                            "type ?X",
                                            "close now",

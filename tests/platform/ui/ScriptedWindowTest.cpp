@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -139,6 +140,28 @@ TEST(ScriptedWindow, AcceptDoubleClicksTheRow)
     EXPECT_EQ(activated, "Brown");
 }
 
+// `accept` with a column double-clicks that column's cell of the row, scrolled into view first:
+// a table that acts by the column under the mouse, as the STP window's list does, gets it.
+TEST(ScriptedWindow, AcceptWithAColumnDoubleClicksThatCell)
+{
+    ScriptedSession s("accept ?TABLE 3 2\naccept ?TABLE 1 30\naccept ?TABLE 2\nclose\n");
+    struct TableWindow : WindowBase {
+        TableWindow() : WindowBase("TableWindow") {}
+    } window;
+    auto* table = new QTableWidget(3, 30, &window);
+    table->setObjectName("?TABLE");
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(table);
+    window.resize(200, 150);
+    std::vector<std::string> clicked;
+    QObject::connect(table, &QTableWidget::cellDoubleClicked, [&](int row, int column) {
+        clicked.push_back(std::to_string(row + 1) + "," + std::to_string(column + 1));
+    });
+    window.runModal();
+    EXPECT_TRUE(s.failures.empty()) << s.failures.front();
+    EXPECT_THAT(clicked, ElementsAre("3,2", "1,30", "2,1"));
+}
+
 TEST(ScriptedWindow, CloseActionCancelsTheWindow)
 {
     ScriptedSession s("uncheck ?LOC:UPDATEEVENT\nclose\n");
@@ -190,6 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
         StuckCase{"DisabledButton", "press ?NEVER\n", "the button is disabled"},
         StuckCase{"NotAButton", "press ?LOC:NAME\n", "not a button"},
         StuckCase{"RowOutOfRange", "select ?BROWSE:1 4\n", "the list has 3 rows"},
+        StuckCase{"NoSuchColumn", "accept ?BROWSE:1 2 2\n", "column 2 of row 2 is not shown"},
         StuckCase{"NoSuchEntry", "choose ?PRUNP:DISPLAYSTRING \"Run 9\"\n", "no entry \"Run 9\""},
         StuckCase{"MessageNotAnswered", "press ?INCLUDE\nclose\n",
                   R"(unexpected MESSAGE caption="Include")"},
