@@ -378,7 +378,7 @@ void RuntimeFileManagerWindow::repair(int row, DataFile& file)
     }
     file.close();
     const std::string path = databasePathOf(name);
-    const RepairResult result = repairDatabase(path);
+    RepairResult result = repairDatabase(path);
     const std::string bad = recordedBadFile();
     const bool recorded = !bad.empty() && sameFile(databasePathOf(bad), path);
     if (result.healthy) {
@@ -392,7 +392,6 @@ void RuntimeFileManagerWindow::repair(int row, DataFile& file)
                     "Error", Icon::Information);
         return;
     }
-    if (recorded) clearRecordedBadFile();
     const std::string outcome = repairOutcomeText(name, result.recovered, result.keptAs.filename().string());
     echoToStandardError(outcome);
     if (result.recovered.complete()) {
@@ -401,6 +400,10 @@ void RuntimeFileManagerWindow::repair(int row, DataFile& file)
         dataInDoubt_ = true;
         ui().message(outcome, "Warning", Icon::Exclamation);
     }
+    // Only now that the user has been told does the record of what was recovered go, and the
+    // entry that brings the manager up goes last: a stop before either tells it again.
+    result.work.reset();
+    if (recorded) clearRecordedBadFile();
     (void)row;
 }
 
