@@ -308,6 +308,13 @@ std::string recoveryProgram()
     return KVT_RECOVERY_PROGRAM;
 }
 
+void closeRepair(RepairResult& result, const std::function<void()>& tell, const std::function<void()>& afterwards)
+{
+    tell();
+    result.work.reset();
+    if (afterwards) afterwards();
+}
+
 bool isSoundDatabase(const fs::path& file)
 {
     struct stat st {};

@@ -66,6 +66,12 @@ struct RepairSteps {
 
 RepairResult repairDatabase(const std::filesystem::path& file, const RepairSteps& steps = {});
 
+// Ends a repair that put its file in place, in the order that keeps its report until it has been
+// told: `tell` shows what it recovered, then its work folder goes (the record of what it recovered
+// last), then `afterwards` runs (the manager clears its entry in fm3.ini). A stop at any point
+// leaves the next start what it needs to tell it again.
+void closeRepair(RepairResult& result, const std::function<void()>& tell, const std::function<void()>& afterwards);
+
 // The file passes SQLite's integrity check and holds at least one table, as a repaired file must
 // before it takes a name.
 bool isSoundDatabase(const std::filesystem::path& file);

@@ -393,17 +393,20 @@ void RuntimeFileManagerWindow::repair(int row, DataFile& file)
         return;
     }
     const std::string outcome = repairOutcomeText(name, result.recovered, result.keptAs.filename().string());
-    echoToStandardError(outcome);
-    if (result.recovered.complete()) {
-        ui().message(outcome, "Information", Icon::Information);
-    } else {
-        dataInDoubt_ = true;
-        ui().message(outcome, "Warning", Icon::Exclamation);
-    }
-    // Only now that the user has been told does the record of what was recovered go, and the
-    // entry that brings the manager up goes last: a stop before either tells it again.
-    result.work.reset();
-    if (recorded) clearRecordedBadFile();
+    closeRepair(
+        result,
+        [&] {
+            echoToStandardError(outcome);
+            if (result.recovered.complete()) {
+                ui().message(outcome, "Information", Icon::Information);
+            } else {
+                dataInDoubt_ = true;
+                ui().message(outcome, "Warning", Icon::Exclamation);
+            }
+        },
+        [&] {
+            if (recorded) clearRecordedBadFile();
+        });
     (void)row;
 }
 

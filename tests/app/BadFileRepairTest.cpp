@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "place: the file is as it was before the repair, and must be fixed again.",
                                kFixThePays},
                       StopCase{"after the rename", "after", true, "lost", "answer \"Warning\" No\npress ?DONE\n"},
-                      StopCase{"before the user was told", "told", true, "lost", "answer \"Warning\" No\npress ?DONE\n"},
+                      StopCase{"while the user is told", "telling", true, "lost", "answer \"Warning\" No\npress ?DONE\n"},
                       StopCase{"while the work folder goes, its record left", "cleanup-1", true, "lost",
                                "answer \"Warning\" No\npress ?DONE\n"},
                       // The user was told; the entry that brings the manager up goes last.

@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"a row made up from damaged bytes, and one lost", std::string(kPays) + kIndexed, "Pays",
                    "DELETE FROM Pays WHERE RecordNo = 17; INSERT INTO Pays VALUES (987654, -1, -1);",
                    "Pays: 3000 rows before the repair, 3000 after: 1 row lost, 1 row that the file did not hold before|"},
+        ReportCase{"a row made up from damaged bytes, none lost", std::string(kPays) + kIndexed, "Pays_BY_EMP",
+                   "INSERT INTO Pays VALUES (987654, -1, -1);",
+                   "Pays: 3000 rows before the repair, 3001 after: 1 row that the file did not hold before|"},
         ReportCase{"a table not recovered", std::string(kPays) + kIndexed, "Pays", "DROP TABLE Pays;",
                    "Pays: 3000 rows before the repair; the table could not be recovered|"},
         // The walk up to the damaged page still shows rows that were lost.
