@@ -181,6 +181,7 @@ fs::path RepairWorkFolder::newFile(const std::string& name)
 
 bool RepairWorkFolder::writeRecord(const RepairRecord& record)
 {
+    if (path_.empty()) return false;  // no folder was made: error() says why
     const WholeFileResult written = writeWholeFile(recordIn(path_), record.text(), Placing::ReplaceFile, 0600);
     if (!written.written) error_ = written.error;
     return written.written;

@@ -58,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string("CREATE TABLE Notes (RecordNo INTEGER PRIMARY KEY, TITLE TEXT, BODY TEXT);") + kPays + kLost +
                      kTwoRows,
                  {{"Pays", 2}}, "", "1,2"},
+        LostCase{"a page whose first field holds a value fits no table whose record number it would be",
+                 std::string("CREATE TABLE Codes (CODE INTEGER, EMP INTEGER, GROSS INTEGER);") + kPays + kLost +
+                     "INSERT INTO lost_and_found VALUES (5, 7, 3, 1, 40, 11, 1000);",
+                 {{"Codes", 1}}, "", "NULL"},
         LostCase{"a page that fits two tables stays",
                  std::string("CREATE TABLE APays (RecordNo INTEGER PRIMARY KEY, EMP INTEGER, GROSS INTEGER);") + kPays +
                      kLost + kTwoRows,
