@@ -4,6 +4,7 @@
 #include "email/AddressBookPictures.h"
 #include "email/ContactView.h"
 #include "email/ContactsLocation.h"
+#include "platform/fs/FileWrite.h"
 #include "platform/fs/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/FixedString.h"
@@ -350,8 +351,7 @@ void Outlook_AddressBookWindow::addContact()
                      kOfficeInside, Icon::Exclamation, Button::Yes | Button::No, Button::No) != Button::Yes)
         return;
     if (makeStoreFolder_) {
-        std::error_code ignored;  // a folder that cannot be made is reported by the insert
-        std::filesystem::create_directories(store_.file().parent_path(), ignored);
+        makeFolders(store_.file().parent_path());  // a folder that cannot be made is reported by the insert
     }
     const contacts::ContactsStore::WriteResult result = store_.insert(
         {values[FirstName], values[LastName], values[CompanyName], values[Email1Address], values[BusinessAddress]});

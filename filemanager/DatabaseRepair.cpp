@@ -1,5 +1,6 @@
 #include "filemanager/DatabaseRepair.h"
 
+#include "filemanager/LostRows.h"
 #include "filemanager/RepairWorkFolder.h"
 #include "platform/fs/FileWrite.h"
 
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <vector>
 
 namespace kvt {
@@ -136,23 +138,24 @@ private:
 };
 
 // Runs the recovery program to its end; an empty text when it succeeded.
-std::string run(const QStringList& arguments, const fs::path& input, const fs::path& output)
+std::string run(const std::string& program, const QStringList& arguments, const fs::path& input, const fs::path& output)
 {
     QProcess process;
-    process.setProgram(QString::fromStdString(recoveryProgram()));
+    process.setProgram(QString::fromStdString(program));
     process.setArguments(arguments);
     if (!input.empty()) process.setStandardInputFile(QString::fromStdString(input.string()));
     if (!output.empty()) process.setStandardOutputFile(QString::fromStdString(output.string()));
     process.start();
-    if (!process.waitForStarted(kStartLimitMs)) return "the program " + recoveryProgram() + " could not be started";
+    const std::string shown = fs::path(program).filename().string();
+    if (!process.waitForStarted(kStartLimitMs)) return "the program " + program + " could not be started";
     if (!process.waitForFinished(kRecoveryLimitMs)) {
         process.kill();
         process.waitForFinished(kStartLimitMs);
-        return "the program " + recoveryProgram() + " did not finish within an hour";
+        return "the program " + shown + " did not finish within an hour";
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         std::string err = process.readAllStandardError().trimmed().toStdString();
-        return "the program " + recoveryProgram() + " failed" + (err.empty() ? std::string() : ": " + err);
+        return "the program " + shown + " failed" + (err.empty() ? std::string() : ": " + err);
     }
     return {};
 }
@@ -224,9 +227,10 @@ struct DamagedFile {
 };
 
 // Makes the repaired file in the work folder from a copy of the damaged one; empty when it
-// passes its checks.
-std::string rebuild(const DamagedFile& damaged, const fs::path& file, RepairWorkFolder& work, fs::path& copy,
-                    fs::path& fresh)
+// passes its checks. `returned` says how many rows each table took back from those the recovery
+// could not give a table.
+std::string rebuild(const DamagedFile& damaged, const fs::path& file, const std::string& program, RepairWorkFolder& work,
+                    fs::path& copy, fs::path& fresh, std::map<std::string, std::int64_t>& returned)
 {
     const std::string name = file.filename().string();
     copy = work.newFile(name + ".copy");
@@ -234,17 +238,21 @@ std::string rebuild(const DamagedFile& damaged, const fs::path& file, RepairWork
     fresh = work.newFile(name + ".repaired");
     if (copy.empty() || script.empty() || fresh.empty()) return "no work files could be made beside it (" + work.error() + ")";
     if (std::string why = copyBytes(damaged.fd, copy); !why.empty()) return "it could not be read (" + why + ")";
-    // ".recover" writes SQL that rebuilds whatever it can reach page by page; a shell built
-    // without the page reader it needs falls back to ".dump", which reads every table past a
-    // damaged page from both ends. Both keep each row's record number.
+    // ".recover" writes SQL that rebuilds whatever it can read page by page, rows their table no
+    // longer leads to included; should it fail, ".dump" reads every table past a damaged page
+    // from both ends. Both keep each row's record number.
     const QString source = QString::fromStdString(copy.string());
-    std::string why = run({source, ".recover"}, {}, script);
+    std::string why = run(program, {source, ".recover"}, {}, script);
     if (!why.empty()) {
-        why = run({source, ".dump --preserve-rowids"}, {}, script);
+        why = run(program, {source, ".dump --preserve-rowids"}, {}, script);
         if (why.empty()) keepWhatWasRead(script);
     }
-    if (why.empty()) why = run({QString::fromStdString(fresh.string())}, script, {});
+    // The script makes SQLite's own tables (sqlite_sequence) as they were, which the shell allows
+    // only outside its defensive mode.
+    if (why.empty()) why = run(program, {"-cmd", ".dbconfig defensive off", QString::fromStdString(fresh.string())}, script, {});
     if (!why.empty()) return why;
+    returned = returnLostRows(fresh, why);
+    if (!why.empty()) return "the rows recovered without their table could not be put back (" + why + ")";
     if (const Health repaired = healthOf(fresh); repaired.kind != Health::Healthy)
         return "the recovered file fails its integrity check: " + repaired.text;
     if (tableCount(fresh) == 0) return "not one table could be read from it: it may not be a company data file at all";
@@ -255,15 +263,30 @@ std::string rebuild(const DamagedFile& damaged, const fs::path& file, RepairWork
     return {};
 }
 
-// Gives the damaged file its kept name, the company's name keeping it meanwhile; empty when done.
-std::string setAside(const fs::path& file, const DamagedFile& damaged, RepairWorkFolder& work, const RepairSteps& steps,
-                     fs::path& keptAs)
+// Notes, flushed to disk, what a start after a stop in the next steps needs: which name is the
+// company file's second name, which repaired file it checked, and what the repair recovered.
+std::string noteBeforeSettingAside(const fs::path& file, const fs::path& fresh, const DamagedFile& damaged,
+                                   const RecoveryReport& report, RepairWorkFolder& work, fs::path& keptAs)
 {
     keptAs = freeNameBeside(file, "damaged");
-    // Noted first, so that a start after a stop in the next steps knows which name is the
-    // second name of the company's file.
-    if (!work.writeFile(keptAsRecordIn(work.path()).filename().string(), keptAs.filename().string()))
-        return "no work files could be made beside it (" + work.error() + ")";
+    struct stat repaired {};
+    if (::lstat(fresh.c_str(), &repaired) != 0) return "the repaired file could not be read (" + systemError() + ")";
+    RepairRecord record;
+    record.company = FileIdentity::of(damaged.stat);
+    record.keptAs = keptAs.filename().string();
+    record.repairedInode = repaired.st_ino;
+    record.repairedSize = repaired.st_size;
+    record.repairedHash = fileHash(fresh);
+    record.complete = report.complete();
+    record.reportLines = report.doubtLines();
+    if (record.repairedHash.empty()) return "the repaired file could not be read (" + systemError() + ")";
+    if (!work.writeRecord(record)) return "no work files could be made beside it (" + work.error() + ")";
+    return {};
+}
+
+// Gives the damaged file its kept name, the company's name keeping it meanwhile; empty when done.
+std::string setAside(const fs::path& file, const fs::path& keptAs, const DamagedFile& damaged, const RepairSteps& steps)
+{
     if (std::error_code linked = steps.setAside(file, keptAs)) return "the damaged file could not be set aside (" + linked.message() + ")";
     // Another file put at the name while this one was read (a copy of a backup, say) is not what
     // was repaired: its second name goes, and it stays as it is.
@@ -275,7 +298,22 @@ std::string setAside(const fs::path& file, const DamagedFile& damaged, RepairWor
 
 } // namespace
 
-std::string recoveryProgram() { return "sqlite3"; }
+std::string recoveryProgram()
+{
+    // Beside the program first, so that a copy of the program and its shell moved elsewhere
+    // together keeps working.
+    std::error_code ec;
+    const fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "kvt-sqlite3";
+    if (!ec && ::access(beside.c_str(), X_OK) == 0) return beside.string();
+    return KVT_RECOVERY_PROGRAM;
+}
+
+void closeRepair(RepairResult& result, const std::function<void()>& tell, const std::function<void()>& afterwards)
+{
+    tell();
+    result.work.reset();
+    if (afterwards) afterwards();
+}
 
 bool isSoundDatabase(const fs::path& file)
 {
@@ -332,18 +370,25 @@ RepairResult repairDatabase(const fs::path& file, const RepairSteps& steps)
         result.why = "it could not be checked (" + health.text + "); make sure no one else is using it";
         return result;
     }
-    RepairWorkFolder work(file);
-    if (!work.error().empty()) {
-        result.why = "no work files could be made beside it (" + work.error() + ")";
+    auto work = std::make_shared<RepairWorkFolder>(file);
+    // The first record names the file as it was found, before anything else is in the folder.
+    RepairRecord found;
+    found.company = FileIdentity::of(damaged.stat);
+    if (!work->error().empty() || !work->writeRecord(found)) {
+        result.why = "no work files could be made beside it (" + work->error() + ")";
         return result;
     }
     fs::path copy, fresh;
-    result.why = rebuild(damaged, file, work, copy, fresh);
+    std::map<std::string, std::int64_t> returned;
+    result.why = rebuild(damaged, file, steps.program, *work, copy, fresh, returned);
     if (!result.why.empty()) return result;
     result.recovered = compareRecovery(copy, fresh);
+    for (TableRecovery& table : result.recovered.tables)
+        if (const auto it = returned.find(table.table); it != returned.end()) table.withoutTable = it->second;
 
     fs::path keptAs;
-    result.why = setAside(file, damaged, work, steps, keptAs);
+    result.why = noteBeforeSettingAside(file, fresh, damaged, result.recovered, *work, keptAs);
+    if (result.why.empty()) result.why = setAside(file, keptAs, damaged, steps);
     if (!result.why.empty()) return result;
     if (std::error_code placed = steps.putInPlace(fresh, file)) {
         // The kept name is only a second name of the company's file: it goes, and the file is
@@ -359,6 +404,7 @@ RepairResult repairDatabase(const fs::path& file, const RepairSteps& steps)
     syncFolder(file.parent_path().empty() ? fs::path(".") : file.parent_path());
     result.keptAs = keptAs;
     result.repaired = true;
+    result.work = std::move(work);
     return result;
 }
 

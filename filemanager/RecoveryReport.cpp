@@ -68,38 +68,34 @@ bool tableNames(sqlite3* db, std::vector<std::string>& names)
 
 // The rows of one table as far as they can be known.
 struct Rows {
-    bool known = false;
+    bool known = false;                  // one reading came to its end: the count is what it held
     bool numbered = false;               // by record number; else only counted
-    std::vector<std::int64_t> numbers;   // sorted
+    std::vector<std::int64_t> numbers;   // sorted, each once
     std::int64_t count = 0;
 };
 
 enum class Walk { Whole, NotPossible, Broken };
 
-// The first column of every row `sql` gives, sorted. Broken when the walk met a damaged page
-// before its end: the numbers read until then are not all there were.
+// Adds the first column of every row `sql` gives to `numbers`. Broken when the walk met a damaged
+// page before its end: the numbers read until then are kept, but they are not all there were.
 Walk readNumbers(sqlite3* db, const std::string& sql, std::vector<std::int64_t>& numbers)
 {
-    numbers.clear();
     const Statement q = prepared(db, sql);
     if (!q.ready()) return Walk::NotPossible;
     int rc;
     while ((rc = step(q)) == SQLITE_ROW) numbers.push_back(sqlite3_column_int64(q.get(), 0));
-    if (rc != SQLITE_DONE) return Walk::Broken;
-    std::sort(numbers.begin(), numbers.end());
-    return Walk::Whole;
+    return rc == SQLITE_DONE ? Walk::Whole : Walk::Broken;
 }
 
+// Every reading of the table: its own pages, then each index over every row. A damaged file can
+// hide rows from one reading and not another (a leaf page whose cell count was lowered hides
+// them from the table's walk, which meets no error), so the rows it held are all that any
+// reading finds.
 Rows rowsOf(sqlite3* db, const std::string& table)
 {
     Rows rows;
     const std::string quoted = quoteIdentifier(table);
     const Walk own = readNumbers(db, "SELECT rowid FROM " + quoted + " NOT INDEXED", rows.numbers);
-    if (own == Walk::Whole) {
-        rows.known = rows.numbered = true;
-        rows.count = std::int64_t(rows.numbers.size());
-        return rows;
-    }
     if (own == Walk::NotPossible) {
         // A table without record numbers can only be counted.
         std::vector<std::int64_t> count;
@@ -109,21 +105,20 @@ Rows rowsOf(sqlite3* db, const std::string& table)
         }
         return rows;
     }
-    // The table's own pages are damaged: an index over every row holds each one's number.
+    rows.numbered = true;
+    rows.known = own == Walk::Whole;
     std::vector<std::string> indexes;
     {
         const Statement list = prepared(db, "SELECT name FROM pragma_index_list(" + quoted + ") WHERE partial = 0");
         while (step(list) == SQLITE_ROW) indexes.push_back(textOf(list, 0));
     }
-    for (const std::string& index : indexes) {
-        if (readNumbers(db, "SELECT rowid FROM " + quoted + " INDEXED BY " + quoteIdentifier(index), rows.numbers) !=
+    for (const std::string& index : indexes)
+        if (readNumbers(db, "SELECT rowid FROM " + quoted + " INDEXED BY " + quoteIdentifier(index), rows.numbers) ==
             Walk::Whole)
-            continue;
-        rows.known = rows.numbered = true;
-        rows.count = std::int64_t(rows.numbers.size());
-        return rows;
-    }
-    rows.numbers.clear();
+            rows.known = true;
+    std::sort(rows.numbers.begin(), rows.numbers.end());
+    rows.numbers.erase(std::unique(rows.numbers.begin(), rows.numbers.end()), rows.numbers.end());
+    rows.count = std::int64_t(rows.numbers.size());
     return rows;
 }
 
@@ -181,6 +176,10 @@ std::string TableRecovery::line() const
         text += rowsText(before) + " before the repair, " + std::to_string(after) + " after";
     }
     for (std::size_t i = 0; i < doubts.size(); ++i) text += (i == 0 ? (before < 0 ? "; " : ": ") : ", ") + doubts[i];
+    if (withoutTable > 0)
+        text += "; " + std::to_string(withoutTable) + " of them" +
+                " came back without their table and " + (withoutTable == 1 ? "was" : "were") +
+                " put back into it by their fields";
     return text;
 }
 
@@ -193,7 +192,7 @@ std::string RecoveryReport::doubtLines() const
 {
     std::string text;
     for (const TableRecovery& t : tables)
-        if (t.inDoubt()) text += t.line() + "|";
+        if (t.worthTelling()) text += t.line() + "|";
     return text;
 }
 
@@ -218,13 +217,14 @@ RecoveryReport compareRecovery(const std::filesystem::path& damaged, const std::
         t.before = old.known ? old.count : -1;
         t.after = isThere && now.known ? now.count : -1;
         if (t.after >= 0) t.failingChecks = rowsFailingChecks(after.handle(), name);
-        if (t.before < 0) continue;
         if (t.after < 0) {
-            t.lost = t.before;
+            t.lost = old.known || old.numbered ? old.count : 0;
         } else if (old.numbered && now.numbered) {
+            // Rows read in part still show what was lost; a row that no reading found is taken
+            // for one made up only when a reading came to its end.
             t.lost = countMissing(old.numbers, now.numbers);
-            t.added = countMissing(now.numbers, old.numbers);
-        } else {
+            if (old.known) t.added = countMissing(now.numbers, old.numbers);
+        } else if (old.known) {
             t.lost = std::max<std::int64_t>(0, t.before - t.after);
             t.added = std::max<std::int64_t>(0, t.after - t.before);
         }
@@ -236,12 +236,17 @@ RecoveryReport compareRecovery(const std::filesystem::path& damaged, const std::
 
 std::string repairOutcomeText(const std::string& name, const RecoveryReport& report, const std::string& keptAs)
 {
+    return repairOutcomeText(name, report.complete(), report.doubtLines(), keptAs);
+}
+
+std::string repairOutcomeText(const std::string& name, bool complete, const std::string& lines, const std::string& keptAs)
+{
     const std::string kept = keptAs.empty() ? std::string("The damaged file is not beside it any more.")
                                             : "The damaged file has been kept as " + keptAs + " beside it.";
-    if (report.complete()) return "The file " + name + " has been repaired. " + kept;
+    if (complete) return "The file " + name + " has been repaired" + (lines.empty() ? ". " : ":|" + lines) + kept;
     return "The file " + name + " has been rebuilt from what could still be read, but not all of it was recovered:|" +
-           report.doubtLines() +
-           "The figures of these tables must be checked against a backup before the next tax-office report. " + kept;
+           lines + "The figures of these tables must be checked against a backup before the next tax-office report. " +
+           kept;
 }
 
 } // namespace kvt

@@ -379,7 +379,7 @@ void RuntimeFileManagerWindow::repair(int row, DataFile& file)
     }
     file.close();
     const std::string path = databasePathOf(name);
-    const RepairResult result = repairDatabase(path);
+    RepairResult result = repairDatabase(path);
     const std::string bad = recordedBadFile();
     const bool recorded = !bad.empty() && sameFile(databasePathOf(bad), path);
     if (result.healthy) {
@@ -393,15 +393,21 @@ void RuntimeFileManagerWindow::repair(int row, DataFile& file)
                     "Error", Icon::Information);
         return;
     }
-    if (recorded) clearRecordedBadFile();
     const std::string outcome = repairOutcomeText(name, result.recovered, result.keptAs.filename().string());
-    echoToStandardError(outcome);
-    if (result.recovered.complete()) {
-        ui().message(outcome, "Information", Icon::Information);
-    } else {
-        dataInDoubt_ = true;
-        ui().message(outcome, "Warning", Icon::Exclamation);
-    }
+    closeRepair(
+        result,
+        [&] {
+            echoToStandardError(outcome);
+            if (result.recovered.complete()) {
+                ui().message(outcome, "Information", Icon::Information);
+            } else {
+                dataInDoubt_ = true;
+                ui().message(outcome, "Warning", Icon::Exclamation);
+            }
+        },
+        [&] {
+            if (recorded) clearRecordedBadFile();
+        });
     (void)row;
 }
 

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "filemanager/DatabaseRepair.h"
@@ -27,49 +29,60 @@ bool digitsOnly(const std::string& s)
     return true;
 }
 
-// The damaged file a repair that noted nothing set aside: of "<name>.damaged", "<name>.damaged2",
-// ... the one given its name last (a rename marks the time of the change).
-fs::path lastKeptName(const fs::path& file)
-{
-    fs::path last;
-    struct timespec newest {};
-    for (int n = 1;; ++n) {
-        fs::path candidate = file;
-        candidate += ".damaged" + (n == 1 ? std::string() : std::to_string(n));
-        struct stat st {};
-        if (::lstat(candidate.c_str(), &st) != 0) break;
-        if (!S_ISREG(st.st_mode)) continue;
-        if (last.empty() || st.st_ctim.tv_sec > newest.tv_sec ||
-            (st.st_ctim.tv_sec == newest.tv_sec && st.st_ctim.tv_nsec > newest.tv_nsec)) {
-            last = candidate;
-            newest = st.st_ctim;
-        }
-    }
-    return last;
-}
-
 const std::string kMissing = " was missing: a repair that was stopped had set it aside. ";
 
-// The file's name is missing: what the stopped repair left takes it. Empty when nothing could.
-std::string putBackAtTheName(const fs::path& file, const std::string& name, StoppedRepairFolder& work, fs::path keptAs,
-                             bool& inDoubt)
+// The repaired file the record names: its size and hash, and sound.
+bool isRecordedRepairedFile(const fs::path& repaired, const RepairRecord& record)
 {
-    if (keptAs.empty()) keptAs = lastKeptName(file);
-    const fs::path repaired = repairedFileIn(work.path(), file);
-    if (isSoundDatabase(repaired) && !moveWithoutReplacing(repaired, file)) {
-        syncFolder(folderOf(file));
-        const RecoveryReport report = compareRecovery(keptAs, file);
-        inDoubt = inDoubt || !report.complete();
-        return "The file " + name + kMissing + "The repaired file it had checked has been put in its place. " +
-               repairOutcomeText(name, report, keptAs.filename().string());
-    }
     struct stat st {};
-    if (!keptAs.empty() && ::lstat(keptAs.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !moveWithoutReplacing(keptAs, file)) {
+    return ::lstat(repaired.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == record.repairedSize &&
+           fileHash(repaired) == record.repairedHash && isSoundDatabase(repaired);
+}
+
+struct Settled {
+    std::string told;     // empty when there is nothing to tell
+    bool inDoubt = false;
+};
+
+// One proved folder's repair, by what stands at the file's name and at its kept name. Nothing
+// when the names are not as the record says any state of the repair leaves them.
+std::optional<Settled> settle(const fs::path& file, const std::string& name, const StoppedRepairFolder& work,
+                              const RepairRecord& record)
+{
+    const fs::path keptAs = record.readyToPlace() ? folderOf(file) / record.keptAs : fs::path();
+    struct stat atName {}, atKept {};
+    const bool named = ::lstat(file.c_str(), &atName) == 0;
+    const bool kept = !keptAs.empty() && ::lstat(keptAs.c_str(), &atKept) == 0 && S_ISREG(atKept.st_mode) &&
+                      record.company.isFile(atKept);
+    const std::string outcome = repairOutcomeText(name, record.complete, record.reportLines,
+                                                  kept ? record.keptAs : std::string());
+    if (named && record.company.isFile(atName)) {
+        if (!kept) return Settled{};  // stopped before anything was set aside
+        // Stopped between the two steps: the kept name is a second name of the file at the name.
+        if (atName.st_nlink < 2 || ::unlink(keptAs.c_str()) != 0) return std::nullopt;
         syncFolder(folderOf(file));
-        return "The file " + name + kMissing + "The damaged file, kept as " + keptAs.filename().string() +
-               ", has been put back in its place: it is still damaged and must be fixed again.";
+        return Settled{"A repair of the file " + name +
+                       " was stopped before the repaired file took its place: the file is as it was before the "
+                       "repair, and must be fixed again."};
     }
-    return {};
+    if (named && record.readyToPlace() && atName.st_dev == dev_t(record.company.device) &&
+        atName.st_ino == ino_t(record.repairedInode))
+        return Settled{"A repair of the file " + name + " was stopped after the repaired file took its place. " + outcome,
+                       !record.complete};
+    if (named || !record.readyToPlace()) return std::nullopt;
+    const fs::path repaired = repairedFileIn(work.path(), file);
+    if (isRecordedRepairedFile(repaired, record) && !moveWithoutReplacing(repaired, file)) {
+        syncFolder(folderOf(file));
+        return Settled{"The file " + name + kMissing + "The repaired file it had checked has been put in its place. " +
+                           outcome,
+                       !record.complete};
+    }
+    if (kept && !moveWithoutReplacing(keptAs, file)) {
+        syncFolder(folderOf(file));
+        return Settled{"The file " + name + kMissing + "The damaged file, kept as " + record.keptAs +
+                       ", has been put back in its place: it is still damaged and must be fixed again."};
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -81,48 +94,53 @@ bool repairMayHaveStopped(const fs::path& file)
     return S_ISREG(st.st_mode) && st.st_nlink > 1;
 }
 
-StoppedRepairOutcome settleStoppedRepairs(const fs::path& file, const std::string& name)
+StoppedRepairOutcome settleStoppedRepairs(const fs::path& file, const std::string& name,
+                                          const std::function<void(const StoppedRepairOutcome&)>& tell)
 {
     StoppedRepairOutcome outcome;
-    auto tell = [&](const std::string& text) {
+    auto add = [&](const std::string& text) {
         if (!text.empty()) outcome.message += (outcome.message.empty() ? "" : "|") + text;
     };
-    for (StoppedRepairFolder& work : stoppedRepairFolders(file)) {
-        const std::string kept = work.keptAs();
-        const fs::path keptAs = kept.empty() ? fs::path() : folderOf(file) / kept;
-        struct stat atName {}, atKept {};
-        if (::lstat(file.c_str(), &atName) != 0) {
-            const std::string done = putBackAtTheName(file, name, work, keptAs, outcome.inDoubt);
-            tell(done);
-            // Nothing could take the name: what the folder holds may be all there is.
-            if (done.empty()) continue;
-        } else if (!keptAs.empty() && ::lstat(keptAs.c_str(), &atKept) == 0) {
-            if (atKept.st_dev == atName.st_dev && atKept.st_ino == atName.st_ino) {
-                // Stopped between the two steps: the kept name is a second name of the file.
-                ::unlink(keptAs.c_str());
-                syncFolder(folderOf(file));
-                tell("A repair of the file " + name +
-                     " was stopped before the repaired file took its place: the file is as it was before the repair, "
-                     "and must be fixed again.");
-            } else if (!fs::exists(repairedFileIn(work.path(), file))) {
-                // Stopped after the repaired file took the name, before anyone was told.
-                const RecoveryReport report = compareRecovery(keptAs, file);
-                outcome.inDoubt = outcome.inDoubt || !report.complete();
-                tell("A repair of the file " + name + " was stopped after the repaired file took its place. " +
-                     repairOutcomeText(name, report, kept));
-            }
+    std::vector<StoppedRepairFolder> folders = stoppedRepairFolders(file);
+    std::vector<StoppedRepairFolder*> settled;
+    std::string unproved;
+    int unprovedCount = 0;
+    for (StoppedRepairFolder& work : folders) {
+        const std::optional<RepairRecord> record = work.record(file);
+        std::optional<Settled> done;
+        if (record) done = settle(file, name, work, *record);
+        else if (work.empty()) done = Settled{};  // holds nothing to lose
+        if (!done) {
+            unproved += (unprovedCount++ ? ", " : "") + work.path().filename().string();
+            continue;
         }
-        work.remove();
+        add(done->told);
+        outcome.inDoubt = outcome.inDoubt || done->inDoubt;
+        settled.push_back(&work);
     }
+    if (unprovedCount > 0) {
+        const bool one = unprovedCount == 1;
+        add(std::string(one ? "Left as it was: the folder " : "Left as they were: the folders ") + unproved +
+            " beside the file " + name + (one ? " looks like a repair's work folder, but nothing in it proves that "
+                                              : " look like repairs' work folders, but nothing in them proves that ") +
+            "a repair of this file made " + (one ? "it" : "them") + " or what " + (one ? "it was" : "they were") +
+            " left at. Look at what " + (one ? "it holds" : "they hold") + " before removing " + (one ? "it." : "them."));
+    }
+    if (tell && !outcome.message.empty()) tell(outcome);
+    for (StoppedRepairFolder* work : settled) work->remove();
     return outcome;
 }
 
 bool tellStoppedRepairs(const fs::path& file, const std::string& name)
 {
-    const StoppedRepairOutcome outcome = settleStoppedRepairs(file, name);
-    if (outcome.message.empty()) return false;
-    echoToStandardError(outcome.message);
-    ui().message(outcome.message, "Warning", Icon::Exclamation);
+    // A start settles the company file before the manager settles every file: what is left as it
+    // was would be named twice.
+    static std::set<std::string> told;
+    const StoppedRepairOutcome outcome = settleStoppedRepairs(file, name, [&](const StoppedRepairOutcome& o) {
+        if (!told.insert(file.lexically_normal().string() + "\n" + o.message).second) return;
+        echoToStandardError(o.message);
+        ui().message(o.message, "Warning", Icon::Exclamation);
+    });
     return outcome.inDoubt;
 }
 
@@ -140,7 +158,6 @@ void removeRepairLeftovers(const fs::path& file)
                 fs::is_regular_file(entry.symlink_status(ec)))
                 fs::remove(entry.path(), ec);
     }
-    for (StoppedRepairFolder& work : stoppedRepairFolders(file)) work.remove();
 }
 
 void echoToStandardError(std::string_view message)

@@ -16,6 +16,7 @@
 #include "data/Globals.h"
 #include "data/Queues.h"
 #include "figures/FileUse.h"
+#include "platform/fs/FileWrite.h"
 #include "platform/dates/Clock.h"
 #include "platform/dates/Dates.h"
 #include "platform/engine/Transaction.h"
@@ -263,8 +264,7 @@ void EtpWindow::makePdfs()
 {
     Emp_ETP_KeepTagged();
     list_->rows()->refresh();
-    std::error_code error;
-    std::filesystem::create_directories(mapPath("..\\PDF\\"), error);
+    makeFolders(mapPath("..\\PDF\\"));
     // One form after another, each its own file: their fonts are set up once per group of files.
     // The files made before a fault stops the loop are written when the collector ends.
     report::PdfCollector pdfs(report::PdfCollector::Writing::AsQueued);

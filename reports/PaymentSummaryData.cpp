@@ -11,6 +11,7 @@
 #include "figures/CollectPayFigures.h"
 #include "figures/FileUse.h"
 #include "figures/PayeeSummaries.h"
+#include "platform/fs/FileWrite.h"
 #include "platform/dates/Dates.h"
 #include "platform/engine/FieldAccess.h"
 #include "platform/fs/Paths.h"
@@ -112,8 +113,7 @@ std::string paymentSummaryPdfName(std::string_view pdfFolder)
 std::uint8_t P2_MakePdfs(const std::string& pdfFolder)
 {
     P2_KeepTagged();
-    std::error_code error;
-    std::filesystem::create_directories(mapPath(pdfFolder), error);
+    makeFolders(mapPath(pdfFolder));
     // One form after another, each its own file: their fonts are set up once per group of files.
     report::PdfCollector pdfs(report::PdfCollector::Writing::AsQueued);
     for (std::size_t p = 1; p <= QD.records(); ++p) {

@@ -124,6 +124,10 @@ std::shared_ptr<Database> Database::openFile(const std::filesystem::path& path, 
         error.fileError = sqlite3_errstr(rc);
         return nullptr;
     }
+    // A commit ends by deleting the rollback journal; at FULL that deletion may still be only in
+    // memory when the user is told the change is done, and a power cut then brings the journal
+    // back and rolls the change back. EXTRA flushes the folder after it.
+    sqlite3_exec(db, "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
     std::shared_ptr<Database> result(new Database(db, path.string()));
     // Reading the schema is what tells a database from any other file.
     rc = result->exec("SELECT count(*) FROM sqlite_master");

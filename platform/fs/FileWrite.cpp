@@ -330,6 +330,27 @@ std::string syncFolder(const std::filesystem::path& folder)
     return {};
 }
 
+std::error_code makeFolders(const std::filesystem::path& folder)
+{
+    const std::filesystem::path path = folder.has_filename() ? folder : folder.parent_path();
+    if (path.empty()) return {};
+    struct stat there {};
+    if (::stat(path.c_str(), &there) == 0)
+        return S_ISDIR(there.st_mode) ? std::error_code() : std::make_error_code(std::errc::not_a_directory);
+    const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (path.has_parent_path())
+        if (const std::error_code made = makeFolders(parent)) return made;
+    if (::mkdir(path.c_str(), 0777) != 0) {
+        const int made = errno;
+        // Another run may have made it meanwhile.
+        if (made != EEXIST || ::stat(path.c_str(), &there) != 0 || !S_ISDIR(there.st_mode))
+            return {made, std::generic_category()};
+        return {};
+    }
+    if (!syncFolder(parent).empty()) return {errno, std::generic_category()};
+    return {};
+}
+
 std::string syncFile(const std::filesystem::path& file)
 {
     const Descriptor d{::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace kvt {
 
@@ -33,6 +34,10 @@ int renameWithoutReplacing(int fromFolder, const char* from, int toFolder, const
 // Flushes a folder's entries to the disk; a file system that cannot flush folders (EINVAL) keeps
 // them by other means. Empty when done, else the reason.
 std::string syncFolder(const std::filesystem::path& folder);
+// Makes a folder and any folders it lies in that are missing, each flushed into its parent so that
+// a power cut cannot lose a folder that files were then written in. An error when a name on the
+// way is not a folder or cannot be made.
+std::error_code makeFolders(const std::filesystem::path& folder);
 // Flushes a file's bytes to the disk, never through a link at its name. Empty when done, else the
 // system's reason alone.
 std::string syncFile(const std::filesystem::path& file);

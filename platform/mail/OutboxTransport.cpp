@@ -32,8 +32,7 @@ std::string OutboxTransport::setUpProblem() const
 {
     namespace fs = std::filesystem;
     const fs::path folder = mapPath(folder_);
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+    std::error_code ec = makeFolders(folder);
     if (!fs::is_directory(folder, ec) || ::access(folder.c_str(), W_OK | X_OK) != 0)
         return "[Mail] Folder names the outbox " + folder.string() + ", which cannot be made or written.";
     return MailTransport::setUpProblem();
@@ -90,8 +89,7 @@ OutboxTransport::Handed OutboxTransport::handOver(const MailMessage& message) co
 {
     namespace fs = std::filesystem;
     Handed handed{message, readMailInputs(message), mapPath(folder_), {}, timeStamp()};
-    std::error_code ec;
-    fs::create_directories(handed.folder, ec);
+    makeFolders(handed.folder);
     if (!fs::is_directory(handed.folder))
         handed.folderProblem = "The outbox folder " + handed.folder.string() + " cannot be made.";
     return handed;

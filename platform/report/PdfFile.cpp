@@ -328,10 +328,7 @@ QByteArray writtenBytes(QPDF& pdf, bool compress, const std::string& version)
 // Empty when the file's folder is there or was made, otherwise why not.
 std::string makeFolderOf(const std::filesystem::path& file)
 {
-    std::error_code error;
-    if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), error) &&
-        !std::filesystem::create_directories(file.parent_path(), error))
-        return "its folder cannot be created";
+    if (file.has_parent_path() && makeFolders(file.parent_path())) return "its folder cannot be created";
     return {};
 }
 

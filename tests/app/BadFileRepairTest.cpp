@@ -171,12 +171,94 @@ TEST_F(SampleCopy, APageOfPaysLostIsNamedWithItsRowsAndTheRunEndsWithStatusOne)
     EXPECT_EQ(namesIn(dir_ / "work"), kRepairedFolder);
 }
 
+struct DamageCase {
+    const char* what;
+    kvt::PageDamage how;
+    bool complete;  // every pay kept
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.what; }
+
+class DamagedPays : public SampleCopy, public ::testing::WithParamInterface<DamageCase> {};
+
+// The pays' root page overwritten: SQLite's recovery reads every leaf page left, Fix puts the pays
+// back into PaysFile and says how many came back that way. A leaf page whose cell count was
+// lowered hides pays from the table's own walk, not from its indexes: Fix names them as lost and
+// the run ends with status 1.
+TEST_P(DamagedPays, FixKeepsWhatThePagesHoldAndNamesWhatItLost)
+{
+    const DamageCase& c = GetParam();
+    const std::vector<std::string> sound = kvt::sortedCompanyDump(company_);
+    const std::string pays = count(company_, "PaysFile");
+    int hidden = 0;
+    ASSERT_EQ(kvt::damageTree(company_, "PaysFile", c.how, &hidden), "");
+    std::ofstream(dir_ / "work" / "fm3.ini") << kRecorded;
+    const std::string closing = c.complete ? "answer \"Information\" Ok\n" : "answer \"Warning\" Ok\n";
+
+    const kvt::ProgramResult r = kvt::runProgram(
+        dir_, std::string("X,") + kCompany + ",,,,,,RESC",
+        "answer \"Warning\" Yes\nanswer \"Information\" Ok\naccept ?LISTQUEUE 20\npress ?FIX\nanswer \"Warning\" Yes\n" +
+            closing + "press ?DONE\n");
+
+    const std::string kept = "The damaged file has been kept as HARBOURSIDE.TPS.damaged beside it.";
+    if (c.complete) {
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_THAT(r.output, HasSubstr("text=\"The file HARBOURSIDE.TPS has been repaired:|PaysFile: " + pays +
+                                        " rows before the repair, " + pays + " after; " + pays +
+                                        " of them came back without their table and were put back into it by their "
+                                        "fields|" + kept + "\""));
+        EXPECT_EQ(kvt::sortedCompanyDump(company_), sound);
+    } else {
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        ASSERT_GT(hidden, 0);
+        EXPECT_THAT(r.output, HasSubstr("text=\"The file HARBOURSIDE.TPS has been rebuilt from what could still be "
+                                        "read, but not all of it was recovered:|PaysFile: " + pays +
+                                        " rows before the repair, " + std::to_string(std::stol(pays) - hidden) +
+                                        " after: " + std::to_string(hidden) + " rows lost|"));
+    }
+    EXPECT_EQ(namesIn(dir_ / "work"), kRepairedFolder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedPays,
+                         ::testing::Values(DamageCase{"root page overwritten", kvt::PageDamage::RootOverwritten, true},
+                                           DamageCase{"leaf cells lowered", kvt::PageDamage::LeafCellsLowered, false}),
+                         [](const auto& info) { return info.param.complete ? "root" : "leaf"; });
+
+// A folder planted beside the company file that looks like a repair's, naming the company file
+// itself as the damaged file's kept name, beside a second link of it and the manager's entry:
+// nothing is removed, the start names the folder once, and the company file is as it was.
+TEST_F(SampleCopy, APlantedWorkFolderLeavesTheCompanyFileAsItWas)
+{
+    const fs::path planted = dir_ / "work" / ".HARBOURSIDE.TPS.fix-abc123";
+    fs::create_directory(planted);
+    fs::permissions(planted, fs::perms::owner_all, fs::perm_options::replace);
+    std::ofstream(planted / "kept-as") << kCompany;
+    std::ofstream(planted / "record") << "kvtapp repair record 1\ncompany 1 2 3 4 5\nkept-as " << kCompany
+                                      << "\nrepaired 1 2 " << std::string(64, 'a') << "\ncomplete 1\nreport \nend\n";
+    fs::create_hard_link(company_, dir_ / "backup.TPS");
+    std::ofstream(dir_ / "work" / "fm3.ini") << kRecorded;
+    const std::string before = kvt::fileBytes(company_);
+
+    const kvt::ProgramResult r = kvt::runProgram(dir_, std::string("X,") + kCompany + ",,,,,,RESC",
+                                                 "answer \"Warning\" Ok\nanswer \"Warning\" No\npress ?DONE\n");
+
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string left = "Left as it was: the folder .HARBOURSIDE.TPS.fix-abc123 beside the file HARBOURSIDE.TPS";
+    EXPECT_THAT(r.output, HasSubstr("MESSAGE caption=\"Warning\" icon=Exclamation buttons=Ok text=\"" + left));
+    const std::string shown = "text=\"" + left;
+    EXPECT_EQ(r.output.find(shown), r.output.rfind(shown)) << r.output;
+    EXPECT_EQ(kvt::fileBytes(company_), before);
+    EXPECT_TRUE(fs::equivalent(company_, dir_ / "backup.TPS"));
+    EXPECT_TRUE(fs::exists(planted / "kept-as"));
+}
+
 struct StopCase {
     const char* what;
     const char* step;        // where the repair is killed
     bool nameHoldsRepaired;  // else the damaged file, as it was
     const char* told;        // how the next start begins, or "" when it says nothing of the stop
     const char* script;      // the next start's answers after that
+    int exitCode = 1;        // of the next start
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.what; }
@@ -197,6 +279,9 @@ TEST_P(StoppedRepair, TheNameHoldsTheCompanyFileAndTheNextStartSettlesWhatWasLef
     const kvt::ProgramResult killed = kvt::runCommand(kvt::shellQuote(std::string(KVT_BINARY_DIR) + "/tests/app/kvt_stop_repair") +
                                                       " " + kvt::shellQuote(company_.string()) + " " + c.step + " 2>&1");
     ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << killed.output;  // as the shell reports a kill
+    if (std::string(c.step).rfind("cleanup-", 0) == 0) {
+        EXPECT_THAT(killed.output, HasSubstr(lossText(company_) + "\n"));
+    }
     EXPECT_EQ(count(company_, "Employee"), employees);
     if (c.nameHoldsRepaired) {
         EXPECT_EQ(kvt::companyValue(company_, "PRAGMA integrity_check"), "ok");
@@ -210,7 +295,7 @@ TEST_P(StoppedRepair, TheNameHoldsTheCompanyFileAndTheNextStartSettlesWhatWasLef
     const kvt::ProgramResult r = kvt::runProgram(dir_, std::string("X,") + kCompany + ",,,,,,RESC",
                                                  (told.empty() ? "" : "answer \"Warning\" Ok\n") + std::string(c.script));
 
-    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
     if (told.empty()) {
         EXPECT_THAT(r.output, Not(HasSubstr("was stopped")));
     } else {
@@ -230,10 +315,18 @@ INSTANTIATE_TEST_SUITE_P(
                                "A repair of the file HARBOURSIDE.TPS was stopped before the repaired file took its "
                                "place: the file is as it was before the repair, and must be fixed again.",
                                kFixThePays},
-                      StopCase{"after the rename", "after", true, "lost", "answer \"Warning\" No\npress ?DONE\n"}),
-    [](const auto& info) { return std::string(info.param.step) == "set-aside" ? "set_aside"
-                                  : std::string(info.param.step) == "after"   ? "after"
-                                                                              : "put_in_place"; });
+                      StopCase{"after the rename", "after", true, "lost", "answer \"Warning\" No\npress ?DONE\n"},
+                      StopCase{"while the user is told", "telling", true, "lost", "answer \"Warning\" No\npress ?DONE\n"},
+                      StopCase{"while the work folder goes, its record left", "cleanup-1", true, "lost",
+                               "answer \"Warning\" No\npress ?DONE\n"},
+                      // The user was told; the entry that brings the manager up goes last.
+                      StopCase{"once the work folder has gone", "cleanup-2", true, "",
+                               "answer \"Warning\" No\npress ?DONE\n", 0}),
+    [](const auto& info) {
+        std::string name = info.param.step;
+        for (char& ch : name) ch = ch == '-' ? '_' : ch;
+        return name;
+    });
 
 // A start that does not open the manager still settles a stopped repair, first of all: the
 // company file's second name goes before the job reads the file.

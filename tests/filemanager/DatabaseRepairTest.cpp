@@ -22,6 +22,7 @@
 
 #include "filemanager/DatabaseRepair.h"
 #include "filemanager/StoppedRepair.h"
+#include "platform/fs/FileWrite.h"
 #include "tests/fixtures/FileBytes.h"
 #include "tests/fixtures/CompanySql.h"
 #include "tests/fixtures/TempDir.h"
@@ -39,32 +40,20 @@ std::set<std::string> namesIn(const fs::path& folder)
 
 fs::perms permsOf(const fs::path& p) { return fs::symlink_status(p).permissions() & fs::perms::mask; }
 
-// A recovery program that misbehaves as `lines` say, found first on the search path while this
-// lives; what the lines leave to it is done by the real one. `damaged` is copied for the lines.
+// A recovery program that misbehaves as `lines` say; what the lines leave to it is done by the
+// real one. `damaged` is copied for the lines.
 class RecoveryProgram {
 public:
-    RecoveryProgram(const std::string& lines, const fs::path& damaged) : path_(std::getenv("PATH"))
+    RecoveryProgram(const std::string& lines, const fs::path& damaged)
     {
         fs::copy_file(damaged, folder_ / "damaged");
-        std::string real;
-        for (std::size_t from = 0; real.empty() && from <= path_.size();) {
-            const std::size_t colon = std::min(path_.find(':', from), path_.size());
-            const fs::path candidate = fs::path(path_.substr(from, colon - from)) / "sqlite3";
-            if (::access(candidate.c_str(), X_OK) == 0) real = candidate.string();
-            from = colon + 1;
-        }
-        EXPECT_NE(real, "");
-        std::ofstream(folder_ / "sqlite3") << "#!/bin/sh\nREAL='" << real << "'\nDAMAGED='" << (folder_ / "damaged").string()
-                                           << "'\n" << lines << "\nexec \"$REAL\" \"$@\"\n";
-        fs::permissions(folder_ / "sqlite3", fs::perms::owner_all);
-        ::setenv("PATH", (folder_.string() + ":" + path_).c_str(), 1);
+        std::ofstream(path()) << "#!/bin/sh\nREAL='" << kvt::recoveryProgram() << "'\nDAMAGED='"
+                              << (folder_ / "damaged").string() << "'\n" << lines << "\nexec \"$REAL\" \"$@\"\n";
+        fs::permissions(path(), fs::perms::owner_all);
     }
-    ~RecoveryProgram() { ::setenv("PATH", path_.c_str(), 1); }
-    RecoveryProgram(const RecoveryProgram&) = delete;
-    RecoveryProgram& operator=(const RecoveryProgram&) = delete;
+    std::string path() const { return (folder_ / "sqlite3").string(); }
 
 private:
-    std::string path_;
     kvt::TempDir folder_{"recovery-program"};
 };
 
@@ -135,7 +124,17 @@ TEST_P(Repair, LeavesTheFileWholeAndNoWorkFileBehind)
         };
     };
     const kvt::RepairSteps real;
-    const kvt::RepairResult result = kvt::repairDatabase(file_, {step(real.setAside), step(real.putInPlace)});
+    kvt::RepairResult result =
+        kvt::repairDatabase(file_, {step(real.setAside), step(real.putInPlace), program ? program->path() : real.program});
+    // A repair that put its file in place keeps its folder, with what it recovered, until the
+    // user has been told.
+    std::set<std::string> work;
+    if (result.work) {
+        for (const fs::directory_entry& e : fs::directory_iterator(temp_.path()))
+            if (e.path().filename().string().rfind(".ACME.TPS.fix-", 0) == 0) work.insert("folder");
+        result.work.reset();
+    }
+    EXPECT_EQ(work, c.repaired ? std::set<std::string>{"folder"} : std::set<std::string>{});
 
     EXPECT_EQ(result.repaired, c.repaired) << result.why;
     EXPECT_EQ(result.healthy, c.healthy) << result.why;
@@ -173,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "PRAGMA journal_mode=WAL"},
                       RepairCase{"the recovered file is damaged too", true, nullptr, 0, false, false,
                                  "the recovered file fails its integrity check: ", nullptr,
-                                 R"([ $# -eq 1 ] && { cat >/dev/null; cp "$DAMAGED" "$1"; exit 0; })"},
+                                 R"([ "$1" = -cmd ] && { cat >/dev/null; cp "$DAMAGED" "$3"; exit 0; })"},
                       RepairCase{".recover stops part way: .dump alone is read", true, nullptr, 0, true, false, "", nullptr,
                                  R"([ "$2" = .recover ] && {
                                         printf 'BEGIN;\nCREATE TABLE Employee(RecordNo INTEGER PRIMARY KEY, NO INTEGER);\n'
@@ -286,34 +285,166 @@ TEST_F(RepairFile, AFileAnotherProgramIsReadingIsRefusedAfterABoundedWait)
     EXPECT_EQ(namesIn(temp_.path()), (std::set<std::string>{"ACME.TPS"}));
 }
 
-// A killed repair's work folder and the work files earlier repairs left beside the file go; a
-// repair still at work keeps its folder, and nothing else beside the file is touched, nor what a
-// link leads to.
-TEST(RepairLeftovers, OnlyWhatKilledRepairsLeftIsRemoved)
+// A company file whose tables are deep enough to have interior pages below their roots, and a
+// free page: every way its pages can be found damaged.
+class DamagedTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::ofstream(file_).flush();
+        ASSERT_EQ(kvt::runCompanySql(file_, "PRAGMA page_size = 512; VACUUM;"
+                                            "CREATE TABLE Employee (RecordNo INTEGER PRIMARY KEY AUTOINCREMENT, NO INTEGER, NAME TEXT);"
+                                            "INSERT INTO Employee (NO, NAME) VALUES (1, 'Ada'), (2, 'Ben');"
+                                            "CREATE TABLE Pays (RecordNo INTEGER PRIMARY KEY AUTOINCREMENT, EMP INTEGER, GROSS REAL, NOTE TEXT);"
+                                            "CREATE INDEX Pays_BY_EMP ON Pays (EMP, GROSS);"
+                                            "CREATE TABLE Scratch (RecordNo INTEGER PRIMARY KEY, NOTE TEXT);"
+                                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                            "INSERT INTO Pays (EMP, GROSS, NOTE) SELECT i % 97, i * 100.5, printf('pay %040d', i) FROM n;"
+                                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+                                            "INSERT INTO Scratch (NOTE) SELECT printf('%0100d', i) FROM n;"
+                                            "DROP TABLE Scratch;"),
+                  "");
+        sound_ = kvt::sortedCompanyDump(file_);
+    }
+    kvt::TempDir temp_;
+    fs::path file_ = temp_ / "ACME.TPS";
+    std::vector<std::string> sound_;
+};
+
+struct TreeCase {
+    const char* what;
+    kvt::PageDamage how;
+    std::string said;  // the closing message; %d stands for the rows left, %h for those the damage hid
+};
+
+void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.what; }
+
+class DamagedTrees : public DamagedTree, public ::testing::WithParamInterface<TreeCase> {};
+
+// SQLite's own recovery reads every page that is left: the rows whose table no longer leads to
+// them go back into it, and only rows hidden on a page that can be read are lost, and named.
+TEST_P(DamagedTrees, FixKeepsWhatThePagesHoldAndSaysWhatCameBackHow)
+{
+    const TreeCase& c = GetParam();
+    int hidden = 0;
+    ASSERT_EQ(kvt::damageTree(file_, "Pays", c.how, &hidden), "");
+    ASSERT_NE(kvt::companyValue(file_, "PRAGMA integrity_check"), "ok");
+
+    kvt::RepairResult result = kvt::repairDatabase(file_);
+
+    ASSERT_TRUE(result.repaired) << result.why;
+    std::string said = c.said;
+    if (const std::size_t at = said.find("%d"); at != std::string::npos)
+        said.replace(at, 2, std::to_string(3000 - hidden));
+    if (const std::size_t at = said.find("%h"); at != std::string::npos) said.replace(at, 2, std::to_string(hidden));
+    EXPECT_EQ(kvt::repairOutcomeText("ACME.TPS", result.recovered, "ACME.TPS.damaged"), said);
+    EXPECT_EQ(kvt::companyValue(file_, "PRAGMA integrity_check"), "ok");
+    if (hidden == 0) {
+        EXPECT_EQ(kvt::sortedCompanyDump(file_), sound_);
+    } else {
+        EXPECT_EQ(kvt::companyValue(file_, "SELECT count(*) FROM Pays"), std::to_string(3000 - hidden));
+    }
+}
+
+const std::string kKept = "The damaged file has been kept as ACME.TPS.damaged beside it.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedTrees,
+    ::testing::Values(
+        TreeCase{"the root page overwritten", kvt::PageDamage::RootOverwritten,
+                 "The file ACME.TPS has been repaired:|Pays: 3000 rows before the repair, 3000 after; 3000 of them came "
+                 "back without their table and were put back into it by their fields|" + kKept},
+        TreeCase{"an interior page overwritten", kvt::PageDamage::InteriorOverwritten,
+                 "The file ACME.TPS has been repaired:|Pays: 3000 rows before the repair, 3000 after; 448 of them came "
+                 "back without their table and were put back into it by their fields|" + kKept},
+        TreeCase{"a leaf page's cell count lowered", kvt::PageDamage::LeafCellsLowered,
+                 "The file ACME.TPS has been rebuilt from what could still be read, but not all of it was recovered:|"
+                 "Pays: 3000 rows before the repair, %d after: %h rows lost|The figures of these tables must be "
+                 "checked against a backup before the next tax-office report. " + kKept},
+        TreeCase{"a free page overwritten", kvt::PageDamage::FreelistOverwritten,
+                 "The file ACME.TPS has been repaired. " + kKept}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+// A second start while Fix works (the manager opened again, say) finds the repair's folder held:
+// it leaves it alone, and the repair goes on to its end.
+TEST_F(RepairFile, AStartDuringTheRepairLeavesItsFolderAlone)
+{
+    ASSERT_EQ(kvt::damagePage(file_, "Pays_BY_EMP"), "");
+    kvt::StoppedRepairOutcome during;
+    kvt::RepairSteps steps;
+    steps.setAside = [&, real = steps.setAside](const fs::path& from, const fs::path& to) {
+        during = kvt::settleStoppedRepairs(file_, "ACME.TPS");
+        return real(from, to);
+    };
+    kvt::RepairResult result = kvt::repairDatabase(file_, steps);
+    EXPECT_TRUE(result.repaired) << result.why;
+    EXPECT_EQ(during.message, "");
+    EXPECT_EQ(kvt::sortedCompanyDump(file_), sound_);
+}
+
+// What each step leaves on the disk is there before the next step relies on it: the work folder in
+// the company's folder before its record; the repaired file and the record of what it is, and
+// what was recovered, before the damaged file is set aside; the new name after the rename.
+TEST_F(RepairFile, EachStepIsFlushedBeforeTheNextReliesOnIt)
+{
+    ASSERT_EQ(kvt::damagePage(file_, "Pays_BY_EMP"), "");
+    std::vector<std::string> steps;
+    auto shown = [&](std::string path) {
+        const std::string dir = temp_.path().string();
+        if (path.rfind(dir, 0) == 0) path = "dir" + path.substr(dir.size());
+        const std::size_t fix = path.find(".ACME.TPS.fix-");
+        if (fix != std::string::npos) path.replace(fix, std::string(".ACME.TPS.fix-").size() + 6, "work");
+        const std::size_t tmp = path.find("/.kvt-");
+        if (tmp != std::string::npos) path = path.substr(0, tmp) + "/(new file)";
+        return path;
+    };
+    kvt::fileWriteHooks().flush = [&](int fd) {
+        std::error_code ec;
+        steps.push_back("flush " + shown(fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string()));
+        return ::fsync(fd);
+    };
+    kvt::RepairSteps real;
+    kvt::RepairResult result = kvt::repairDatabase(
+        file_, {[&](const fs::path& from, const fs::path& to) {
+                    steps.push_back("set aside");
+                    return real.setAside(from, to);
+                },
+                [&](const fs::path& from, const fs::path& to) {
+                    steps.push_back("put in place");
+                    return real.putInPlace(from, to);
+                },
+                real.program});
+    kvt::fileWriteHooks().flush = nullptr;
+    ASSERT_TRUE(result.repaired) << result.why;
+
+    const std::vector<std::string> order{"flush dir",  "flush dir/work/(new file)", "flush dir/work",
+                                         "flush dir/work/ACME.TPS.repaired", "flush dir/work/(new file)",
+                                         "flush dir/work", "set aside", "put in place", "flush dir"};
+    std::size_t found = 0;
+    for (const std::string& step : steps)
+        if (found < order.size() && step == order[found]) ++found;
+    EXPECT_EQ(found, order.size()) << ::testing::PrintToString(steps);
+}
+
+// The work files repairs of an earlier version left beside the file itself go; a work folder is
+// never removed here (settling it is StoppedRepair's), nor anything else beside the file.
+TEST(RepairLeftovers, OnlyTheLooseWorkFilesOfEarlierRepairsAreRemoved)
 {
     kvt::TempDir temp;
     const fs::path file = temp / "ACME.TPS";
     auto write = [](const fs::path& p) { std::ofstream(p) << "INSERT INTO Employee VALUES (1, 'Ada');\n"; };
     write(file);
-    for (const char* folder : {".ACME.TPS.fix-killed", ".ACME.TPS.fix-atwork", ".OTHER.TPS.fix-killed", "elsewhere"}) {
-        fs::create_directory(temp / folder);
-        write(temp / folder / "ACME.TPS.recover.sql");
-    }
-    fs::create_directory_symlink(temp / "elsewhere", temp / ".ACME.TPS.fix-link");
+    fs::create_directory(temp / ".ACME.TPS.fix-killed");
+    write(temp / ".ACME.TPS.fix-killed" / "ACME.TPS.recover.sql");
     for (const char* name : {"ACME.TPS.recover.sql", "ACME.TPS.recover.sql2", "ACME.TPS.repaired", "ACME.TPS.damaged",
                              "ACME.TPS.recover.sql.txt"})
         write(temp / name);
-    const int atWork = ::open((temp / ".ACME.TPS.fix-atwork").c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_EQ(::flock(atWork, LOCK_EX | LOCK_NB), 0);
 
     kvt::removeRepairLeftovers(file);
-    ::close(atWork);
 
-    EXPECT_EQ(namesIn(temp.path()), (std::set<std::string>{"ACME.TPS", ".ACME.TPS.fix-atwork", ".OTHER.TPS.fix-killed",
-                                                            "elsewhere", ".ACME.TPS.fix-link", "ACME.TPS.damaged",
+    EXPECT_EQ(namesIn(temp.path()), (std::set<std::string>{"ACME.TPS", ".ACME.TPS.fix-killed", "ACME.TPS.damaged",
                                                             "ACME.TPS.recover.sql.txt"}));
-    EXPECT_TRUE(fs::exists(temp / "elsewhere" / "ACME.TPS.recover.sql"));
-    EXPECT_TRUE(fs::exists(temp / ".ACME.TPS.fix-atwork" / "ACME.TPS.recover.sql"));
+    EXPECT_TRUE(fs::exists(temp / ".ACME.TPS.fix-killed" / "ACME.TPS.recover.sql"));
 }
 
 } // namespace

@@ -70,10 +70,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"a row made up from damaged bytes, and one lost", std::string(kPays) + kIndexed, "Pays",
                    "DELETE FROM Pays WHERE RecordNo = 17; INSERT INTO Pays VALUES (987654, -1, -1);",
                    "Pays: 3000 rows before the repair, 3000 after: 1 row lost, 1 row that the file did not hold before|"},
+        ReportCase{"a row made up from damaged bytes, none lost", std::string(kPays) + kIndexed, "Pays_BY_EMP",
+                   "INSERT INTO Pays VALUES (987654, -1, -1);",
+                   "Pays: 3000 rows before the repair, 3001 after: 1 row that the file did not hold before|"},
         ReportCase{"a table not recovered", std::string(kPays) + kIndexed, "Pays", "DROP TABLE Pays;",
                    "Pays: 3000 rows before the repair; the table could not be recovered|"},
+        // The walk up to the damaged page still shows rows that were lost.
         ReportCase{"a table that cannot be counted", kPays, "Pays", "DELETE FROM Pays WHERE RecordNo % 150 = 0;",
-                   "Pays: 2980 rows recovered; how many it held before cannot be counted|"},
+                   "Pays: 2980 rows recovered; how many it held before cannot be counted; 8 rows lost|"},
+
         // Employee numbers run from 1, a pay's employee number to 9999; a number field holds no text.
         ReportCase{"recovered rows that fail their fields' checks",
                    "CREATE TABLE Employee (RecordNo INTEGER PRIMARY KEY, NO INTEGER);"

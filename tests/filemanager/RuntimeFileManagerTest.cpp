@@ -293,14 +293,23 @@ TEST_F(FileManagerWindow, ADatabaseAnotherProgramHoldsIsToldOnce)
 }
 
 // Fix on a file that passes SQLite's integrity check says so and leaves it alone; the start of
-// the manager removes what a killed repair left beside the company file.
-TEST_F(FileManagerWindow, FixLeavesAHealthyFileAloneAndStartRemovesAKilledRepairsFiles)
+// the manager removes the work files an earlier version's repair left beside the company file,
+// and names, leaving it, a work folder that does not prove to be a repair's.
+TEST_F(FileManagerWindow, FixLeavesAHealthyFileAloneAndStartSettlesWhatRepairsLeft)
 {
     fs::create_directory(temp_ / ".ACME.TPS.fix-killed");
     std::ofstream(temp_ / ".ACME.TPS.fix-killed" / "ACME.TPS.recover.sql") << "INSERT INTO Employee VALUES (1);\n";
     std::ofstream(temp_ / "ACME.TPS.repaired") << "SQLite format 3";
     const std::vector<std::string> before = kvt::sortedCompanyDump(company_);
-    run("accept ?LISTQUEUE " + std::to_string(kEmployeeRow) + "\npress ?FIX\nanswer \"Warning\" Yes\nanswer \"Information\" Ok\n");
+    run("answer \"Warning\" Ok\naccept ?LISTQUEUE " + std::to_string(kEmployeeRow) +
+        "\npress ?FIX\nanswer \"Warning\" Yes\nanswer \"Information\" Ok\n");
+    EXPECT_NE(std::find(log_.begin(), log_.end(),
+                        "MESSAGE caption=\"Warning\" icon=Exclamation buttons=Ok text=\"Left as it was: the folder "
+                        ".ACME.TPS.fix-killed beside the file " + disk() + " looks like a repair's work folder, but "
+                        "nothing in it proves that a repair of this file made it or what it was left at. Look at what "
+                        "it holds before removing it.\""),
+              log_.end())
+        << ::testing::PrintToString(log_);
     EXPECT_NE(std::find(log_.begin(), log_.end(),
                         "MESSAGE caption=\"Information\" icon=Information buttons=Ok text=\"The file " + disk() +
                             " passed SQLite's integrity check: it is not damaged and has been left as it was.\""),
@@ -309,8 +318,8 @@ TEST_F(FileManagerWindow, FixLeavesAHealthyFileAloneAndStartRemovesAKilledRepair
     EXPECT_EQ(kvt::sortedCompanyDump(company_), before);
     std::set<std::string> names;
     for (const fs::directory_entry& e : fs::directory_iterator(temp_.path())) names.insert(e.path().filename().string());
-    EXPECT_EQ(names.count(".ACME.TPS.fix-killed") + names.count("ACME.TPS.repaired") + names.count("ACME.TPS.damaged"), 0u)
-        << ::testing::PrintToString(names);
+    EXPECT_EQ(names.count(".ACME.TPS.fix-killed"), 1u) << ::testing::PrintToString(names);
+    EXPECT_EQ(names.count("ACME.TPS.repaired") + names.count("ACME.TPS.damaged"), 0u) << ::testing::PrintToString(names);
 }
 
 // Freshen of the sample company's employees, to which the payroll product added an index, a

@@ -360,5 +360,30 @@ TEST(LeftTemporaryFiles, AFolderIsSweptWhenTheRunFirstWritesInIt)
     EXPECT_EQ(entriesIn(temp.path()), 1u);
 }
 
+// Every folder made is flushed into its parent before anything is written in it, the outer
+// first; folders that are there are left as they are; a file on the way is no folder.
+TEST(MakeFolders, EachNewFolderIsFlushedIntoItsParent)
+{
+    TempDir temp;
+    std::vector<std::string> flushed;
+    fileWriteHooks().flush = [&](int fd) {
+        std::error_code ec;
+        const std::string path = stdfs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
+        flushed.push_back(path.substr(temp.path().string().size()));
+        return ::fsync(fd);
+    };
+    const std::error_code made = makeFolders(temp / "Outbox" / "2024" / "PDF" / "");
+    const std::error_code again = makeFolders(temp / "Outbox" / "2024");
+    std::ofstream(temp / "Outbox" / "notes").flush();
+    const std::error_code onAFile = makeFolders(temp / "Outbox" / "notes" / "PDF");
+    fileWriteHooks().flush = nullptr;
+
+    EXPECT_FALSE(made) << made.message();
+    EXPECT_FALSE(again) << again.message();
+    EXPECT_EQ(onAFile, std::make_error_code(std::errc::not_a_directory));
+    EXPECT_TRUE(stdfs::is_directory(temp / "Outbox" / "2024" / "PDF"));
+    EXPECT_EQ(flushed, (std::vector<std::string>{"", "/Outbox", "/Outbox/2024"}));
+}
+
 } // namespace
 } // namespace kvt
