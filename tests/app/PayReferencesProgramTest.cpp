@@ -110,6 +110,10 @@ TEST_F(PayReferencesProgram, AReferenceThatLeadsNowhereStopsEveryJobWithOneMessa
          kStp, true, "",
          {"so nothing has been exported.",
           "column PAYTRANSACTIONNO: 999999 names a pay, but table PaysFile has no record with TRANSACTION 999999"}},
+        // No row of run 2 leads to its pay: no pay of the year is in that run to find it by.
+        {"every row of run 2 naming no pay",
+         "UPDATE StpPayRun SET PAYTRANSACTIONNO = PAYTRANSACTIONNO + 900000 WHERE RUNNO = 2", kStp, true, "",
+         {"names a pay, but table PaysFile has no record with TRANSACTION 90"}},
         {"a row of run 2 without a transaction number",
          "UPDATE StpPayRun SET PAYTRANSACTIONNO = 0 WHERE RecordNo = " + kRun2FirstRow, kStp, true, "",
          {"column PAYTRANSACTIONNO: 0 names a pay, but table PaysFile has no record with TRANSACTION 0"}},
@@ -268,8 +272,9 @@ TEST_F(PayReferencesProgram, AnEtpActionWithNothingToShowSaysSoAndCancelWritesNo
 // The launcher's "Please wait..." picture is down before the message that ends the run.
 TEST_F(PayReferencesProgram, NoPictureStandsBehindTheMessageThatEndsTheRun)
 {
-    const kvt::ProgramResult r =
-        run(",,ALL,1,2,,Payslips - 1 Per Page Plain,SendEmail", "answer \"Error - No Records Found\" Ok\n");
+    // A period name of 20 characters fits its field.
+    const kvt::ProgramResult r = run(",Period of 20 chars.,ALL,1,2,,Payslips - 1 Per Page Plain,SendEmail",
+                                     "answer \"Error - No Records Found\" Ok\n");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     const std::size_t closed = r.output.find("WINDOW close name=\"Dispatch_CommandLine\"");
     const std::size_t message = r.output.find("MESSAGE caption=\"Error - No Records Found\"");
