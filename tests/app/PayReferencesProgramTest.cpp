@@ -154,6 +154,7 @@ TEST_F(PayReferencesProgram, WhatTheJobDoesNotFollowLetsTheExportBeWritten)
     } cases[] = {
         {"nothing changed", ""},
         {"an allowance without a transaction number", "UPDATE PayAllowance SET \"TRANSACTION\" = 0 WHERE RecordNo = 107"},
+        {"a super line without a transaction number", "UPDATE PaySuper SET \"TRANSACTION\" = 0 WHERE RecordNo = 136"},
         {"a line naming no pay, dated before the run's year",
          "INSERT INTO PayAllowance (NO, \"TRANSACTION\", DATE, ALLOWANCE, TOTALPAID) VALUES (1, 888888, 81000, 'Tools', 100)"},
         {"a row of another run naming no pay",
