@@ -274,7 +274,7 @@ TEST_F(PayReferencesProgram, AnEtpActionWithNothingToShowSaysSoAndCancelWritesNo
 TEST_F(PayReferencesProgram, NoPictureStandsBehindTheMessageThatEndsTheRun)
 {
     // A period name of 20 characters fits its field.
-    const kvt::ProgramResult r = run(",Period of 20 chars.,ALL,1,2,,Payslips - 1 Per Page Plain,SendEmail",
+    const kvt::ProgramResult r = run(",Period of 20 chars..,ALL,1,2,,Payslips - 1 Per Page Plain,SendEmail",
                                      "answer \"Error - No Records Found\" Ok\n");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     const std::size_t closed = r.output.find("WINDOW close name=\"Dispatch_CommandLine\"");
