@@ -283,4 +283,17 @@ TEST_F(PayReferencesProgram, NoPictureStandsBehindTheMessageThatEndsTheRun)
     EXPECT_LT(closed, message) << r.output;
 }
 
+// Cancel in the first payee's progress window of Individual PDF's makes no file for any payee.
+TEST_F(PayReferencesProgram, CancelInIndividualPdfsEndsTheRunOfFiles)
+{
+    const std::string chooseThisYear = "choose ?LOC:REPORTCYCLE \"This Financial Year\"\npress ?PDF\n";
+    const kvt::ProgramResult cancelled = run(kInbWindow, chooseThisYear + "press ?PROGRESS:CANCEL\npress ?EXIT\n");
+    EXPECT_EQ(cancelled.exitCode, 0) << cancelled.output;
+    EXPECT_THAT(filesUnder("PDF"), ::testing::IsEmpty()) << cancelled.output;
+    // Not cancelled, the same run writes the files.
+    const kvt::ProgramResult written = run(kInbWindow, chooseThisYear + "press ?EXIT\n");
+    EXPECT_EQ(written.exitCode, 0) << written.output;
+    EXPECT_THAT(filesUnder("PDF"), Not(::testing::IsEmpty())) << written.output;
+}
+
 }  // namespace
