@@ -103,6 +103,11 @@ TEST_F(PayReferencesProgram, AReferenceThatLeadsNowhereStopsEveryJobWithOneMessa
         {"an allowance of the run's year moved to no pay",
          "UPDATE PayAllowance SET \"TRANSACTION\" = 999999 WHERE RecordNo = 107", kStp, false, "",
          {"table PayAllowance, record 107, column TRANSACTION: 999999"}},
+        // A line outside the year that names no pay is passed over, and the check goes on.
+        {"an allowance of the run's year naming no pay, after one dated before the year",
+         "INSERT INTO PayAllowance (NO, \"TRANSACTION\", DATE, ALLOWANCE, TOTALPAID) VALUES (1, 500000, 81000, 'Tools', 1);"
+         "UPDATE PayAllowance SET \"TRANSACTION\" = 999999 WHERE RecordNo = 107",
+         kStp, false, "", {"table PayAllowance, record 107, column TRANSACTION: 999999"}},
         {"leave of the run's year moved to no pay", "UPDATE PayLeave SET \"TRANSACTION\" = 999999 WHERE RecordNo = 171",
          kStp, false, "", {"table PayLeave, record 171, column TRANSACTION: 999999"}},
         // Run 3, shown first, is whole; the year-end reads every run of the year.
