@@ -1,7 +1,11 @@
 #include "app/CommandLine.h"
 
 #include <cctype>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
+#include "data/Globals.h"
 #include "platform/dates/Dates.h"
 #include "platform/text/FixedString.h"
 #include "platform/text/Text.h"
@@ -85,10 +89,8 @@ std::string shown(std::string_view text)
 // day of the year 9999.
 bool isDayNumber(std::string_view text)
 {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return false;
-    const std::string_view digits = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    if (digits.size() > 7) return false;
+    const std::string_view digits = trimmedBlanks(text);
+    if (digits.empty() || digits.size() > 7) return false;
     std::int32_t day = 0;
     for (char c : digits) {
         if (c < '0' || c > '9') return false;
@@ -97,7 +99,26 @@ bool isDayNumber(std::string_view text)
     return day <= dates::dayFromMdy(12, 31, 9999);
 }
 
+// The digits of a whole number, a minus sign before them allowed, blanks around them allowed;
+// nothing for anything else.
+std::optional<std::string_view> wholeNumberText(std::string_view text)
+{
+    const std::string_view trimmed = trimmedBlanks(text);
+    const std::string_view digits = !trimmed.empty() && trimmed[0] == '-' ? trimmed.substr(1) : trimmed;
+    if (digits.empty()) return std::nullopt;
+    for (char c : digits)
+        if (c < '0' || c > '9') return std::nullopt;
+    return trimmed;
+}
+
 } // namespace
+
+std::string_view trimmedBlanks(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 std::string commandLineFault(std::string_view text)
 {
@@ -119,7 +140,41 @@ std::string commandLineFault(std::string_view text)
         return std::string("The ") + date.name + " of the command line holds \"" + shown(field) +
                "\", which is not a day number (1 January 1980 is 65382).|Nothing has been opened or changed.";
     }
+    // The fields kept in fields of a fixed width (data/Globals.h): a longer value would be cut
+    // to another one, and the job would run on that. Trailing blanks are not kept.
+    const struct {
+        std::size_t index;
+        const char* name;
+        std::size_t width;
+    } kept[] = {{2, "period (field 3)", PeriodName.width()},
+                {3, "selection (field 4)", EmployeeSelection.width()},
+                {7, "report name (field 8)", GLO.REPORTNAME.width()},
+                {8, "action (field 9)", ActionName.width()}};
+    for (const auto& field : kept) {
+        const std::string_view value = rtrimBlanks(fields[field.index]);
+        if (value.size() <= field.width) continue;
+        return std::string("The ") + field.name + " of the command line holds \"" + shown(value) + "\" (" +
+               std::to_string(value.size()) + " characters), which is longer than the " + std::to_string(field.width) +
+               " characters it is kept in.|Nothing has been opened or changed.";
+    }
     return {};
+}
+
+std::string etpActionFault(std::string_view action)
+{
+    if (trimmedBlanks(action).empty()) return {};
+    const std::optional<std::string_view> number = wholeNumberText(action);
+    // An employee number is a LONG: 10 digits at most before its range is looked at.
+    if (number && number->size() <= 11) {
+        const long long value = std::stoll(std::string(*number));
+        if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
+            return {};
+    }
+    return "The action (field 9) of the command line holds \"" + shown(action) +
+           "\", which is not an employee number: the ETP payment summaries of one employee are asked for by the "
+           "employee's number, a whole number from " +
+           std::to_string(std::numeric_limits<std::int32_t>::min()) + " to " +
+           std::to_string(std::numeric_limits<std::int32_t>::max()) + ".|Nothing has been opened or changed.";
 }
 
 bool hasSwitch(std::string_view text, std::string_view word)

@@ -24,9 +24,19 @@ std::vector<std::string> commandLineFields(std::string_view text);
 // What stops the command line of a job before any file is opened, as the text of the one message
 // that says so: a double quote that is not closed (which would run the fields after it together),
 // or a date field (5, date from, or 6, date to) that is neither blank, 0 nor a day number, which
-// would otherwise be taken as its default and widen the job to every date. Empty when the line
-// can be used.
+// would otherwise be taken as its default and widen the job to every date, or a value longer than
+// the field the program keeps it in (the period, selection, report name or action), which would
+// be cut to another value. Empty when the line can be used.
 std::string commandLineFault(std::string_view text);
+
+// The action field (9) of an ETP job: blank (the window), or the number of the employee whose ETP
+// payment summaries are shown, a whole number within the range of an employee number. Anything
+// else ("6.9", "4294967302", "six") would be read as another number, or as none: the text of the
+// one message that refuses it, or empty when it can be used.
+std::string etpActionFault(std::string_view action);
+
+// Without the blanks before and after it.
+std::string_view trimmedBlanks(std::string_view text);
 
 // True when any word equals `word` without regard to letter case.
 bool hasSwitch(std::string_view text, std::string_view word);

@@ -54,8 +54,9 @@ void applyCommandLine(std::string_view text)
     CompanyFilePath = fields[1];
     PeriodName = fields[2];
     EmployeeSelection = fields[3];
-    GLO.STARTDATE = fields[4];
-    GLO.ENDDATE = fields[5];
+    // Kept without the blanks around the day number, which would push its digits past the field.
+    GLO.STARTDATE = trimmedBlanks(fields[4]);
+    GLO.ENDDATE = trimmedBlanks(fields[5]);
     GLO.REPORTNAME = fields[7];
     ActionName = fields[8];
 
@@ -114,6 +115,13 @@ void Dispatch_CommandLine(std::string_view text)
     if (!CommandLineUsable(text)) return;
 
     applyCommandLine(text);
+    if (selectJob() == Job::Etp) {
+        const std::string fault = etpActionFault(commandLineFields(text)[8]);
+        if (!fault.empty()) {
+            tellFailure(fault, "Command Line Error");
+            return;
+        }
+    }
     clearDataFault();
     if (!companyPathHeldWhole(commandLineFields(text)[1]) || !CheckCompanyFile()) return;
     OpenLauncherFiles();

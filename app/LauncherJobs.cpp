@@ -155,15 +155,16 @@ void runDispatch(Job job)
     auto window = std::make_unique<LauncherWindow>();
     window->display();
 
+    // The job shows its own picture while it gathers its data, and takes it down before any
+    // message that ends its work: this one would stand behind that message.
+    window->closeWindow();
     if (job == Job::SendEmail) {
-        // The window stays up while the e-mail run gathers its rows; the launcher's files stay
-        // open until the dictionary is disposed.
+        // The launcher's files stay open until the dictionary is disposed.
         EmailMode = 1;
         runJobProcedure(job);
         return;
     }
 
-    window->closeWindow();
     runJobProcedure(job);
     CloseLauncherFiles();
 }

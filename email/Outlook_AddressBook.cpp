@@ -332,7 +332,7 @@ void Outlook_AddressBookWindow::updateContact()
         }
         shown_[std::size_t(i)] = edit->text().toStdString();
     }
-    ui().message("Done.", "");
+    ui().message("Done.", kOfficeInside);
     for (const std::string& text : movedIn)
         ui().message(text, kOfficeInside);
 }
@@ -360,7 +360,7 @@ void Outlook_AddressBookWindow::addContact()
         ui().message("The Contact was not added:|" + sentence(result.error), kOfficeInside, Icon::Exclamation);
         return;
     }
-    ui().message("Done!", "");
+    ui().message("Done!", kOfficeInside);
 }
 
 bool Outlook_AddressBookWindow::writeEmailAddress(const std::string& address)

@@ -11,6 +11,7 @@
 #include "data/Globals.h"
 #include "email/Outlook_SendEmail.h"
 #include "email/PayslipLines.h"
+#include "figures/PayReferences.h"
 #include "platform/dates/Dates.h"
 #include "platform/engine/FieldAccess.h"
 #include "platform/engine/Transaction.h"
@@ -174,7 +175,12 @@ std::uint8_t SendEmailRun()
             addPays();
         }
     }
-    if (payslips && m_Pays.records() > 0) readEveryPayslip();
+    // Each payslip takes its pay's lines by the pay's transaction number: a line of the period that
+    // names no pay would be missing from every payslip.
+    if (payslips && m_Pays.records() > 0 &&
+        PayLinesLeadToPays(std::int32_t(numberOfText(GLO.STARTDATE.view()).toLong()),
+                           std::int32_t(numberOfText(GLO.ENDDATE.view()).toLong())))
+        readEveryPayslip();
     building.reset();
     if (ShowDataFault("no e-mail has been sent and nothing has been changed")) return 0;
     choices.commit();

@@ -10,6 +10,7 @@
 #include "data/Queues.h"
 #include "figures/FileUse.h"
 #include "figures/KeptCollection.h"
+#include "figures/PayReferences.h"
 #include "figures/StpValues.h"
 #include "platform/engine/FieldAccess.h"
 #include "platform/engine/Transaction.h"
@@ -117,8 +118,11 @@ bool collectRunEmployees(std::int32_t runNo, const CollectionScope& scope, KeptC
             // the job; only a missing employee gets the runtime's own message.
             if (firstDataFault()) return false;
             noteRunFailure();
-            ui().message(Employee.errorText());
-            kept.addMessage(Employee.errorText());
+            const std::string text = "Employee " + std::to_string(PRUN.EMPNO) + " of pay run " + std::to_string(runNo) +
+                                     " cannot be found (" + Employee.errorText() +
+                                     "): the employee's pays are left out of the run's figures.";
+            ui().message(text, "Record Not Found", Icon::Exclamation);
+            kept.addMessage(text, "Record Not Found");
             continue;
         }
         PayRowFacts facts;
@@ -191,7 +195,9 @@ int CollectPayFigures(std::string_view mode, std::int32_t runNo, std::int32_t ru
         scope.to = scope.fbtTo = std::int32_t(numberOfText(GLO.ENDDATE.view()).toLong());
         collectAllEmployees(scope);
     } else if (kind == "STP") {
-        complete = collectRunEmployees(runNo, scope, kept);
+        // The run's rows and the lines of its year are followed to their pays by transaction number.
+        complete = PayRunRowsLeadToPays(runNo) && PayLinesLeadToPays(scope.from, scope.to) &&
+                   collectRunEmployees(runNo, scope, kept);
     }
     commit(writes);
 

@@ -121,7 +121,7 @@ bool KeptCollection::holdsPeriod(std::int32_t from, std::int32_t to, std::int32_
 
 void KeptCollection::restore(std::int32_t runDate)
 {
-    for (const std::string& text : messages_) ui().message(text);
+    for (const auto& [text, caption] : messages_) ui().message(text, caption, Icon::Exclamation);
     // Added to QPayees as a collection adds them: the caller empties it first.
     for (const Employee& e : byRow_) {
         payees_.get(e.row);

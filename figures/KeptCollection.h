@@ -75,7 +75,7 @@ public:
     // the rows added), with what its pays left.
     void addEmployee(PayRowFacts facts);
     // A message the collection showed.
-    void addMessage(std::string text) { messages_.push_back(std::move(text)); }
+    void addMessage(std::string text, std::string caption) { messages_.emplace_back(std::move(text), std::move(caption)); }
     // The collection is over and every row stands in the queues; `company` is where the company
     // file stands now. Without `complete` (a fault stopped it) nothing is kept.
     void finish(const ChangeMark& company, bool complete);
@@ -119,7 +119,7 @@ private:
     std::vector<Employee> byRow_;
     std::vector<PayDates> dates_;  // of every employee, one after another
     std::unordered_map<std::int32_t, std::size_t> index_;  // employee number -> position in byRow_
-    std::vector<std::string> messages_;
+    std::vector<std::pair<std::string, std::string>> messages_;  // text, caption
 };
 
 } // namespace kvt

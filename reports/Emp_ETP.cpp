@@ -88,6 +88,22 @@ int buildList()
     return Emp_ETP_BuildList(dayOfDateText(GLO.STARTDATE), dayOfDateText(GLO.ENDDATE));
 }
 
+// Why the employee the command line named has nothing to show: there is no such employee, or no
+// termination pay of theirs falls in the period.
+std::string noTerminationText(std::int32_t no)
+{
+    const FileUse employees(Employee);
+    const FieldsOnly only(Employee, EMP.NO, EMP.SURNAME, EMP.FIRST_NAME);
+    Employee.clear();
+    EMP.NO = no;
+    const std::string nothing = "|No ETP payment summary has been shown or written.";
+    if (Employee.get(Employee.BY_NO) != kNoError)
+        return "There is no employee with the number " + std::to_string(no) + "." + nothing;
+    return "Employee " + std::to_string(no) + " (" + clip(EMP.SURNAME.view()) + ", " + clip(EMP.FIRST_NAME.view()) +
+           ") has no termination pay from " + leftTrim(formatText("@d6", GLO.STARTDATE.clip())) + " to " +
+           leftTrim(formatText("@d6", GLO.ENDDATE.clip())) + "." + nothing;
+}
+
 // The command line named one employee: no window; the employee's ETP payment summaries are
 // previewed and the termination summary is written.
 void oneEmployeeRun()
@@ -105,10 +121,15 @@ void oneEmployeeRun()
         Emp_ETP_FillEmployeeRecords(ActionNumber);
     }
     if (ShowDataFault("no ETP payment summary can be shown")) return;
-    // The list's last row names the files; with no row in this year the names stay blank.
-    if (QD.records() > 0) QD.get(QD.records());
+    if (QD.records() == 0) {
+        tellFailure(noTerminationText(ActionNumber), "Error - No Records Found");
+        return;
+    }
+    // The list's last row names the files.
+    QD.get(QD.records());
     GLO.PdfFileName = etpPdfFileName("ETP_Report");
-    R_ETP_2012(0, 1);
+    // Cancel in the summaries' progress window ends the request: the notes are not written either.
+    if (R_ETP_2012(0, 1) == report::RunResult::Cancelled) return;
     GLO.PdfFileName = etpPdfFileName("ETP_Notes");
     R_Etp_Summary();
 }
@@ -278,9 +299,8 @@ void EtpWindow::makePdfs()
             Emp_ETP_AddEtpRecord();
         }
         if (stopOnDataFault()) return;
-        R_ETP_2012(1, 0);
-        // The next row's file would fail as the last ones did.
-        if (pdfs.stopped()) {
+        // The next row's file would fail as the last ones did; Cancel ends the files to make.
+        if (R_ETP_2012(1, 0) == report::RunResult::Cancelled || pdfs.stopped()) {
             pdfs.finish(p < QD.records());
             return;
         }

@@ -10,6 +10,7 @@
 #include "data/Queues.h"
 #include "figures/CollectPayFigures.h"
 #include "figures/FileUse.h"
+#include "figures/PayReferences.h"
 #include "figures/PayeeSummaries.h"
 #include "platform/fs/FileWrite.h"
 #include "platform/dates/Dates.h"
@@ -57,8 +58,11 @@ bool copyEmployee()
 
 std::uint8_t P2_BuildData(std::int32_t startDate, std::int32_t endDate)
 {
-    BuildPayeeSummaries("INB", EmployeeSelection.view(), dates::financialYearStart(startDate),
-                        dates::financialYearEnd(endDate));
+    const std::int32_t from = dates::financialYearStart(startDate);
+    const std::int32_t to = dates::financialYearEnd(endDate);
+    // The summaries take each line of these years with its pay; the window stops on the fault.
+    if (!PayLinesLeadToPays(from, to)) return 0;
+    BuildPayeeSummaries("INB", EmployeeSelection.view(), from, to);
 
     const FileUse employees(Employee), copies(m_Employee);
     m_Employee.empty();
@@ -122,14 +126,15 @@ std::uint8_t P2_MakePdfs(const std::string& pdfFolder)
         const std::string file = paymentSummaryPdfName(pdfFolder);
         if (file.empty()) continue;
         GLO.PdfFileName = file;
+        report::RunResult made = report::RunResult::NothingToPrint;
         if (GLO.REPORTNAME == "Payment Summary -Labour Hire-VA")
-            R_LH_VA(1, 0);
+            made = R_LH_VA(1, 0);
         else if (GLO.REPORTNAME == "Payment Summary -INB: Security")
-            RS_2009(1, 0);
+            made = RS_2009(1, 0);
         else if (GLO.REPORTNAME == "Payment Summary -INB: Window")
-            RW_2009(1, 0);
-        // The next payee's file would fail as the last ones did.
-        if (pdfs.stopped()) {
+            made = RW_2009(1, 0);
+        // The next payee's file would fail as the last ones did; Cancel ends the files to make.
+        if (pdfs.stopped() || made == report::RunResult::Cancelled) {
             pdfs.finish(p < QD.records());
             return 0;
         }

@@ -10,6 +10,7 @@
 #include "data/Files.h"
 #include "data/Queues.h"
 #include "figures/CollectPayFigures.h"
+#include "figures/PayReferences.h"
 #include "figures/FileUse.h"
 #include "figures/PayeeSummaries.h"
 #include "figures/StpMemoryTables.h"
@@ -252,6 +253,12 @@ bool YearEndBuild::CollectYearRuns()
                         shortDate("@d7", LOC.YEARENDDATE) + " Please check your company file and retry the date range.",
                     "No pays were found for the date range you entered");
         noData = true;
+        return false;
+    }
+    // The year's pay-run rows give each pay its run, and the year's lines are summed with their
+    // pays: every one of them must lead to its pay.
+    if (!PayRunsDatedLeadToPays(YEARSTART, LOC.YEARENDDATE) || !PayLinesLeadToPays(YEARSTART, LOC.YEARENDDATE)) {
+        window_.StopOnDataFault();
         return false;
     }
     collectYearPays(copyYearRuns());

@@ -29,6 +29,8 @@
 
 namespace kvt {
 
+struct Reference;
+
 enum class OpenAccess { ReadOnly, ReadWrite };
 
 // Runs before a stored table is compared with its declaration, when a file is opened or
@@ -169,6 +171,8 @@ public:
     const std::shared_ptr<Database>& database() const { return db_; }
 
 private:
+    friend int checkReference(DataFile& from, const Reference& reference, DataFile& target);
+
     void checkRecordSize(std::size_t size) const;
 
     struct KeyStatements {

@@ -101,6 +101,8 @@ RunResult ReportRun::run(Report& report, View view, std::function<RecordProcesso
     // A record that could not be read may end the walk as the end of the table would, before
     // anything was printed: that is a failure, never an empty report.
     if (settings_.readFailed && settings_.readFailed()) return RunResult::Failed;
+    if (outcome == RecordProcessor::Outcome::Cancelled)
+        return RunResult::Cancelled;
     if (outcome != RecordProcessor::Outcome::Completed)
         return RunResult::NothingToPrint;
     if (settings_.recordsDone && !settings_.recordsDone())

@@ -7,9 +7,11 @@
 // not written by this run:
 //   Completed       the PDF file was written (while a PdfCollector gathers the run's PDF: its
 //                   pages were queued for the file), or the pages were printed from the preview;
-//   NothingToPrint  no record was read, no page was printed, the run was cancelled (Cancel,
-//                   the close box, the report's own request) or the preview was left without
+//   NothingToPrint  no record was read, no page was printed, or the preview was left without
 //                   printing; no file was written and an older file of that name is untouched;
+//   Cancelled       the run was cancelled while it read (Cancel or the close box of the progress
+//                   window, the report's own request): nothing was written either, and a caller
+//                   that would go on to another document for the same request stops;
 //   Failed          the records could not be read or the PDF file could not be written (the
 //                   user has been told, naming the file).
 #include <memory>
@@ -30,7 +32,7 @@ class SettingsFile;
 
 namespace kvt::report {
 
-enum class RunResult { Completed, NothingToPrint, Failed };
+enum class RunResult { Completed, NothingToPrint, Cancelled, Failed };
 
 class PdfCollector;
 

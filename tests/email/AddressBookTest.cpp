@@ -166,7 +166,7 @@ TEST_F(AddressBookTest, ClearingTheEmailAddressSaysWhichComesFirstNow)
                              "EMAIL;TYPE=INTERNET,PREF:ann@work.example\r\nEND:VCARD\r\n";
     std::ofstream(contacts_, std::ios::binary) << card;
     const auto log = run("type ?EDITCONTACT_EMAIL1ADDRESS \"\"\npress ?UPDATECONTACT\nanswer \"Office Inside\" Yes\n"
-                         "answer \"\" Ok\nanswer \"Office Inside\" Ok\npress ?SELECT\n");
+                         "answer \"Office Inside\" Ok\nanswer \"Office Inside\" Ok\npress ?SELECT\n");
     EXPECT_THAT(log, Contains(message("Office Inside",
                                       "The contact's next e-mail address now comes first:|ann@home.example")));
     EXPECT_EQ(read(contacts_), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nEMAIL:ann@home.example\r\nEND:VCARD\r\n");
@@ -228,8 +228,8 @@ TEST_F(AddressBookTest, UpdateWritesOnlyTheEditedFieldsAndSaysDoneOnlyWhenSaved)
 {
     // The e-mail address of the contact with the photo, made 60 characters long.
     const auto log = run("select ?LIST1 2\ntype ?EDITCONTACT_EMAIL1ADDRESS \"" + kAddress60 +
-                         "\"\npress ?UPDATECONTACT\nanswer \"Office Inside\" Yes\nanswer \"\" Ok\nclose\n");
-    EXPECT_THAT(log, Contains(message("", "Done.")));
+                         "\"\npress ?UPDATECONTACT\nanswer \"Office Inside\" Yes\nanswer \"Office Inside\" Ok\nclose\n");
+    EXPECT_THAT(log, Contains(message("Office Inside", "Done.")));
     std::string expected = kContacts;
     const std::string before = "EMAIL:bob@zed.example\r\n";
     expected.replace(expected.find(before), before.size(), "EMAIL:" + kAddress60 + "\r\n");
@@ -253,13 +253,13 @@ TEST_F(AddressBookTest, UpdateWritesOnlyTheEditedFieldsAndSaysDoneOnlyWhenSaved)
                                                 });
                            });
     EXPECT_THAT(stale, Contains(HasSubstr("text=\"The Contact was not updated:|The contact is no longer")));
-    EXPECT_THAT(stale, Not(Contains(message("", "Done."))));
+    EXPECT_THAT(stale, Not(Contains(message("Office Inside", "Done."))));
     EXPECT_EQ(read(contacts_), changedElsewhere);
 }
 
 TEST_F(AddressBookTest, AContactUpdatedInTurnKeepsEachChangeAndAFieldChangedBack)
 {
-    const std::string update = "press ?UPDATECONTACT\nanswer \"Office Inside\" Yes\nanswer \"\" Ok\n";
+    const std::string update = "press ?UPDATECONTACT\nanswer \"Office Inside\" Yes\nanswer \"Office Inside\" Ok\n";
     run("type ?EDITCONTACT_COMPANYNAME \"Adams Bros\"\n" + update + "type ?EDITCONTACT_FIRSTNAME \"Robert\"\n" + update +
         "close\n");
     const std::string after = read(contacts_);
@@ -286,9 +286,9 @@ TEST_F(AddressBookTest, AddRefusesBlanksAndInsertsAfterTheQuestion)
     EXPECT_EQ(read(contacts_), kContacts);
 
     const auto added = run("type ?NEWCONTACT_COMPANYNAME \"Only Co   \"\npress ?ADDCONTACT\n"
-                           "answer \"Office Inside\" Yes\nanswer \"\" Ok\nclose\n");
+                           "answer \"Office Inside\" Yes\nanswer \"Office Inside\" Ok\nclose\n");
     EXPECT_THAT(added, Contains(message("Office Inside", question, "Exclamation", "Yes,No default=No")));
-    EXPECT_THAT(added, Contains(message("", "Done!")));
+    EXPECT_THAT(added, Contains(message("Office Inside", "Done!")));
     const auto contacts = contacts::ContactsStore(contacts_).readAll().contacts;
     ASSERT_EQ(contacts.size(), 4u);
     EXPECT_EQ(contacts.back().fields.companyName, "Only Co");
@@ -299,7 +299,7 @@ TEST_F(AddressBookTest, AddMakesTheProgramsOwnFolderForTheFirstContact)
 {
     const fs::path file = dir_ / "share" / "kvtapp" / "contacts.vcf";
     test::ScriptedSession session("type ?NEWCONTACT_FIRSTNAME \"Ann\"\npress ?ADDCONTACT\n"
-                                  "answer \"Office Inside\" Yes\nanswer \"\" Ok\nclose\n");
+                                  "answer \"Office Inside\" Yes\nanswer \"Office Inside\" Ok\nclose\n");
     Outlook_AddressBookWindow window{contacts::ContactsStore(file), true};
     window.runModal();
     EXPECT_TRUE(session.failures.empty()) << session.failures.front();

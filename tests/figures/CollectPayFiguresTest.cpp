@@ -316,6 +316,7 @@ EMPLOYEE_NO=1 | TRANSACTION=58 | DATE=2026-06-30 | GROSS=380
 EMPLOYEE_NO=1 | TRANSACTION=59 | DATE=2026-07-01 | GROSS=390
 EMPLOYEE_NO=1 | TRANSACTION=54 | DATE=2026-07-08 | GROSS=400
 EMPLOYEE_NO=2 | TRANSACTION=55 | DATE=2025-09-10 | GROSS=300.5
+EMPLOYEE_NO=9 | TRANSACTION=53 | DATE=2025-09-10 | GROSS=10
 [PayAllowance]
 NO=1 | TRANSACTION=51 | DATE=2025-06-25 | ALLOWANCE=Tools | TOTALPAID=1
 NO=1 | TRANSACTION=50 | DATE=2025-06-30 | ALLOWANCE=Tools | TOTALPAID=1.1
@@ -325,12 +326,12 @@ NO=1 | TRANSACTION=58 | DATE=2026-06-30 | ALLOWANCE=Tools | TOTALPAID=3.8
 NO=1 | TRANSACTION=59 | DATE=2026-07-01 | ALLOWANCE=Tools | TOTALPAID=3.9
 NO=1 | TRANSACTION=54 | DATE=2026-07-08 | ALLOWANCE=Tools | TOTALPAID=4
 )");
-    ScriptedUi script = ScriptedUi::fromText("answer \"\" Ok\n");
+    ScriptedUi script = ScriptedUi::fromText("answer \"Record Not Found\" Ok\n");
     script.setEchoToStderr(false);
     UiOverride scoped(script);
 
     EXPECT_EQ(::kvt::CollectPayFigures("STP", 5, ymd(2025, 9, 10)), 1);
-    EXPECT_THAT(script.log(), ElementsAre(R"(MESSAGE caption="" icon=None buttons=Ok text="Record Not Found")"));
+    EXPECT_THAT(script.log(), ElementsAre(R"(MESSAGE caption="Record Not Found" icon=Exclamation buttons=Ok text="Employee 9 of pay run 5 cannot be found (Record Not Found): the employee's pays are left out of the run's figures.")"));
     EXPECT_TRUE(script.finish());
 
     EXPECT_THAT(rowsOf(QPayees, [](const QPayeesRow& r) { return r.NAMES.clip(); }),

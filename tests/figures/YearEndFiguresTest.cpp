@@ -68,7 +68,7 @@ std::vector<std::string> collectedRows()
     return all;
 }
 
-// Run 9 of 10 June 2020 pays Tom and Jane, in that order; employee 7 of the run is missing.
+// Run 9 of 10 June 2020 pays Jane and Tom, in that order; employee 7 of the run is missing.
 // Tom's pays were scheduled for other days than they were paid.
 const char* const kRunCompany = R"(
 [AllNames]
@@ -83,9 +83,10 @@ RUNNO=9 | DATERUN=2020-06-10 | DISPLAYSTRING=Pay run 9
 [StpPayRun]
 ID=1 | EMPNO=1 | DATERUN=2020-06-10 | RUNNO=9 | PAYTRANSACTIONNO=91
 ID=2 | EMPNO=7 | DATERUN=2020-06-10 | RUNNO=9 | PAYTRANSACTIONNO=97
-ID=3 | EMPNO=2 | DATERUN=2020-06-10 | RUNNO=9 | PAYTRANSACTIONNO=90
+ID=3 | EMPNO=2 | DATERUN=2020-06-10 | RUNNO=9 | PAYTRANSACTIONNO=92
 [Pays]
 EMPLOYEE_NO=1 | TRANSACTION=81 | DATE=2020-05-27 | DATEPAID=2020-05-22 | GROSS=1000.00 | TAX=200.00
+EMPLOYEE_NO=7 | TRANSACTION=97 | DATE=2020-06-10 | DATEPAID=2020-06-10 | GROSS=10.00
 EMPLOYEE_NO=1 | TRANSACTION=91 | DATE=2020-06-10 | DATEPAID=2020-06-05 | GROSS=1000.00 | TAX=200.00
 EMPLOYEE_NO=2 | TRANSACTION=82 | DATE=2020-05-27 | DATEPAID=2020-06-05 | GROSS=300.00 | TAX=20.00
 EMPLOYEE_NO=2 | TRANSACTION=92 | DATE=2020-06-05 | DATEPAID=2020-06-10 | GROSS=350.50 | TAX=25.00
@@ -107,7 +108,7 @@ protected:
     // the messages it showed go to `log`.
     std::vector<std::string> collectRun(std::int32_t runDate)
     {
-        ScriptedUi script = ScriptedUi::fromText("answer \"\" Ok\nanswer \"\" Ok\n");
+        ScriptedUi script = ScriptedUi::fromText("answer \"Record Not Found\" Ok\nanswer \"Record Not Found\" Ok\n");
         script.setEchoToStderr(false);
         UiOverride scoped(script);
         QPayees.free();
@@ -122,7 +123,8 @@ protected:
 TEST_F(YearEndFigures, ARunCollectedAgainTakesItsRowsAsTheyStandWithItsOwnPayDates)
 {
     useCompany(kRunCompany);
-    const std::string missing = R"(MESSAGE caption="" icon=None buttons=Ok text="Record Not Found")";
+    const std::string missing =
+        R"(MESSAGE caption="Record Not Found" icon=Exclamation buttons=Ok text="Employee 7 of pay run 9 cannot be found (Record Not Found): the employee's pays are left out of the run's figures.")";
     ASSERT_THAT(collectRun(ymd(2020, 6, 10)), ElementsAre(missing));
     const std::uint64_t collection = KeptRunCollection(9);
     ASSERT_NE(collection, 0u);
@@ -188,8 +190,8 @@ TEST_F(YearEndFigures, ARunIsReadAgainOnceTheCompanyOrTheQueuesChanged)
         collectRun(ymd(2020, 6, 10));
         EXPECT_NE(KeptRunCollection(9), collection);
         ASSERT_EQ(QPayGross.records(), 4u);
-        EXPECT_EQ(QPayGross.row(3).NO, 1);
-        EXPECT_EQ(QPayGross.row(3).GROSS.value().toString(), c.janesGross);
+        EXPECT_EQ(QPayGross.row(1).NO, 1);
+        EXPECT_EQ(QPayGross.row(1).GROSS.value().toString(), c.janesGross);
     }
 }
 

@@ -212,7 +212,7 @@ TEST_F(InbForms, ACallThatPrintsNothingWritesNoFile)
         {"an employee not in the table", 0, "99", "", RunResult::NothingToPrint},
         {"a payee who takes the form by e-mail, in a print run", 0, "3", "", RunResult::NothingToPrint},
         {"a payee who takes it on paper, in an e-mail run", 1, "1", "", RunResult::NothingToPrint},
-        {"Cancel in the progress window", 0, "1", "press ?PROGRESS:CANCEL\n", RunResult::NothingToPrint},
+        {"Cancel in the progress window", 0, "1", "press ?PROGRESS:CANCEL\n", RunResult::Cancelled},
         {"a payee who takes the form by e-mail, in an e-mail run", 1, "3", "", RunResult::Completed},
     };
     for (const Form& form : kForms) {

@@ -173,7 +173,7 @@ TEST_F(ReportRunTest, CancelOrTheReportsOwnStopEndsTheRunWithoutOutput)
         // The user's Cancel, as the script presses it in the window.
         kvt::test::ScriptedSession session("press ?PROGRESS:CANCEL\n");
         std::vector<std::string> read;
-        EXPECT_EQ(run(toPdf("older.pdf"), byName(), read), RunResult::NothingToPrint);
+        EXPECT_EQ(run(toPdf("older.pdf"), byName(), read), RunResult::Cancelled);
         EXPECT_TRUE(read.empty());
         EXPECT_TRUE(session.failures.empty());
         EXPECT_TRUE(session.ui.finish());
@@ -187,7 +187,7 @@ TEST_F(ReportRunTest, CancelOrTheReportsOwnStopEndsTheRunWithoutOutput)
             active->findChild<QPushButton*>("?PROGRESS:CANCEL")->click();
             return RecordProcessor::Step::Next;
         };
-        EXPECT_EQ(run(toPdf("older.pdf"), byName(), read, clickCancel), RunResult::NothingToPrint);
+        EXPECT_EQ(run(toPdf("older.pdf"), byName(), read, clickCancel), RunResult::Cancelled);
         EXPECT_EQ(read, (std::vector<std::string>{"Adams"}));
     }
     {
@@ -197,7 +197,7 @@ TEST_F(ReportRunTest, CancelOrTheReportsOwnStopEndsTheRunWithoutOutput)
         auto stopAtBrown = [&] {
             return read.back() == "Brown" ? RecordProcessor::Step::Stop : RecordProcessor::Step::Next;
         };
-        EXPECT_EQ(run(toPdf("older.pdf"), byName(), read, stopAtBrown), RunResult::NothingToPrint);
+        EXPECT_EQ(run(toPdf("older.pdf"), byName(), read, stopAtBrown), RunResult::Cancelled);
         EXPECT_EQ(read, (std::vector<std::string>{"Adams", "Brown"}));
     }
     std::ifstream older(dir_ / "older.pdf");

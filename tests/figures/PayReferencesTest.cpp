@@ -1,0 +1,39 @@
+// The checks of what a pay-run row and a pay line name, at the level a job calls them: a range
+// checked once is not read again, unless the company file changed since.
+#include <gtest/gtest.h>
+
+#include "figures/PayReferences.h"
+#include "platform/engine/EngineErrors.h"
+#include "tests/figures/CollectionFixture.h"
+#include "tests/fixtures/CompanySql.h"
+
+namespace kvt {
+namespace {
+
+using testing::ymd;
+
+class PayReferences : public testing::CollectionFixture {};
+
+TEST_F(PayReferences, ARangeCheckedBeforeIsCheckedAgainOnceTheCompanyChanged)
+{
+    useCompany(R"(
+[Pays]
+EMPLOYEE_NO=1 | TRANSACTION=10 | DATE=2025-09-10 | GROSS=100
+[PayAllowance]
+NO=1 | TRANSACTION=10 | DATE=2025-09-10 | ALLOWANCE=Tools | TOTALPAID=1
+)");
+    clearDataFault();
+    const std::int32_t from = ymd(2025, 7, 1), to = ymd(2026, 6, 30);
+    EXPECT_TRUE(PayLinesLeadToPays(from, to));
+    // Another program moves the line to a pay that is not there.
+    ASSERT_EQ(runCompanySql(company(), "UPDATE PayAllowance SET \"TRANSACTION\" = 11"), "");
+    EXPECT_FALSE(PayLinesLeadToPays(from, to));
+    ASSERT_NE(firstDataFault(), nullptr);
+    EXPECT_NE(firstDataFault()->fileError.find("table PayAllowance, record 1, column TRANSACTION: 11 names a pay"),
+              std::string::npos)
+        << firstDataFault()->fileError;
+    clearDataFault();
+}
+
+} // namespace
+} // namespace kvt
