@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -215,6 +217,29 @@ TEST(PackedRowsTest, OverlappingFieldsLeaveTheRowWhole)
     unsigned char back[12] = {};
     rows.unpack(0, back);
     EXPECT_EQ(std::vector<unsigned char>(back, back + 12), std::vector<unsigned char>(image, image + 12));
+}
+
+// A store past 4096 blocks (some 4 GiB of images) holds its rows' places whole: the row in block
+// 4096, the first whose place four bytes cannot hold, comes back as itself. Rows of just over
+// 1 MiB stand alone in their blocks, so 4097 rows reach it; each is blank but for its number,
+// so its image is small and the blocks are hardly touched.
+TEST(PackedRowsTest, ARowPastTheReachOfFourBytePlacesComesBackAsItself)
+{
+    const std::size_t size = (std::size_t(1) << 20) + 1;
+    const PackedRows::Plan plan = PackedRows::Plan::of(RecordLayout{}, size);
+    PackedRows rows(plan);
+    std::vector<unsigned char> image(size, 0);
+    const std::uint32_t count = PackedRows::kMostNarrowBlocks + 1;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::memcpy(image.data(), &i, sizeof i);
+        rows.append(image.data());
+    }
+    for (const std::uint32_t i : {0u, 1u, count - 2, count - 1}) {
+        rows.unpack(i, image.data());
+        std::uint32_t number = 0;
+        std::memcpy(&number, image.data(), sizeof number);
+        EXPECT_EQ(number, i);
+    }
 }
 
 TEST_F(QueuesTest, TextsCompareAsTextNamesThatSpellNumbersIncluded)
