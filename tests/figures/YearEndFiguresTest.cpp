@@ -325,7 +325,8 @@ TEST_F(YearEndFigures, TheFinalisedPayeesFiguresAreThoseOfTheCollectionOfEveryYe
             BuildPayeeSummaries("STP", "ALL", from, to, 0);
         }
         QPayees.free();
-        CollectYearEndFigures(finalised, from, to, runDate);
+        // The payees in any order, one of them twice.
+        CollectYearEndFigures({6, 5, 4, 3, 2, 1, 1}, from, to, runDate);
         summaries();
         EXPECT_EQ(payeeFigures(finalised), expected);
     }

@@ -228,9 +228,10 @@ TEST_F(FileManagerWindow, PackRewritesEachDatabaseOnce)
               "");
     const std::vector<std::string> before = kvt::sortedCompanyDump(company_);
     const long counter = changeCounter(company_);
+    // Each Pack of the window packs it again.
     run("accept ?LISTQUEUE " + std::to_string(kEmployeeRow) + "\naccept ?LISTQUEUE " + std::to_string(kFbtRow) +
-        "\naccept ?LISTQUEUE " + std::to_string(kPaysRow) + "\npress ?PACK\n");
-    EXPECT_EQ(changeCounter(company_), counter + 1);
+        "\naccept ?LISTQUEUE " + std::to_string(kPaysRow) + "\npress ?PACK\npress ?PACK\n");
+    EXPECT_EQ(changeCounter(company_), counter + 2);
     EXPECT_EQ(kvt::companyValue(company_, "PRAGMA freelist_count"), "0");
     EXPECT_EQ(kvt::sortedCompanyDump(company_), before);
 }
