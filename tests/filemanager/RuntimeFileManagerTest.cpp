@@ -22,6 +22,7 @@
 #include "tests/fixtures/CompanyBuilder.h"
 #include "tests/fixtures/CompanySql.h"
 #include "tests/fixtures/FileBytes.h"
+#include "tests/fixtures/FileSizeLimit.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -233,6 +234,25 @@ TEST_F(FileManagerWindow, PackRewritesEachDatabaseOnce)
         "\naccept ?LISTQUEUE " + std::to_string(kPaysRow) + "\npress ?PACK\npress ?PACK\n");
     EXPECT_EQ(changeCounter(company_), counter + 2);
     EXPECT_EQ(kvt::companyValue(company_, "PRAGMA freelist_count"), "0");
+    EXPECT_EQ(kvt::sortedCompanyDump(company_), before);
+}
+
+// Keys that cannot be built (the disk is full) are told, naming the file and the index; the
+// file keeps what it held.
+TEST_F(FileManagerWindow, KeysThatCannotBeBuiltAreTold)
+{
+    const std::vector<std::string> before = kvt::sortedCompanyDump(company_);
+    {
+        const kvt::FileSizeLimit full(4096);
+        ASSERT_TRUE(full.ok());
+        run("accept ?LISTQUEUE " + std::to_string(kEmployeeRow) + "\npress ?BUILD\nanswer \"Build\" Ok\n");
+    }
+    std::vector<std::string> told;
+    for (const std::string& line : log_)
+        if (line.rfind("MESSAGE ", 0) == 0) told.push_back(line);
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(log_);
+    EXPECT_NE(told[0].find("caption=\"Build\""), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("The keys of the file Employee could not be built: the index "), std::string::npos) << told[0];
     EXPECT_EQ(kvt::sortedCompanyDump(company_), before);
 }
 
