@@ -102,6 +102,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {"The company data file does not exist:|", "ELSEWHERE.TPS|Nothing has been changed."}},
         OutcomeCase{"an export done", "X,HARBOURSIDE.TPS,,STP", "press ?LOOKUPFILE:2\nfolder ../export\n", 0, {},
                     {}, payloadIn("export", true)},
+        // The run's payees but one are exported; the one its employee record is gone for is told.
+        OutcomeCase{"an export of a run naming a missing employee", "X,HARBOURSIDE.TPS,,STP",
+                    "answer \"\" Ok\npress ?LOOKUPFILE:2\nfolder ../export\n", 1,
+                    {"MESSAGE caption=\"\" icon=None buttons=Ok text=\"Record Not Found\""},
+                    [](const fs::path& dir) {
+                        EXPECT_EQ(kvt::runCompanySql(dir / "work" / kCompany,
+                                                     "INSERT INTO StpPayRun (ID, EMPNO, DATERUN, TIMERUN, RUNNO, PAYTRANSACTIONNO) "
+                                                     "SELECT 18, 7, DATERUN, TIMERUN, RUNNO, 1141 FROM StpPayRun WHERE ID = 17"),
+                                  "");
+                    },
+                    payloadIn("export", true)},
         OutcomeCase{"the STP window closed", "X,HARBOURSIDE.TPS,,STP", "press ?CLOSE\n", 0, {}, {},
                     payloadIn("export", false)},
         OutcomeCase{"the export folder not chosen", "X,HARBOURSIDE.TPS,,STP", "press ?LOOKUPFILE:2\nfolder cancel\n", 0,

@@ -195,7 +195,7 @@ TEST_F(CollectPayFigures, TerminationPayGivesLumpSumsOnceAndTheEtpFigures)
 [Employee]
 NO=1 | SURNAME=Citizen | FIRST_NAME=Jane | TERMDATE=2025-09-10
 [Pays]
-EMPLOYEE_NO=1 | TRANSACTION=41 | DATE=2025-08-27 | GROSS=1000
+EMPLOYEE_NO=1 | TRANSACTION=0 | DATE=2025-08-27 | GROSS=1000
 EMPLOYEE_NO=1 | TRANSACTION=42 | DATE=2025-09-10 | GROSS=4000 | EXTRAITEM[1]=Redundancy | EXTRAITEM[5]=90 |
     TERMAMOUNT[5]=200 | TERMAMOUNT[6]=10 | TERMAMOUNT[7]=3036.20 | TERMAMOUNT[8]=50 | TERMAMOUNT[10]=300
 EMPLOYEE_NO=1 | TRANSACTION=43 | DATE=2025-09-24 | GROSS=100 | TERMAMOUNT[6]=5
@@ -205,13 +205,15 @@ NO=1 | TRANSACTION=42 | DATE=2025-09-10 | SUNDRY=BACK PAY > 12MTHS | AMOUNT=20
 NO=1 | TRANSACTION=42 | DATE=2025-09-10 | SUNDRY=Back Pay | AMOUNT=5
 NO=1 | TRANSACTION=43 | DATE=2025-09-24 | SUNDRY=back pay > 12mths | AMOUNT=1.5
 NO=1 | TRANSACTION=44 | DATE=2025-09-24 | SUNDRY=Back Pay > 12mths | AMOUNT=1000
+NO=1 | DATE=2025-08-27 | SUNDRY=Back Pay > 12mths | AMOUNT=7
 )");
     collectAll();
+    // A back-pay line without a transaction belongs to no pay, not even to one without a number.
     EXPECT_THAT(rowsOf(QLumpSum, [](const QLumpSumRow& r) {
                     return std::to_string(r.TRANSACTION) + " A" + r.A.value().toString() + " B" + r.B.value().toString() + " D" +
                            r.D.value().toString() + " E" + r.E.value().toString();
                 }),
-                ElementsAre("41 A0 B0 D0 E0", "42 A3036.2 B50 D10 E120", "43 A0 B0 D5 E1.5"));
+                ElementsAre("0 A0 B0 D0 E0", "42 A3036.2 B50 D10 E120", "43 A0 B0 D5 E1.5"));
     EXPECT_THAT(rowsOf(QTerminated, [](const QTerminatedRow& r) {
                     return std::to_string(r.TRANSACTION) + " " + r.ETPCODE.clip() + " " + r.ETPTAX.value().toString() + " " +
                            r.TAXEDCOMP.value().toString() + " " + r.UNTAXEDCOMP.value().toString();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -215,6 +218,41 @@ TEST(PackedRowsTest, OverlappingFieldsLeaveTheRowWhole)
     unsigned char back[12] = {};
     rows.unpack(0, back);
     EXPECT_EQ(std::vector<unsigned char>(back, back + 12), std::vector<unsigned char>(image, image + 12));
+}
+
+// A store past 4096 blocks (some 4 GiB of images) holds its rows' places whole: a row in block
+// 4096, the first whose place four bytes cannot hold, comes back as itself, whether it was added
+// there or rewritten there. Rows of just over 1 MiB stand alone in their blocks, so 4096 rows
+// fill the reach of four bytes; each is blank but for its number, so its image is small and the
+// blocks are hardly touched.
+TEST(PackedRowsTest, ARowPastTheReachOfFourBytePlacesComesBackAsItself)
+{
+    const std::size_t size = (std::size_t(1) << 20) + 1;
+    const PackedRows::Plan plan = PackedRows::Plan::of(RecordLayout{}, size);
+    std::vector<unsigned char> image(size, 0);
+    auto numbered = [&](std::uint32_t number, unsigned char mark) {
+        std::fill(image.begin(), image.end(), 0);
+        std::memcpy(image.data(), &number, sizeof number);
+        image[size - 1] = mark;
+        return image.data();
+    };
+    const std::uint32_t count = PackedRows::kMostNarrowBlocks;
+    for (const bool rewritten : {false, true}) {
+        SCOPED_TRACE(rewritten ? "a row rewritten longer past the reach" : "a row added past the reach");
+        PackedRows rows(plan);
+        for (std::uint32_t i = 0; i < count; ++i) rows.append(numbered(i, 0));
+        // Longer than before, the rewritten row is packed anew in the next block.
+        if (rewritten) rows.replace(1, numbered(1, 'x'));
+        else rows.append(numbered(count, 'x'));
+        const std::uint32_t moved = rewritten ? 1 : count;
+        for (const std::uint32_t i : {0u, 1u, count - 1, moved}) {
+            rows.unpack(i, image.data());
+            std::uint32_t number = 0;
+            std::memcpy(&number, image.data(), sizeof number);
+            EXPECT_EQ(number, i);
+            EXPECT_EQ(image[size - 1], i == moved ? 'x' : 0) << "row " << i;
+        }
+    }
 }
 
 TEST_F(QueuesTest, TextsCompareAsTextNamesThatSpellNumbersIncluded)

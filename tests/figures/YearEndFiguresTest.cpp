@@ -196,7 +196,7 @@ TEST_F(YearEndFigures, ARunIsReadAgainOnceTheCompanyOrTheQueuesChanged)
 }
 
 // 2019/20 is finalised with the pay dates of 10 June 2020. Jane was made redundant in March 2018
-// (an ETP, overseas income) and is paid once more in July 2020, on a pay paid on the finalised
+// (an ETP, overseas income) and resigns in July 2020 with an ETP, on a pay paid on the finalised
 // run's date. Tom retired in June 2018 with a lump sum A and came back. Ava leaves in May 2020
 // with lump sum A, an ETP and a back pay; Kim is a working holiday maker with fringe benefits;
 // Lou has nothing on a payment summary but super; Max, paid in the year in no run, and Ned, not
@@ -234,7 +234,8 @@ EMPLOYEE_NO=1 | TRANSACTION=11 | DATE=2018-03-14 | DATEPAID=2018-03-09 | GROSS=4
     ADJUSTMENTREASON=ETP Excluded
 EMPLOYEE_NO=1 | TRANSACTION=81 | DATE=2020-05-27 | DATEPAID=2020-05-22 | GROSS=3025.00 | TAX=620.00 | TOTALOVERSEASINCOME=10.00
 EMPLOYEE_NO=1 | TRANSACTION=91 | DATE=2020-06-10 | DATEPAID=2020-06-05 | GROSS=3025.00 | TAX=620.00 | CDEPAMOUNT=5.00
-EMPLOYEE_NO=1 | TRANSACTION=101 | DATE=2020-07-08 | DATEPAID=2020-06-10 | GROSS=3025.00 | TAX=620.00 | EXTRAITEM[1]=Resigned
+EMPLOYEE_NO=1 | TRANSACTION=101 | DATE=2020-07-08 | DATEPAID=2020-06-10 | GROSS=3025.00 | TAX=620.00 | EXTRAITEM[1]=Employee Left |
+    TERMAMOUNT[10]=700.00 | EXTRAITEM[5]=150.00
 EMPLOYEE_NO=2 | TRANSACTION=12 | DATE=2018-06-29 | DATEPAID=2018-06-29 | GROSS=900.00 | TAX=90.00 | TERMAMOUNT[7]=400.00 |
     EXTRAITEM[1]=Retirement
 EMPLOYEE_NO=2 | TRANSACTION=92 | DATE=2020-06-10 | DATEPAID=2020-06-10 | GROSS=350.50 | TAX=25.00
@@ -326,7 +327,8 @@ TEST_F(YearEndFigures, TheFinalisedPayeesFiguresAreThoseOfTheCollectionOfEveryYe
             BuildPayeeSummaries("STP", "ALL", from, to, 0);
         }
         QPayees.free();
-        CollectYearEndFigures(finalised, from, to, runDate);
+        // The payees in any order, one of them twice.
+        CollectYearEndFigures({6, 5, 4, 3, 2, 1, 1}, from, to, runDate);
         summaries();
         EXPECT_EQ(payeeFigures(finalised), expected);
     }

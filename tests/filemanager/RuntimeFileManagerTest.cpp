@@ -22,6 +22,7 @@
 #include "tests/fixtures/CompanyBuilder.h"
 #include "tests/fixtures/CompanySql.h"
 #include "tests/fixtures/FileBytes.h"
+#include "tests/fixtures/FileSizeLimit.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -242,10 +243,30 @@ TEST_F(FileManagerWindow, PackRewritesEachDatabaseOnce)
               "");
     const std::vector<std::string> before = kvt::sortedCompanyDump(company_);
     const long counter = changeCounter(company_);
+    // Each Pack of the window packs it again.
     run("accept ?LISTQUEUE " + std::to_string(kEmployeeRow) + "\naccept ?LISTQUEUE " + std::to_string(kFbtRow) +
-        "\naccept ?LISTQUEUE " + std::to_string(kPaysRow) + "\npress ?PACK\n");
-    EXPECT_EQ(changeCounter(company_), counter + 1);
+        "\naccept ?LISTQUEUE " + std::to_string(kPaysRow) + "\npress ?PACK\npress ?PACK\n");
+    EXPECT_EQ(changeCounter(company_), counter + 2);
     EXPECT_EQ(kvt::companyValue(company_, "PRAGMA freelist_count"), "0");
+    EXPECT_EQ(kvt::sortedCompanyDump(company_), before);
+}
+
+// Keys that cannot be built (the disk is full) are told, naming the file and the index; the
+// file keeps what it held.
+TEST_F(FileManagerWindow, KeysThatCannotBeBuiltAreTold)
+{
+    const std::vector<std::string> before = kvt::sortedCompanyDump(company_);
+    {
+        const kvt::FileSizeLimit full(4096);
+        ASSERT_TRUE(full.ok());
+        run("accept ?LISTQUEUE " + std::to_string(kEmployeeRow) + "\npress ?BUILD\nanswer \"Build\" Ok\n");
+    }
+    std::vector<std::string> told;
+    for (const std::string& line : log_)
+        if (line.rfind("MESSAGE ", 0) == 0) told.push_back(line);
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(log_);
+    EXPECT_NE(told[0].find("caption=\"Build\""), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("The keys of the file Employee could not be built: the index "), std::string::npos) << told[0];
     EXPECT_EQ(kvt::sortedCompanyDump(company_), before);
 }
 
@@ -270,25 +291,30 @@ TEST_F(FileManagerWindow, ADatabaseThatCannotBePackedIsToldOnce)
     EXPECT_EQ(kvt::fileBytes(company_), bytes);
 }
 
-// A database another program holds cannot be opened for one alone: told once, naming it, and its
-// other tagged tables are passed over rather than waited for again.
-TEST_F(FileManagerWindow, ADatabaseAnotherProgramHoldsIsToldOnce)
+// A database another program holds cannot be opened for one alone: told once by each action,
+// naming it, and its other tagged tables are passed over rather than waited for again. The next
+// action tries the database again and, still held, tells it again.
+TEST_F(FileManagerWindow, ADatabaseAnotherProgramHoldsIsToldOnceByEachAction)
 {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(company_.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     run("accept ?LISTQUEUE " + std::to_string(kEmployeeRow) + "\naccept ?LISTQUEUE " + std::to_string(kFbtRow) +
-        "\naccept ?LISTQUEUE " + std::to_string(kPaysRow) + "\npress ?PACK\nanswer \"File Access Error\" Ok\n");
+        "\naccept ?LISTQUEUE " + std::to_string(kPaysRow) +
+        "\npress ?PACK\nanswer \"File Access Error\" Ok\npress ?BUILD\nanswer \"File Access Error\" Ok\n");
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    const auto told = std::count_if(log_.begin(), log_.end(), [](const std::string& line) { return line.rfind("MESSAGE ", 0) == 0; });
-    EXPECT_EQ(told, 1) << ::testing::PrintToString(log_);
-    EXPECT_NE(std::find_if(log_.begin(), log_.end(),
-                           [&](const std::string& line) {
-                               return line.find("caption=\"File Access Error\"") != std::string::npos &&
-                                      line.find("|" + disk() + "\"") != std::string::npos;
-                           }),
-              log_.end())
+    std::vector<std::string> told;
+    for (const std::string& line : log_)
+        if (line.rfind("MESSAGE ", 0) == 0) told.push_back(line.substr(0, line.find(" icon=")));
+    EXPECT_EQ(told, (std::vector<std::string>{"MESSAGE caption=\"File Access Error\"", "MESSAGE caption=\"File Access Error\""}))
+        << ::testing::PrintToString(log_);
+    EXPECT_EQ(std::count_if(log_.begin(), log_.end(),
+                            [&](const std::string& line) {
+                                return line.find("caption=\"File Access Error\"") != std::string::npos &&
+                                       line.find("|" + disk() + "\"") != std::string::npos;
+                            }),
+              2)
         << ::testing::PrintToString(log_);
 }
 

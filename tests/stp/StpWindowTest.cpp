@@ -132,6 +132,23 @@ TEST_F(StpWindowTest, ChoosingAnotherRunReplacesTheRowsAndTotals)
     EXPECT_EQ(w->LOC.RUNDATE, dates::dayFromMdy(7, 9, 2025));
 }
 
+// The tax withheld from a termination pay of the run counts in the run's PAYGW total.
+TEST_F(StpWindowTest, TheRunsPaygwTotalTakesTheTaxOfItsTerminationPays)
+{
+    Prompts prompts("");
+    std::string company = smallCompany();
+    const std::string pay = "TRANSACTION=103 | SWITCH=D | DATE=2025-07-09 | DATEPAID=2025-07-04 | GROSS=500.00 | TAX=50.00";
+    ASSERT_NE(company.find(pay), std::string::npos);
+    company.insert(company.find(pay) + pay.size(), " | TERMAMOUNT[10]=300.00 | EXTRAITEM[1]=Employee Left | EXTRAITEM[5]=60.00");
+    useCompany(company);
+    auto w = open();
+    auto* runs = w->findChild<QComboBox*>("?PRUNP:DISPLAYSTRING");
+    runs->setCurrentIndex(1);
+    emit runs->activated(1);
+    settle();
+    EXPECT_EQ(text(*w, "?LOC:TOTALPAYGW"), "$460.00");
+}
+
 TEST_F(StpWindowTest, ACompletePayeeTogglesInclusionAndFinalEvent)
 {
     Prompts prompts("");

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -112,8 +113,15 @@ inline std::map<std::string, std::string> companyTables(const std::filesystem::p
 // The STP window's routines without its widgets: what the builds post is recorded.
 struct RecordingWindow : StpProcedure {
     std::vector<std::string> posted;
+    // Runs when the finalisation posts its export step, the moment its runs are built and its
+    // payees' own figures are not yet summed.
+    std::function<void()> onExportStep;
     void postCloseButton() override { posted.push_back("close button"); }
-    void postExportStep() override { posted.push_back("export step"); }
+    void postExportStep() override
+    {
+        posted.push_back("export step");
+        if (onExportStep) onExportStep();
+    }
     void postCloseWindow() override { posted.push_back("close window"); }
     void disableExportStep() override {}
     void refreshPayeeList() override {}

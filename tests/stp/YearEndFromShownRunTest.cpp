@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,9 +59,14 @@ protected:
     // The year-end company with Tom and Ava paid in run 3 too: every last pay of the year is in
     // the latest run. With `datedInJuly`, run 3 is dated 1 July 2020 and pays Jane that day too:
     // the window shows it in the next year.
-    void useCompanyPaidInTheLatestRun(bool datedInJuly = false)
+    void useCompanyPaidInTheLatestRun(bool datedInJuly = false, const std::string& from = {}, const std::string& to = {})
     {
         std::string source = kYearEndCompany;
+        if (!from.empty()) {
+            const std::size_t at = source.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            source.replace(at, from.size(), to);
+        }
         auto after = [&](const std::string& line, const std::string& more) {
             const std::size_t at = source.find(line);
             ASSERT_NE(at, std::string::npos) << line;
@@ -84,8 +91,10 @@ protected:
     }
 
     // The finalisation of 2019/20 on a window of its own; the window shows the latest run first
-    // when `shown`, and the user then excludes Tom and gives Jane her final event.
-    std::vector<std::string> finalise(bool shown, std::string* ytd = nullptr)
+    // when `shown`, and the user then excludes Tom and gives Jane her final event; `meanwhile`
+    // runs before the user asks for the finalisation, `during` once its runs are built.
+    std::vector<std::string> finalise(bool shown, std::string* ytd = nullptr, const std::function<void()>& meanwhile = {},
+                                      const std::function<void()>& during = {})
     {
         FreeAllQueues();
         RecordingWindow window;
@@ -97,6 +106,8 @@ protected:
             window.ToggleRow(StpProcedure::kValidColumn, 2);
             window.ToggleRow(StpProcedure::kFinalEventColumn, 1);
         }
+        if (meanwhile) meanwhile();
+        window.onExportStep = during;
         window.LOC.EOYTEXT = "2019/20";
         window.LOC.YEAREND = 1;
         BuildMemTable(window);
@@ -132,6 +143,57 @@ TEST_F(YearEndFromShownRun, ARunShownInTheNextYearIsFinalisedOverTheYearFinalise
     EXPECT_EQ(finalise(true), finalise(false));
     EXPECT_THAT(prompts.failures, IsEmpty());
 }
+
+// What the window's build summed is finalised only as the company file and its payees stand when
+// the year is finalised: a change another program made since is read, also one made while the
+// finalisation was built, and a payee the build left out for a missing detail stays out.
+struct ChangeCase {
+    const char* name;
+    const char* what;
+    const char* from;   // of the company's source, replaced by `to`
+    const char* to;
+    const char* write;  // by another program: once the window has built the run, or `during` the finalisation
+    bool during;
+    const char* expected;  // a part of the finalisation
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.what; }
+
+class YearEndAfterTheWindowsBuild : public YearEndFromShownRun, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(YearEndAfterTheWindowsBuild, IsFinalisedAsTheCompanyStandsAtTheFinalisation)
+{
+    const ChangeCase& c = GetParam();
+    Prompts prompts("");
+    useCompanyPaidInTheLatestRun(false, c.from, c.to);
+    const std::function<void()> write = [&] {
+        if (c.write) {
+            EXPECT_EQ(runCompanySql(company_, c.write), "");
+        }
+    };
+    const std::vector<std::string> fromShown = c.during ? finalise(true, nullptr, {}, write) : finalise(true, nullptr, write);
+    const std::vector<std::string> ownBuild = finalise(false);
+    EXPECT_EQ(fromShown, ownBuild);
+    EXPECT_THAT(ownBuild, ::testing::Contains(::testing::HasSubstr(c.expected)));
+    EXPECT_THAT(prompts.failures, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, YearEndAfterTheWindowsBuild,
+    ::testing::Values(
+        ChangeCase{"PayChangedElsewhere", "a pay changed by another program", "", "",
+                   "UPDATE PaysFile SET GROSS = 312500 WHERE \"TRANSACTION\" = 101", false,
+                   "NAME=Citizen, Jane (1) TFN=876543210 INBGROSS=9100 "},
+        ChangeCase{"PhoneChangedElsewhere", "an employee's phone changed by another program", "", "",
+                   "UPDATE Employee SET PHONE = '9810-4478' WHERE NO = 1", false,
+                   "NAME=Citizen, Jane (1) TFN=876543210 INBGROSS=9000 "},
+        // The year's rows the runs' builds left are not the payees' figures once the file changed.
+        ChangeCase{"PhoneChangedDuringTheFinalisation", "an employee's phone changed while the year is finalised", "", "",
+                   "UPDATE Employee SET PHONE = '9810-4478' WHERE NO = 1", true,
+                   "STATUS=Full Time FROM=01 JUL 2019 TOO=30 JUN 2020 TAX=1860 GROSS=9000 "},
+        ChangeCase{"PayeeWithoutSuburb", "a payee without a suburb", "CITY=Darwin | ", "", nullptr, false,
+                   "FINALEVENT=Yes INCLUDEFLAG=0 PAYEESTARTDATE=2018-02-05 PAYEESTOPDATE=2020-05-13 PAYEEID=3 ERRORCODE=16 "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kvt::testing

@@ -253,7 +253,7 @@ TEST_F(ReportRunTest, APdfThatCannotBeWrittenIsReportedByName)
 
 // However many files of a run cannot be written, the user is told once, at the end: how many, the
 // reason and the first names. The same reason three times in a row stops the writing, as the
-// next file would meet it too.
+// next file would meet it too; a file written between them breaks the row.
 TEST_F(ReportRunTest, TheFilesACollectorCannotWriteAreToldOnceAtTheEnd)
 {
     const auto folderAt = [&](const std::string& name) { std::filesystem::create_directories(dir_ / name); };
@@ -277,6 +277,10 @@ TEST_F(ReportRunTest, TheFilesACollectorCannotWriteAreToldOnceAtTheEnd)
          "Writing the PDF files stopped: the same failure came 3 times in a row.|3 PDF files could not be written and 1 "
          "was written; the rest were not made.|" + folderReason + "|" + (dir_ / "f2.pdf").string() + "|" +
              (dir_ / "f3.pdf").string() + "|" + (dir_ / "f4.pdf").string()},
+        {"the same failure three times with files written between", 7,
+         [&](int i, const std::string& name) { if (i % 2 == 0) folderAt(name); }, 7,
+         "3 PDF files could not be written and 4 were written.|" + folderReason + "|" + (dir_ / "f2.pdf").string() + "|" +
+             (dir_ / "f4.pdf").string() + "|" + (dir_ / "f6.pdf").string()},
         {"different failures, never three alike in a row", 20,
          [&](int i, const std::string& name) {
              if (i <= 17) i % 2 ? folderAt(name) : pipeAt(name);
