@@ -6,6 +6,7 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/engine/ColumnAffinity.h"
 #include "platform/engine/Statement.h"
 #include "platform/engine/TableSchema.h"
 
@@ -15,23 +16,6 @@ namespace {
 
 // rootpgno, pgno, nfield, id: the fields follow as c0, c1, ...
 constexpr int kFirstField = 4;
-
-enum class Affinity { Integer, Text, Blob, Real, Numeric };
-
-// SQLite's own rule for the affinity of a declared type.
-Affinity affinityOf(std::string type)
-{
-    for (char& c : type) c = char(std::toupper(static_cast<unsigned char>(c)));
-    if (type.find("INT") != std::string::npos) return Affinity::Integer;
-    if (type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos ||
-        type.find("TEXT") != std::string::npos)
-        return Affinity::Text;
-    if (type.empty() || type.find("BLOB") != std::string::npos) return Affinity::Blob;
-    if (type.find("REAL") != std::string::npos || type.find("FLOA") != std::string::npos ||
-        type.find("DOUB") != std::string::npos)
-        return Affinity::Real;
-    return Affinity::Numeric;
-}
 
 struct Column {
     std::string name;

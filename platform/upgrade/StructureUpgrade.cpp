@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/engine/ColumnAffinity.h"
 #include "platform/engine/Statement.h"
 #include "platform/engine/TableSchema.h"
 #include "platform/upgrade/FileUpgradeKit.h"
@@ -42,22 +43,6 @@ int storedColumns(Database& db, const std::string& table, std::vector<StoredColu
         out.push_back({name, upper(type ? type : ""), false, upper(name)});
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-// SQLite's type affinity of a declared column type.
-enum class Affinity { Integer, Text, Blob, Real, Numeric };
-
-Affinity affinityOf(const std::string& type)
-{
-    if (type.find("INT") != std::string::npos) return Affinity::Integer;
-    if (type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos ||
-        type.find("TEXT") != std::string::npos)
-        return Affinity::Text;
-    if (type.empty() || type.find("BLOB") != std::string::npos) return Affinity::Blob;
-    if (type.find("REAL") != std::string::npos || type.find("FLOA") != std::string::npos ||
-        type.find("DOUB") != std::string::npos)
-        return Affinity::Real;
-    return Affinity::Numeric;
 }
 
 Affinity declaredAffinity(const Column& c)

@@ -104,12 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {}, payloadIn("export", true)},
         // The run's payees but one are exported; the one its employee record is gone for is told.
         OutcomeCase{"an export of a run naming a missing employee", "X,HARBOURSIDE.TPS,,STP",
-                    "answer \"\" Ok\npress ?LOOKUPFILE:2\nfolder ../export\n", 1,
-                    {"MESSAGE caption=\"\" icon=None buttons=Ok text=\"Record Not Found\""},
+                    "answer \"Record Not Found\" Ok\npress ?LOOKUPFILE:2\nfolder ../export\n", 1,
+                    {"MESSAGE caption=\"Record Not Found\" icon=Exclamation buttons=Ok text=\"Employee 7 of pay run"},
                     [](const fs::path& dir) {
                         EXPECT_EQ(kvt::runCompanySql(dir / "work" / kCompany,
                                                      "INSERT INTO StpPayRun (ID, EMPNO, DATERUN, TIMERUN, RUNNO, PAYTRANSACTIONNO) "
-                                                     "SELECT 18, 7, DATERUN, TIMERUN, RUNNO, 1141 FROM StpPayRun WHERE ID = 17"),
+                                                     "SELECT 18, 7, DATERUN, TIMERUN, RUNNO, PAYTRANSACTIONNO FROM StpPayRun WHERE ID = 17"),
                                   "");
                     },
                     payloadIn("export", true)},

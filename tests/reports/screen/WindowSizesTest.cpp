@@ -53,21 +53,6 @@ std::string sampleCompany()
 
 QRect availableArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
-// The shown columns of a list that its viewport does not show whole at the scroll position it has.
-std::vector<std::string> columnsNotShownWhole(const QdList& list)
-{
-    const QHeaderView& header = *list.horizontalHeader();
-    std::vector<std::string> cut;
-    for (int c = 0; c < header.count(); ++c) {
-        if (header.isSectionHidden(c))
-            continue;
-        const int left = header.sectionViewportPosition(c);
-        if (left < 0 || left + header.sectionSize(c) > list.viewport()->width())
-            cut.push_back(list.model()->headerData(c, Qt::Horizontal).toString().toStdString());
-    }
-    return cut;
-}
-
 struct WindowCase {
     const char* name;  // also the test's name
     std::string (*company)();
@@ -119,7 +104,7 @@ TEST_P(WindowSizes, OpensOnTheScreenShowingEveryColumnOrAsWideAsTheScreen)
     const QRect frame = window->frameGeometry();
     EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                       << frame.height();
-    const std::vector<std::string> cut = columnsNotShownWhole(*list);
+    const std::vector<std::string> cut = test::columnsNotShownWhole(*list);
     if (area.width() >= 1920) {
         EXPECT_EQ(cut, std::vector<std::string>{});
     }

@@ -24,6 +24,7 @@
 
 #include "platform/ui/PlatformNoise.h"
 #include "stp/SingleTouchPayroll_Base.h"
+#include "tests/platform/ui/UiTestSupport.h"
 #include "tests/stp/StpWindowFixture.h"
 
 namespace kvt::testing {
@@ -65,21 +66,6 @@ std::string sampleCompany()
 }
 
 QTableView* payeeList(StpWindow& window) { return window.findChild<QTableView*>("?BROWSE:1"); }
-
-// The shown columns of the list that its viewport does not show whole at its scroll position.
-std::vector<std::string> columnsNotShownWhole(const QTableView& list)
-{
-    const QHeaderView& header = *list.horizontalHeader();
-    std::vector<std::string> cut;
-    for (int c = 0; c < header.count(); ++c) {
-        if (header.isSectionHidden(c))
-            continue;
-        const int left = header.sectionViewportPosition(c);
-        if (left < 0 || left + header.sectionSize(c) > list.viewport()->width())
-            cut.push_back(list.model()->headerData(c, Qt::Horizontal).toString().toStdString());
-    }
-    return cut;
-}
 
 class StpWindowScreen : public StpWindowFixture {
 protected:
@@ -139,7 +125,7 @@ TEST_F(StpWindowScreen, OpensShowingEveryColumnWithinTheScreenAndKeepsTheUsersSi
     ASSERT_GT(list->model()->rowCount(), 0);
     const QRect frame = window->frameGeometry();
     EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-    const std::vector<std::string> cut = columnsNotShownWhole(*list);
+    const std::vector<std::string> cut = test::columnsNotShownWhole(*list);
     if (area.width() >= 1920) {
         EXPECT_EQ(cut, std::vector<std::string>{});
     }
