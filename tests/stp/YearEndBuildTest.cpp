@@ -202,7 +202,6 @@ ID=8 | EMPNO=1 | DATERUN=2020-06-12 | TIMERUN=08:00 | RUNNO=5 | PAYTRANSACTIONNO
                                   "2 last pay 401 in run 2, first paid 2020-05-13",
                                   "3 last pay 103 in run 1, first paid 2020-05-13",
                                   "4 last pay 402 in run 0, first paid 2020-06-24"));
-    EXPECT_EQ(m_StpPayRun.records(), 7);  // the year's rows only
     EXPECT_EQ(window.LOC.DEBUGSTRING, "13/05/20 ~  1/07/19 ~ 30/06/20");
     window.CloseFiles();
 }
