@@ -245,19 +245,18 @@ std::string TableSchema::keyColumnMisfitsSql(int key, int column) const
     } else {
         switch (c.type) {
         case FieldType::Real: misfit = "typeof(" + q + ") NOT IN ('integer', 'real') OR abs(" + q + ") >= 9e999"; break;
-        case FieldType::Decimal:
-            misfit = "typeof(" + q + ") <> 'integer'";
-            if (c.unitLimit <= std::numeric_limits<std::int64_t>::max()) {
-                const std::string limit = std::to_string(std::int64_t(c.unitLimit));
-                misfit += " OR " + q + " < -" + limit + " OR " + q + " > " + limit;
-            }
-            break;
         default: {
+            // NULL comes before every number, text and blobs after them; a fraction differs from
+            // its whole part.
             std::int64_t low = std::numeric_limits<std::int32_t>::min(), high = std::numeric_limits<std::int32_t>::max();
             if (c.type == FieldType::Byte) low = 0, high = 255;
             if (c.type == FieldType::Short) low = -32768, high = 32767;
-            misfit = "typeof(" + q + ") <> 'integer' OR " + q + " < " + std::to_string(low) + " OR " + q + " > " +
-                     std::to_string(high);
+            if (c.type == FieldType::Decimal) {
+                const __int128 limit = std::min<__int128>(c.unitLimit, std::numeric_limits<std::int64_t>::max());
+                low = -std::int64_t(limit), high = std::int64_t(limit);
+            }
+            misfit = q + " IS NULL OR " + q + " < " + std::to_string(low) + " OR " + q + " > " + std::to_string(high) +
+                     " OR CAST(" + q + " AS INTEGER) <> " + q;
         }
         }
     }
