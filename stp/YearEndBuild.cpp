@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "data/Dictionary.h"
@@ -130,10 +131,6 @@ void YearEndBuild::BuildMemTable()
         window_.postCloseWindow();
         return;
     }
-    // Every pay has its run now, and nothing reads the year's pay-run rows again: a bureau's year
-    // of them takes a hundred megabytes, given back here before the runs' builds and the payload.
-    emptyMemoryTable(*Access.m_StpPayRun);
-    Database::threadMemory()->compact();
     LOC.FULLFILEREPLACEMENT = 0;
     QYearRuns.free();
     for (std::size_t i = 1; QYearPays.get(i); ++i) {
@@ -229,7 +226,6 @@ bool YearEndBuild::CollectYearRuns()
     // The company's year-end tables are emptied only once the payload is written
     // (FinishYearEndExport).
     emptyMemoryTable(*Access.m_STPScreen_EFY);
-    emptyMemoryTable(*Access.m_StpPayRun);
     QYearPays.free();
 
     const std::string text(LOC.EOYTEXT.view());
@@ -261,36 +257,50 @@ bool YearEndBuild::CollectYearRuns()
         window_.StopOnDataFault();
         return false;
     }
-    collectYearPays(copyYearRuns());
+    collectYearPays(readYearRuns());
     window_.refreshRunList();
     return true;
 }
 
-YearEndBuild::TransactionRuns YearEndBuild::copyYearRuns()
+YearEndBuild::TransactionRuns YearEndBuild::readYearRuns()
 {
-    // The run of each pay as m_StpPayRun's transaction key would find it: the first row copied
-    // for a transaction. Looking pays up here spares the walk over the year's pays one read of
-    // the memory table per pay; a sorted list takes a fraction of a hash table's memory for a
-    // year of a bureau's pays.
+    // The run of each pay as a lookup along the transaction would find it among the year's
+    // pay-run rows: the first row read for a transaction. The rows are read where they lie, the
+    // four fields used alone; a sorted list takes a fraction of a hash table's memory for a year
+    // of a bureau's pays.
     TransactionRuns runOfTransaction;
     Access.StpPayRun->OpenOnDemand(kUseOpen);
-    Access.m_StpPayRun->OpenOnDemand(kUseOpen);
     StpPayRun.clear();
     PRUN.DATERUN = YEARSTART;
-    if (StpPayRun.set(StpPayRun.DATETIME_K) != kNoError)
-        return runOfTransaction;
-    // One transaction for the year's rows: on its own, each add would copy every page it
-    // touches in the table and its indexes into the memory table's journal. The indexes that
-    // take duplicates are made once, over the whole year, when the batch ends.
-    m_StpPayRun.streamInBulk();
-    while (StpPayRun.next() == kNoError && PRUN.DATERUN <= LOC.YEARENDDATE) {
-        copyRecordByName(StpPayRun.layout(), &PRUN, m_StpPayRun.layout(), &MPRUN);
-        if (m_StpPayRun.add() == kNoError)
-            runOfTransaction.emplace_back(MPRUN.PAYTRANSACTIONNO, MPRUN.RUNNO);
+    struct YearRun {
+        std::int32_t id, transaction, run;
+    };
+    std::vector<YearRun> rows;
+    {
+        const FieldsOnly only(StpPayRun, PRUN.ID, PRUN.DATERUN, PRUN.RUNNO, PRUN.PAYTRANSACTIONNO);
+        if (StpPayRun.set(StpPayRun.DATETIME_K) != kNoError)
+            return runOfTransaction;
+        while (StpPayRun.next() == kNoError && PRUN.DATERUN <= LOC.YEARENDDATE)
+            rows.push_back({PRUN.ID, PRUN.PAYTRANSACTIONNO, PRUN.RUNNO});
     }
-    // Rows the table did not keep have no run to give.
-    if (m_StpPayRun.flush() != kNoError)
-        runOfTransaction.clear();
+    // A row whose ID (other than 0) repeats one read before it counts for nothing, as the
+    // table's unique key on the ID would have it; only a hand-made table holds such rows.
+    std::vector<std::int32_t> ids;
+    for (const YearRun& row : rows)
+        if (row.id != 0) ids.push_back(row.id);
+    std::sort(ids.begin(), ids.end());
+    std::vector<std::int32_t> repeated;
+    for (std::size_t i = 1; i < ids.size(); ++i)
+        if (ids[i] == ids[i - 1] && (repeated.empty() || repeated.back() != ids[i])) repeated.push_back(ids[i]);
+    if (!repeated.empty()) {
+        std::unordered_set<std::int32_t> seen;
+        std::erase_if(rows, [&](const YearRun& row) {
+            return std::binary_search(repeated.begin(), repeated.end(), row.id) && !seen.insert(row.id).second;
+        });
+    }
+    runOfTransaction.reserve(rows.size());
+    for (const YearRun& row : rows)
+        runOfTransaction.emplace_back(row.transaction, row.run);
     std::stable_sort(runOfTransaction.begin(), runOfTransaction.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     return runOfTransaction;

@@ -75,7 +75,7 @@ public:
     void BuildMemTable();
 
     // Empties the payee table, reads the year from LOC.EOYTEXT ("2019/20" is 1 July 2019 to
-    // 30 June 2020), copies the year's StpPayRun rows into m_StpPayRun and fills QYearPays.
+    // 30 June 2020), reads the year's StpPayRun rows and fills QYearPays.
     // False, after the "No data was found" message, when the year has no pays.
     bool CollectYearRuns();
     // Employees paid in the year whose pays no run reported are named to the user, who goes
@@ -106,10 +106,11 @@ public:
     Queue<QDeductionDataRow> Q_DEDUCTIONDATA;
 
 private:
-    // The run of each pay transaction copied, by transaction: (transaction, run) pairs in
-    // transaction order, the first row copied first where a transaction has several.
+    // The run of each pay transaction the year's pay-run rows report, by transaction:
+    // (transaction, run) pairs in transaction order, the first row read first where a
+    // transaction has several.
     using TransactionRuns = std::vector<std::pair<std::int32_t, std::int32_t>>;
-    TransactionRuns copyYearRuns();
+    TransactionRuns readYearRuns();
     void collectYearPays(const TransactionRuns& runOfTransaction);
     void keepRowsOfRun(std::int32_t runNo);
     void replacePayeeTable();

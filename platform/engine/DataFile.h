@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Cursor.h"
@@ -110,10 +111,10 @@ public:
     // A read positioned by key values (set, setWithin, get) finds a record only when its stored
     // key values are in the form the field gives them: 1.5 in a whole-number key, text in a
     // number key, NULL or text with trailing blanks lie where no lookup looks. So before the
-    // first such read along a key, every stored value of the key's components is read (from the
-    // key's index) and checked as a record's values are when it is read; a value its field cannot
-    // hold fails the read with kInvalidDataFile naming the record and column, noted as a data
-    // fault. Answered from memory afterwards until another program changes the table. The
+    // first such read along a key, the database is asked, one statement per component, for the
+    // stored values that may not fit (keyColumnMisfitsSql), and those are checked as a record's
+    // values are when it is read; a value its field cannot hold fails the read with
+    // kInvalidDataFile naming the record and column, noted as a data fault. Answered from memory afterwards until another program changes the table. The
     // user's data only. A read path of its own that selects records of this table by the values
     // of a key's columns calls this for that key, and reads the records through decodeRow.
     int requireKeyValuesFit(int key);
@@ -179,9 +180,10 @@ private:
         Statement get, duplicate, autoNumber, oldCells;
         Statement partGet;  // get() while some fields only are read, as partRead says
         std::unique_ptr<PartRead> partRead;
-        // requireKeyValuesFit: the text that reads the key's values, and the table's count of
-        // forgotten checks when this file last found them fitting (+1; 0: never).
-        std::string valuesSql;
+        // requireKeyValuesFit: each component's column and the text that finds its values that
+        // may not fit, and the table's count of forgotten checks when this file last found them
+        // fitting (+1; 0: never).
+        std::vector<std::pair<int, std::string>> valuesSql;
         std::uint64_t valuesFitSince = 0;
     };
 

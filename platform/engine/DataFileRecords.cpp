@@ -113,30 +113,27 @@ int DataFile::requireKeyValuesFit(int key)
     db_->noticeOtherWriters();
     KeyStatements& statements = keyStatements_[std::size_t(key)];
     if (statements.valuesFitSince == table_->keysReadWholeSince + 1) return kNoError;
-    if (statements.valuesSql.empty()) statements.valuesSql = schema_->keyValuesSql(key);
-    const std::string& sql = statements.valuesSql;
-    if (table_->keysReadWhole.count(sql)) {
-        statements.valuesFitSince = table_->keysReadWholeSince + 1;
-        return kNoError;
-    }
-    Statement st;
-    if (st.prepare(db_->handle(), sql) != SQLITE_OK) return readResult(finishSqlite(sqlite3_errcode(db_->handle())));
-    std::vector<int> columns;
-    for (int col : schema_->key(key).columns)
-        if (schema_->columns()[std::size_t(col)].exists) columns.push_back(col);
-    int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        const int bad = firstKeyMisfit(*schema_, st.get(), columns);
-        if (bad < 0) continue;
-        std::string misfit = "table " + schema_->table() + ", " +
-                             describeMisfit(*schema_, st.get(), bad + 1, columns[std::size_t(bad)],
-                                            sqlite3_column_int64(st.get(), 0), true);
+    if (statements.valuesSql.empty())
+        for (int col : schema_->key(key).columns)
+            if (schema_->columns()[std::size_t(col)].exists) statements.valuesSql.emplace_back(col, schema_->keyColumnMisfitsSql(key, col));
+    // A column that another key shares (with the same filter) was asked about once.
+    for (const auto& [column, sql] : statements.valuesSql) {
+        if (table_->keysReadWhole.count(sql)) continue;
+        Statement st;
+        if (st.prepare(db_->handle(), sql) != SQLITE_OK) return readResult(finishSqlite(sqlite3_errcode(db_->handle())));
+        const Column& field = schema_->columns()[std::size_t(column)];
+        int rc;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            if (keyValueFits(field, st.get(), 1)) continue;
+            std::string misfit = "table " + schema_->table() + ", " +
+                                 describeMisfit(*schema_, st.get(), 1, column, sqlite3_column_int64(st.get(), 0), true);
+            st.reset();
+            return readResult(finish(kInvalidDataFile, SQLITE_MISMATCH, std::move(misfit)));
+        }
         st.reset();
-        return readResult(finish(kInvalidDataFile, SQLITE_MISMATCH, std::move(misfit)));
+        if (rc != SQLITE_DONE) return readResult(finishSqlite(rc));
+        table_->keysReadWhole.insert(sql);
     }
-    st.reset();
-    if (rc != SQLITE_DONE) return readResult(finishSqlite(rc));
-    table_->keysReadWhole.insert(sql);
     statements.valuesFitSince = table_->keysReadWholeSince + 1;
     return kNoError;
 }

@@ -343,24 +343,6 @@ bool keyValueFits(const Column& column, sqlite3_stmt* row, int resultColumn)
     return keyFits(column, LockedColumn(row, resultColumn));
 }
 
-namespace {
-
-template <typename Value>
-int firstMisfit(const std::vector<Column>& all, sqlite3_stmt* row, const std::vector<int>& columns)
-{
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        if (!keyFits(all[std::size_t(columns[i])], Value(row, int(i) + 1))) return int(i);
-    return -1;
-}
-
-} // namespace
-
-int firstKeyMisfit(const TableSchema& schema, sqlite3_stmt* row, const std::vector<int>& columns)
-{
-    if (ownedByOneThread(sqlite3_db_handle(row))) return firstMisfit<ValueColumn>(schema.columns(), row, columns);
-    return firstMisfit<LockedColumn>(schema.columns(), row, columns);
-}
-
 std::string describeMisfit(const TableSchema& schema, sqlite3_stmt* row, int resultColumn, int column, std::int64_t rowid,
                            bool inKey)
 {

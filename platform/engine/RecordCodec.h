@@ -34,11 +34,6 @@ std::string describeMisfit(const TableSchema& schema, sqlite3_stmt* row, int res
 // Whether a stored key value fits its field and can be found and ordered as the key's: besides
 // fitting, no NULL, and in a text key only text without trailing blanks.
 bool keyValueFits(const Column& column, sqlite3_stmt* row, int resultColumn);
-// keyValueFits for the schema columns `columns` in result columns 1..n of the current row: the
-// index into `columns` of the first that does not fit, or -1. For scans of every stored value
-// of a key, where it is called once per record.
-int firstKeyMisfit(const TableSchema& schema, sqlite3_stmt* row, const std::vector<int>& columns);
-
 // Binds the stored form of every column the table has as parameters ?1..?k, in column order.
 // Text is bound in place: the record must stay unchanged until the statement has run.
 void bindRecord(const TableSchema& schema, sqlite3_stmt* stmt, const void* record, const std::vector<std::string>& memos);

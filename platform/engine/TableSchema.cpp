@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "platform/text/Text.h"
 
@@ -228,13 +229,40 @@ std::string TableSchema::keyEdgeSql(int key, bool highest) const
            (filter.empty() ? "" : " WHERE " + filter) + " ORDER BY " + term(key, 0) + (highest ? " DESC" : " ASC") + " LIMIT 1";
 }
 
-std::string TableSchema::keyValuesSql(int key) const
+std::string TableSchema::keyColumnMisfitsSql(int key, int column) const
 {
-    std::string sql = "SELECT rowid";
-    for (int col : keys_[std::size_t(key)].columns)
-        if (columns_[std::size_t(col)].exists) sql += ", " + quoteIdentifier(columns_[std::size_t(col)].name);
+    const Column& c = columns_[std::size_t(column)];
+    const std::string q = quoteIdentifier(c.name);
+    std::string misfit;
+    if (c.isText()) {
+        // Text that is all printable ASCII is valid UTF-8, and its bytes count its characters up
+        // to a NUL.
+        const std::string bytes = "length(CAST(" + q + " AS BLOB))";
+        misfit = "typeof(" + q + ") <> 'text' OR " + bytes + " > " + std::to_string(c.width) + " OR " + bytes +
+                 " <> length(" + q + ") OR " + q + " GLOB '*[^ -~]*' OR " + q + " GLOB '* '";
+    } else if (c.isMemo()) {
+        misfit = "1";
+    } else {
+        switch (c.type) {
+        case FieldType::Real: misfit = "typeof(" + q + ") NOT IN ('integer', 'real') OR abs(" + q + ") >= 9e999"; break;
+        default: {
+            // NULL comes before every number, text and blobs after them; a fraction differs from
+            // its whole part.
+            std::int64_t low = std::numeric_limits<std::int32_t>::min(), high = std::numeric_limits<std::int32_t>::max();
+            if (c.type == FieldType::Byte) low = 0, high = 255;
+            if (c.type == FieldType::Short) low = -32768, high = 32767;
+            if (c.type == FieldType::Decimal) {
+                const __int128 limit = std::min<__int128>(c.unitLimit, std::numeric_limits<std::int64_t>::max());
+                low = -std::int64_t(limit), high = std::int64_t(limit);
+            }
+            misfit = q + " IS NULL OR " + q + " < " + std::to_string(low) + " OR " + q + " > " + std::to_string(high) +
+                     " OR CAST(" + q + " AS INTEGER) <> " + q;
+        }
+        }
+    }
     const std::string filter = optionalFilter(key);
-    return sql + " FROM " + quotedTable() + (filter.empty() ? "" : " WHERE " + filter);
+    return "SELECT rowid, " + q + " FROM " + quotedTable() + " WHERE " + (filter.empty() ? "" : filter + " AND ") + "(" +
+           misfit + ")";
 }
 
 int TableSchema::writtenColumnCount() const

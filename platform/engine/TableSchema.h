@@ -91,9 +91,12 @@ public:
     // so the two ends of a key tell whether any of its leading values is NULL, text in a number
     // column, a number in a text column, or a number beyond its field, by two index lookups.
     std::string keyEdgeSql(int key, bool highest) const;
-    // Every record a key holds, with the stored values of its components: "rowid, c1, c2, ..."
-    // (the components the table has), which the key's own index answers without the records.
-    std::string keyValuesSql(int key) const;
+    // The records a key holds whose value of `column` (one of its components, which the table
+    // has) may not fit the field: "rowid, <column>". The test is SQL's, made for the column's
+    // type (of another type, beyond the field's range or width, a blank last or a byte outside
+    // printable ASCII in text), and passes over no value that does not fit; the values it finds
+    // are checked one by one.
+    std::string keyColumnMisfitsSql(int key, int column) const;
     std::string insertSql() const;
     std::string updateSql() const;  // rowid is the last parameter
     int writtenColumnCount() const;

@@ -202,8 +202,33 @@ ID=8 | EMPNO=1 | DATERUN=2020-06-12 | TIMERUN=08:00 | RUNNO=5 | PAYTRANSACTIONNO
                                   "2 last pay 401 in run 2, first paid 2020-05-13",
                                   "3 last pay 103 in run 1, first paid 2020-05-13",
                                   "4 last pay 402 in run 0, first paid 2020-06-24"));
-    EXPECT_EQ(m_StpPayRun.records(), 7);  // the year's rows only
     EXPECT_EQ(window.LOC.DEBUGSTRING, "13/05/20 ~  1/07/19 ~ 30/06/20");
+    window.CloseFiles();
+}
+
+TEST_F(YearEndBuildTest, APayRunRowRepeatingTheIdOfOneReadBeforeReportsNothing)
+{
+    Prompts prompts("");
+    useYearEndCompany("[PayAllowance]", R"([Pays]
+EMPLOYEE_NO=2 | TRANSACTION=401 | SWITCH=D | DATE=2020-06-24 | DATEPAID=2020-06-19 | GROSS=300.00 | TAX=20.00
+[PayAllowance])");
+    // A hand-made table without its unique index: row 6 again, dated 20 June 2020, reports
+    // Tom's last pay in a run 7 that never was.
+    ASSERT_EQ(runCompanySql(company_, "DROP INDEX \"StpPayRun_PRIMARY_K\"; INSERT INTO StpPayRun "
+                                      "(ID, EMPNO, DATERUN, TIMERUN, RUNNO, PAYTRANSACTIONNO) VALUES (6, 2, 80163, 0, 7, 401)"),
+              "");
+    window.OpenFiles();
+    window.LOC.EOYTEXT = "2019/20";
+    YearEndBuild build(window);
+
+    ASSERT_TRUE(build.CollectYearRuns());
+    std::vector<std::string> pays;
+    for (std::size_t i = 1; i <= build.QYearPays.records(); ++i) {
+        const QYearPaysRow& p = build.QYearPays.row(i);
+        pays.push_back(std::to_string(p.EMPLOYEE_NO) + " last pay " + std::to_string(p.TRANSACTION) + " in run " +
+                       std::to_string(p.RUNNO));
+    }
+    EXPECT_THAT(pays, ElementsAre("1 last pay 301 in run 3", "2 last pay 401 in run 2", "3 last pay 103 in run 1"));
     window.CloseFiles();
 }
 

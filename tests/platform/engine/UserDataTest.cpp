@@ -179,7 +179,7 @@ struct HiddenKeyCase {
     const char* sql;
     const char* key;
     std::function<void(PersonRecord&)> lookFor;  // a sound record, away from the bad one
-    const char* detail;
+    std::string detail;
 };
 
 void PrintTo(const HiddenKeyCase& c, std::ostream* os) { *os << c.what; }
@@ -219,8 +219,34 @@ INSTANTIATE_TEST_SUITE_P(
                       "record 2, column SURNAME (STRING(20)): 'Ba\\xEBer' is not UTF-8 text"},
         HiddenKeyCase{"a fraction of a cent in a key's second component", "UPDATE People SET AMOUNT = 1500.5 WHERE NO = 2",
                       "BY_DEPT_AMOUNT", [](PersonRecord& r) { r.DEPT = "Sales"; },
-                      "record 2, column AMOUNT (DECIMAL 7/2): 1500.5 is finer than the field's places"}),
+                      "record 2, column AMOUNT (DECIMAL 7/2): 1500.5 is finer than the field's places"},
+        HiddenKeyCase{"text longer than a text key's field", "UPDATE People SET SURNAME = 'Bakerbakerbakerbakerb' WHERE NO = 2",
+                      "BY_SURNAME", [](PersonRecord& r) { r.SURNAME = "Cole"; },
+                      "record 2, column SURNAME (STRING(20)): 'Bakerbakerbakerbakerb' is longer than the field"},
+        HiddenKeyCase{"a NUL before a byte that is not UTF-8 in a text key",
+                      "UPDATE People SET SURNAME = CAST(X'426100EB' AS TEXT) WHERE NO = 2", "BY_SURNAME",
+                      [](PersonRecord& r) { r.SURNAME = "Cole"; },
+                      std::string("record 2, column SURNAME (STRING(20)): 'Ba\0\\xEB' is not UTF-8 text", 66)}),
     [](const auto& info) { return caseName(info.param.what); });
+
+TEST_F(UserData, SoundKeyValuesOutsidePrintableAsciiStopNoLookup)
+{
+    // The database points out such values for a closer look; they fit.
+    ASSERT_EQ(runCompanySql(companyFile, std::string(kPeopleTable) +
+                                             "UPDATE People SET SURNAME = 'B\xC3\xA4ker', DEPT = 'Ad' || char(9) || 'min' WHERE NO = 2"),
+              "");
+    DataFile people(decl, rec);
+    ASSERT_EQ(people.open(), kNoError);
+    people.clear();
+    rec.SURNAME = "Able";
+    ASSERT_EQ(people.get(key("BY_SURNAME")), kNoError) << people.lastError().fileError;
+    EXPECT_EQ(rec.NO, 1);
+    people.clear();
+    rec.DEPT = "Ad\tmin";
+    rec.NO = 2;
+    ASSERT_EQ(people.get(key("BY_DEPT_NO")), kNoError) << people.lastError().fileError;
+    EXPECT_EQ(rec.NO, 2);
+}
 
 TEST_F(UserData, AKeyValueFoundSoundIsLookedAtAgainOnceAnotherProgramChangesTheTable)
 {
