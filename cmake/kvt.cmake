@@ -43,4 +43,11 @@ function(kvt_loaded_later target module library definition)
   target_compile_options(${target} PRIVATE ${${definition}_PKG_CFLAGS_OTHER})
   target_compile_definitions(${target} PRIVATE ${definition}="${CMAKE_MATCH_1}")
   target_link_libraries(${target} PRIVATE kvt_fs)
+  if(KVT_SANITIZE)
+    # The sanitized build loads the library at start as well, so its thread-local data lies in the
+    # block made when a thread starts. Opened later, the library's thread-local block comes from
+    # malloc, and GCC 12's leak checker misreads such a block at exit and crashes there (seen with
+    # GMime's gpgme). Opening it later still finds it loaded, so the code under test is the same.
+    target_link_libraries(${target} INTERFACE ${${definition}_FILE})
+  endif()
 endfunction()

@@ -16,7 +16,8 @@
 #include <QImage>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTest>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -234,7 +235,7 @@ TEST_F(EmailWindowRun, OpensShowingEveryColumnLocatesByNumberAndHasItsHelp)
         EmailWindow window;
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(test::runUntil([&] { return window.isActiveWindow(); }));
         auto* list = window.findChild<QTreeWidget*>("?LEMP");
         EXPECT_EQ(test::cutColumns(*list, *list->header()), std::vector<std::string>{});
         // The address column ends inside the list: nothing needs scrolling.
@@ -243,10 +244,15 @@ TEST_F(EmailWindowRun, OpensShowingEveryColumnLocatesByNumberAndHasItsHelp)
         EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(window.frameGeometry()));
         list->setFocus();
         list->setCurrentItem(list->topLevelItem(0));
-        QTest::keyClicks(list, "9");
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent nine(type, Qt::Key_9, Qt::NoModifier, QStringLiteral("9"));
+            QCoreApplication::sendEvent(list, &nine);
+        }
         ASSERT_NE(list->currentItem(), nullptr);
         EXPECT_EQ(list->currentItem()->text(1).toStdString(), "9");
-        QTest::keyClick(&window, Qt::Key_F1);
+        // The window's F1: its shortcut is pressed as the key would press it.
+        for (QShortcut* shortcut : window.findChildren<QShortcut*>())
+            if (shortcut->key() == QKeySequence(Qt::Key_F1)) emit shortcut->activated();
         window.closeWindow(WindowBase::Result::Cancelled);
     }
     Relate.m_Employee->Close();

@@ -45,4 +45,19 @@ inline std::vector<std::string> cutColumns(const QAbstractItemView& view, const 
     return cut;
 }
 
+// The shown columns of a list that its viewport does not show whole at the scroll position it has.
+inline std::vector<std::string> columnsNotShownWhole(const QTableView& list)
+{
+    const QHeaderView& header = *list.horizontalHeader();
+    std::vector<std::string> cut;
+    for (int c = 0; c < header.count(); ++c) {
+        if (header.isSectionHidden(c))
+            continue;
+        const int left = header.sectionViewportPosition(c);
+        if (left < 0 || left + header.sectionSize(c) > list.viewport()->width())
+            cut.push_back(list.model()->headerData(c, Qt::Horizontal).toString().toStdString());
+    }
+    return cut;
+}
+
 } // namespace kvt::test

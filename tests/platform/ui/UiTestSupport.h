@@ -2,11 +2,8 @@
 #include "platform/ui/ScriptDriver.h"
 #include "platform/ui/ScriptedUi.h"
 
-#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QHeaderView>
-#include <QTableView>
 
 #include <string>
 #include <vector>
@@ -23,21 +20,6 @@ bool runUntil(Cond cond, int milliseconds = 60000)
     while (!cond() && timer.elapsed() < milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return cond();
-}
-
-// The shown columns of a list that its viewport does not show whole at the scroll position it has.
-inline std::vector<std::string> columnsNotShownWhole(const QTableView& list)
-{
-    const QHeaderView& header = *list.horizontalHeader();
-    std::vector<std::string> cut;
-    for (int c = 0; c < header.count(); ++c) {
-        if (header.isSectionHidden(c))
-            continue;
-        const int left = header.sectionViewportPosition(c);
-        if (left < 0 || left + header.sectionSize(c) > list.viewport()->width())
-            cut.push_back(list.model()->headerData(c, Qt::Horizontal).toString().toStdString());
-    }
-    return cut;
 }
 
 // Lets everything queued so far run.

@@ -31,6 +31,7 @@
 #include "reports/P2.h"
 #include "reports/PaymentSummaryList.h"
 #include "reports/QdList.h"
+#include "tests/platform/ui/ListColumns.h"
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/reports/LabourHireCompany.h"
 #include "tests/reports/PaymentSummaryCompany.h"

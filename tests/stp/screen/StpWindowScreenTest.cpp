@@ -24,7 +24,7 @@
 
 #include "platform/ui/PlatformNoise.h"
 #include "stp/SingleTouchPayroll_Base.h"
-#include "tests/platform/ui/UiTestSupport.h"
+#include "tests/platform/ui/ListColumns.h"
 #include "tests/stp/StpWindowFixture.h"
 
 namespace kvt::testing {
