@@ -466,6 +466,9 @@ void YearEndBuild::RewriteDeductionData()
 
 void YearEndBuild::BuildSecondaryTotals()
 {
+    // The payee figures read the company file in one read transaction, not one per look-up;
+    // nothing here waits for the user.
+    const ReadSnapshot snapshot;
     RecreateEtpPaymentsTable();
     // The payment-summary figures of the payees the finalisation reports. They are summed over
     // the year alone, and the finalisation reports the terminations and overseas income of its
