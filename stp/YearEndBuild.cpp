@@ -152,7 +152,9 @@ void YearEndBuild::BuildMemTable()
         for (std::size_t i = 1; QYearRuns.get(i); ++i) {
             window_.currentRun.RUNNO = QYearRuns.RUNNO;
             window_.currentRun.DATERUN = QYearRuns.DATERUN;
-            window_.BuildPayRunData();
+            // Each run's build empties the payee table and fills it anew; the list shows
+            // the finalisation's table once, below, not every run's on the way.
+            window_.BuildPayRunData(/*showList*/ false);
             SumAllowancesByType();
             SumDeductionsByType();
             keepRowsOfRun(QYearRuns.RUNNO);
