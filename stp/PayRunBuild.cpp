@@ -97,7 +97,7 @@ void addRows(DataFile& table, Record& buffer, Queue<Record>& rows)
 
 } // namespace
 
-void StpProcedure::BuildPayRunData()
+void StpProcedure::BuildPayRunData(bool showList)
 {
     ResetStpScreen();
     // Nothing below waits for the user: the company file is read in one read transaction.
@@ -113,12 +113,14 @@ void StpProcedure::BuildPayRunData()
                           kept->runNo == build.runNo && kept->yearStart == build.yearStart &&
                           kept->yearEnd == build.yearEnd && kept->companyCheck == build.companyCheck;
     CollectPayFigures("STP", currentRun.RUNNO, LOC.RUNDATE);
+    showBuiltList_ = showList;
     if (fromKept) {
         buildFromKept();
     } else {
         BuildPayeeSummaries("STP", "ALL", LOC.RUNYEARSTART, LOC.RUNYEAREND, 0);
         CalcPayeeTotals();
     }
+    showBuiltList_ = true;
     // The collection this build summed, as it now stands in the queues.
     build.collection = KeptRunCollection(currentRun.RUNNO);
     lastBuild_ = build;
@@ -266,7 +268,7 @@ void StpProcedure::CalcPayeeTotals()
 
 void StpProcedure::finishPayeeTable()
 {
-    refreshPayeeList();
+    if (showBuiltList_) refreshPayeeList();
     // The employee file stays open for reading and writing after the build; the access object
     // keeps its count, so fetches through it in a later build do not meet a closed file.
     Access.Employee->Close();

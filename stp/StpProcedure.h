@@ -49,7 +49,9 @@ public:
     // The list of the current run built, noting where the company file stood: an export finds
     // the file changed since and builds the list again instead (ExportStep).
     void BuildRunList();
-    void BuildPayRunData();
+    // `showList` false leaves the payee list as it was, for a caller that builds run after run
+    // and shows the list once, after the last.
+    void BuildPayRunData(bool showList = true);
     void ResetStpScreen();
     void CalcPayeeTotals();
     // The payee rows and memory tables the last build left, kept before a finalisation empties
@@ -117,7 +119,8 @@ private:
     struct KeptBuild;
     // The rows of the kept build, dated for the run being built.
     void buildFromKept();
-    // The list shown again and the employee file left open, after the rows are made.
+    // The list shown again (unless BuildPayRunData was told not to) and the employee file left
+    // open, after the rows are made.
     void finishPayeeTable();
     void appendYtdBlock(std::int32_t payeeId, const Decimal& grossAllowances);
 
@@ -132,6 +135,7 @@ private:
     LastBuild lastBuild_;
     std::shared_ptr<KeptBuild> keptBuild_;
     bool dataFaultShown_ = false;
+    bool showBuiltList_ = true;  // finishPayeeTable shows the list (BuildPayRunData)
     bool exportNotDone_ = false;
     std::optional<ChangeMark> builtOn_;
     std::string yearEndText_;  // the financial year the finalisation's list was built for

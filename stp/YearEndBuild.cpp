@@ -152,7 +152,9 @@ void YearEndBuild::BuildMemTable()
         for (std::size_t i = 1; QYearRuns.get(i); ++i) {
             window_.currentRun.RUNNO = QYearRuns.RUNNO;
             window_.currentRun.DATERUN = QYearRuns.DATERUN;
-            window_.BuildPayRunData();
+            // Each run's build empties the payee table and fills it anew; the list shows
+            // the finalisation's table once, below, not every run's on the way.
+            window_.BuildPayRunData(/*showList*/ false);
             SumAllowancesByType();
             SumDeductionsByType();
             keepRowsOfRun(QYearRuns.RUNNO);
@@ -466,6 +468,9 @@ void YearEndBuild::RewriteDeductionData()
 
 void YearEndBuild::BuildSecondaryTotals()
 {
+    // The payee figures read the company file in one read transaction, not one per look-up;
+    // nothing here waits for the user.
+    const ReadSnapshot snapshot;
     RecreateEtpPaymentsTable();
     // The payment-summary figures of the payees the finalisation reports. They are summed over
     // the year alone, and the finalisation reports the terminations and overseas income of its

@@ -264,6 +264,8 @@ TEST_F(YearEndBuildTest, TheFinalisationHoldsEachPayeeOfTheYearOnceFromTheRunOfT
     BuildMemTable(window);
 
     EXPECT_THAT(window.posted, ElementsAre("export step"));
+    // The list is shown once, with the finalisation's payees, not after each run's build.
+    EXPECT_THAT(window.listShown, ElementsAre(3));
     // Ava's row is built in run 1, Tom's in run 2, Jane's in run 3. Each run is built with the
     // date of the first pay of the year of the employee who brought it.
     EXPECT_THAT(screenRows(), ElementsAre("3 Yes run date 2020-05-13 pay run 2020-06-30    800.00      0.00",

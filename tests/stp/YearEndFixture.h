@@ -12,6 +12,7 @@
 //   Ava's ETP: code O, taxable component 500.00, tax withheld 160.00.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -124,7 +125,9 @@ struct RecordingWindow : StpProcedure {
     }
     void postCloseWindow() override { posted.push_back("close window"); }
     void disableExportStep() override {}
-    void refreshPayeeList() override {}
+    // The payee table's rows each time the list is shown again.
+    std::vector<std::int64_t> listShown;
+    void refreshPayeeList() override { listShown.push_back(m_STPScreen.records()); }
     void refreshRunList() override {}
     void redisplay() override {}
     void copyToClipboard(const std::string&) override {}
