@@ -49,7 +49,9 @@ void createCompanyTables(const std::filesystem::path& path)
 {
     composeFileNames(path.string(), path.parent_path().string() + "\\");
     for (const FileDecl* decl : allFileDecls()) {
-        if (!decl->userData) continue;
+        // The work files of the data folder (a fixed name such as ..\data\SuperStream.tps) are not
+        // the company's: the folder they name is the installation's, which a benchmark has not got.
+        if (!decl->userData || !decl->nameVariable) continue;
         std::vector<std::max_align_t> buffer(decl->layout->structSize / sizeof(std::max_align_t) + 1);
         DataFile file(*decl, buffer.data());
         check(file.create(), file, decl->label.c_str());
