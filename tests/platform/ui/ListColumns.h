@@ -6,7 +6,11 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QStyle>
+#include <QRect>
+#include <QScrollBar>
 #include <QTableView>
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -58,6 +62,23 @@ inline std::vector<std::string> columnsNotShownWhole(const QTableView& list)
             cut.push_back(list.model()->headerData(c, Qt::Horizontal).toString().toStdString());
     }
     return cut;
+}
+
+// A window opened on `area` (a screen's available area) lies within it, and its list shows every
+// column whole on a desktop's screen; only a screen too narrow for the list leaves columns out of
+// view: the window then takes the screen's width and the list scrolls to them.
+inline void expectListFitsTheScreen(const QRect& frame, const QRect& area, const QTableView& list)
+{
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height();
+    const std::vector<std::string> cut = columnsNotShownWhole(list);
+    if (area.width() >= 1920) {
+        EXPECT_EQ(cut, std::vector<std::string>{});
+    }
+    if (!cut.empty()) {
+        EXPECT_EQ(frame.width(), area.width());
+        EXPECT_GT(list.horizontalScrollBar()->maximum(), 0);
+    }
 }
 
 } // namespace kvt::test

@@ -103,18 +103,7 @@ TEST_P(WindowSizes, OpensOnTheScreenShowingEveryColumnOrAsWideAsTheScreen)
     window->show();
     settle();
     const QRect frame = window->frameGeometry();
-    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                      << frame.height();
-    const std::vector<std::string> cut = test::columnsNotShownWhole(*list);
-    if (area.width() >= 1920) {
-        EXPECT_EQ(cut, std::vector<std::string>{});
-    }
-    if (!cut.empty()) {
-        // Only a screen too narrow for the list leaves columns out of view: the window then takes
-        // the screen's width and the list scrolls to them.
-        EXPECT_EQ(frame.width(), area.width());
-        EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
-    }
+    test::expectListFitsTheScreen(frame, area, *list);
     window->closeWindow();
 }
 

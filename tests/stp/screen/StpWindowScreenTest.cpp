@@ -124,15 +124,7 @@ TEST_F(StpWindowScreen, OpensShowingEveryColumnWithinTheScreenAndKeepsTheUsersSi
     QTableView* list = payeeList(*window);
     ASSERT_GT(list->model()->rowCount(), 0);
     const QRect frame = window->frameGeometry();
-    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-    const std::vector<std::string> cut = test::columnsNotShownWhole(*list);
-    if (area.width() >= 1920) {
-        EXPECT_EQ(cut, std::vector<std::string>{});
-    }
-    if (!cut.empty()) {
-        EXPECT_EQ(frame.width(), area.width());
-        EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
-    }
+    test::expectListFitsTheScreen(frame, area, *list);
 
     window->setGeometry(QRect(area.topLeft() + QPoint(40, 30), QSize(area.width() / 2, area.height() / 2)));
     settle();
