@@ -111,8 +111,8 @@ public:
     // A read positioned by key values (set, setWithin, get) finds a record only when its stored
     // key values are in the form the field gives them: 1.5 in a whole-number key, text in a
     // number key, NULL or text with trailing blanks lie where no lookup looks. So before the
-    // first such read along a key, the database is asked, one statement per component, for the
-    // stored values that may not fit (keyColumnMisfitsSql), and those are checked as a record's
+    // first such read along a key, the database is asked, in one pass over the key's index, for
+    // the stored values of its components that may not fit (keyColumnsMisfitsSql), and those are checked as a record's
     // values are when it is read; a value its field cannot hold fails the read with
     // kInvalidDataFile naming the record and column, noted as a data fault. Answered from memory afterwards until another program changes the table. The
     // user's data only. A read path of its own that selects records of this table by the values

@@ -113,26 +113,38 @@ int DataFile::requireKeyValuesFit(int key)
     db_->noticeOtherWriters();
     KeyStatements& statements = keyStatements_[std::size_t(key)];
     if (statements.valuesFitSince == table_->keysReadWholeSince + 1) return kNoError;
+    // The ends of each key's leading column, looked at again after another program's change:
+    // what they show need not be looked for between them.
+    if (int rc = checkKeyValues(*db_, *schema_, *table_)) return readResult(rc);
     if (statements.valuesSql.empty())
         for (int col : schema_->key(key).columns)
             if (schema_->columns()[std::size_t(col)].exists) statements.valuesSql.emplace_back(col, schema_->keyColumnMisfitsSql(key, col));
-    // A column that another key shares (with the same filter) was asked about once.
-    for (const auto& [column, sql] : statements.valuesSql) {
-        if (table_->keysReadWhole.count(sql)) continue;
+    // A column that another key shares (with the same filter) was asked about once; the key's
+    // other columns are asked about together, in one pass over its index.
+    std::vector<const std::pair<int, std::string>*> asked;
+    for (const auto& entry : statements.valuesSql)
+        if (!table_->keysReadWhole.count(entry.second)) asked.push_back(&entry);
+    if (!asked.empty()) {
+        std::vector<int> columns;
+        for (const auto* entry : asked) columns.push_back(entry->first);
         Statement st;
-        if (st.prepare(db_->handle(), sql) != SQLITE_OK) return readResult(finishSqlite(sqlite3_errcode(db_->handle())));
-        const Column& field = schema_->columns()[std::size_t(column)];
+        if (st.prepare(db_->handle(), schema_->keyColumnsMisfitsSql(key, columns, true)) != SQLITE_OK)
+            return readResult(finishSqlite(sqlite3_errcode(db_->handle())));
         int rc;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-            if (keyValueFits(field, st.get(), 1)) continue;
-            std::string misfit = "table " + schema_->table() + ", " +
-                                 describeMisfit(*schema_, st.get(), 1, column, sqlite3_column_int64(st.get(), 0), true);
-            st.reset();
-            return readResult(finish(kInvalidDataFile, SQLITE_MISMATCH, std::move(misfit)));
+            // The first of the record's values that does not fit, in the key's order.
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                const int result = int(i) + 1;
+                if (keyValueFits(schema_->columns()[std::size_t(columns[i])], st.get(), result)) continue;
+                std::string misfit = "table " + schema_->table() + ", " +
+                                     describeMisfit(*schema_, st.get(), result, columns[i], sqlite3_column_int64(st.get(), 0), true);
+                st.reset();
+                return readResult(finish(kInvalidDataFile, SQLITE_MISMATCH, std::move(misfit)));
+            }
         }
         st.reset();
         if (rc != SQLITE_DONE) return readResult(finishSqlite(rc));
-        table_->keysReadWhole.insert(sql);
+        for (const auto* entry : asked) table_->keysReadWhole.insert(entry->second);
     }
     statements.valuesFitSince = table_->keysReadWholeSince + 1;
     return kNoError;

@@ -229,39 +229,48 @@ std::string TableSchema::keyEdgeSql(int key, bool highest) const
            (filter.empty() ? "" : " WHERE " + filter) + " ORDER BY " + term(key, 0) + (highest ? " DESC" : " ASC") + " LIMIT 1";
 }
 
-std::string TableSchema::keyColumnMisfitsSql(int key, int column) const
+std::string TableSchema::misfitCondition(int column, bool edgesSound) const
 {
     const Column& c = columns_[std::size_t(column)];
     const std::string q = quoteIdentifier(c.name);
-    std::string misfit;
     if (c.isText()) {
         // Text that is all printable ASCII is valid UTF-8, and its bytes count its characters up
         // to a NUL.
         const std::string bytes = "length(CAST(" + q + " AS BLOB))";
-        misfit = "typeof(" + q + ") <> 'text' OR " + bytes + " > " + std::to_string(c.width) + " OR " + bytes +
-                 " <> length(" + q + ") OR " + q + " GLOB '*[^ -~]*' OR " + q + " GLOB '* '";
-    } else if (c.isMemo()) {
-        misfit = "1";
-    } else {
-        switch (c.type) {
-        case FieldType::Real: misfit = "typeof(" + q + ") NOT IN ('integer', 'real') OR abs(" + q + ") >= 9e999"; break;
-        default: {
-            // NULL comes before every number, text and blobs after them; a fraction differs from
-            // its whole part.
-            std::int64_t low = std::numeric_limits<std::int32_t>::min(), high = std::numeric_limits<std::int32_t>::max();
-            if (c.type == FieldType::Byte) low = 0, high = 255;
-            if (c.type == FieldType::Short) low = -32768, high = 32767;
-            if (c.type == FieldType::Decimal) {
-                const __int128 limit = std::min<__int128>(c.unitLimit, std::numeric_limits<std::int64_t>::max());
-                low = -std::int64_t(limit), high = std::int64_t(limit);
-            }
-            misfit = q + " IS NULL OR " + q + " < " + std::to_string(low) + " OR " + q + " > " + std::to_string(high) +
-                     " OR CAST(" + q + " AS INTEGER) <> " + q;
-        }
-        }
+        return "typeof(" + q + ") <> 'text' OR " + bytes + " > " + std::to_string(c.width) + " OR " + bytes +
+               " <> length(" + q + ") OR " + q + " GLOB '*[^ -~]*' OR " + q + " GLOB '* '";
+    }
+    if (c.isMemo()) return "1";
+    // With sound ends, NULL, text, blobs and values beyond the field lie nowhere in between: a
+    // real is then sound, and a whole number field has only fractions left to look for.
+    if (c.type == FieldType::Real) return edgesSound ? "0" : "typeof(" + q + ") NOT IN ('integer', 'real') OR abs(" + q + ") >= 9e999";
+    if (edgesSound) return q + " IS NOT CAST(" + q + " AS INTEGER)";
+    // A fraction differs from its whole part and text from any number; NULL is neither above nor
+    // below a range, and text and blobs lie above every number. Each reference to the column
+    // decodes it again, so it is named as few times as that allows.
+    std::int64_t low = std::numeric_limits<std::int32_t>::min(), high = std::numeric_limits<std::int32_t>::max();
+    if (c.type == FieldType::Byte) low = 0, high = 255;
+    if (c.type == FieldType::Short) low = -32768, high = 32767;
+    if (c.type == FieldType::Decimal) {
+        const __int128 limit = std::min<__int128>(c.unitLimit, std::numeric_limits<std::int64_t>::max());
+        low = -std::int64_t(limit), high = std::int64_t(limit);
+    }
+    return q + " IS NOT CAST(" + q + " AS INTEGER) OR " + q + " NOT BETWEEN " + std::to_string(low) + " AND " +
+           std::to_string(high) + " OR " + q + " IS NULL";
+}
+
+std::string TableSchema::keyColumnMisfitsSql(int key, int column) const { return keyColumnsMisfitsSql(key, {column}, false); }
+
+std::string TableSchema::keyColumnsMisfitsSql(int key, const std::vector<int>& columns, bool edgesSound) const
+{
+    std::string list, misfit;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const bool leading = edgesSound && columns[i] == keys_[std::size_t(key)].columns.front();
+        list += ", " + quoteIdentifier(columns_[std::size_t(columns[i])].name);
+        misfit += (i ? " OR (" : "(") + misfitCondition(columns[i], leading) + ")";
     }
     const std::string filter = optionalFilter(key);
-    return "SELECT rowid, " + q + " FROM " + quotedTable() + " WHERE " + (filter.empty() ? "" : filter + " AND ") + "(" +
+    return "SELECT rowid" + list + " FROM " + quotedTable() + " WHERE " + (filter.empty() ? "" : filter + " AND ") + "(" +
            misfit + ")";
 }
 

@@ -97,12 +97,20 @@ public:
     // printable ASCII in text), and passes over no value that does not fit; the values it finds
     // are checked one by one.
     std::string keyColumnMisfitsSql(int key, int column) const;
+    // The same over several of the key's components at once, in one pass over the key's index:
+    // "rowid, <column 1>, <column 2>, ...", the records where any of them may not fit. With
+    // `edgesSound` (both ends of the key's leading column were found to fit, keyEdgeSql), the
+    // leading column is looked at only for what lies between its ends: a fraction.
+    std::string keyColumnsMisfitsSql(int key, const std::vector<int>& columns, bool edgesSound) const;
     std::string insertSql() const;
     std::string updateSql() const;  // rowid is the last parameter
     int writtenColumnCount() const;
 
 private:
     std::string columnExpr(int column) const;
+    // The SQL condition that holds for every stored value of `column` its field may not hold
+    // (with `edgesSound`, of those between the column's lowest and highest values in key order).
+    std::string misfitCondition(int column, bool edgesSound) const;
 
     const FileDecl& decl_;
     std::string table_;

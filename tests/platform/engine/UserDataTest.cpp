@@ -220,6 +220,11 @@ INSTANTIATE_TEST_SUITE_P(
         HiddenKeyCase{"a fraction of a cent in a key's second component", "UPDATE People SET AMOUNT = 1500.5 WHERE NO = 2",
                       "BY_DEPT_AMOUNT", [](PersonRecord& r) { r.DEPT = "Sales"; },
                       "record 2, column AMOUNT (DECIMAL 7/2): 1500.5 is finer than the field's places"},
+        HiddenKeyCase{"both components of one record: the first is named",
+                      "INSERT INTO People (NO, SURNAME, DEPT, AMOUNT) VALUES (4, 'Dunn', 'Admin', 10);"
+                      "UPDATE People SET DEPT = CAST(X'4164EB' AS TEXT), AMOUNT = 1500.5 WHERE NO = 2",
+                      "BY_DEPT_AMOUNT", [](PersonRecord& r) { r.DEPT = "Sales"; },
+                      "record 2, column DEPT (STRING(10)): 'Ad\\xEB' is not UTF-8 text"},
         HiddenKeyCase{"text longer than a text key's field", "UPDATE People SET SURNAME = 'Bakerbakerbakerbakerb' WHERE NO = 2",
                       "BY_SURNAME", [](PersonRecord& r) { r.SURNAME = "Cole"; },
                       "record 2, column SURNAME (STRING(20)): 'Bakerbakerbakerbakerb' is longer than the field"},
@@ -228,6 +233,48 @@ INSTANTIATE_TEST_SUITE_P(
                       [](PersonRecord& r) { r.SURNAME = "Cole"; },
                       std::string("record 2, column SURNAME (STRING(20)): 'Ba\0\\xEB' is not UTF-8 text", 66)}),
     [](const auto& info) { return caseName(info.param.what); });
+
+TEST_F(UserData, TheKeyCheckPointsOutEveryValueItsFieldCannotHold)
+{
+    // A table without column types keeps every value as it was given. Each record holds one
+    // value to look at, the rest sound; the check over those columns points out the records
+    // marked 1 (sound text outside printable ASCII too, for a closer look).
+    struct Value {
+        const char* column;
+        const char* value;
+        bool pointedOut;
+    };
+    const Value values[] = {
+        {"NO", "NULL", true},           {"NO", "1.5", true},           {"NO", "2.0", false},
+        {"NO", "'abc'", true},          {"NO", "X'01'", true},         {"NO", "'7'", true},
+        {"NO", "2147483648", true},     {"NO", "-2147483649", true},   {"NO", "2147483647", false},
+        {"NO", "-2147483648", false},   {"CODE", "32768", true},       {"CODE", "-32769", true},
+        {"CODE", "32767", false},       {"FLAG", "256", true},         {"FLAG", "-1", true},
+        {"FLAG", "255", false},         {"AMOUNT", "10000000000000", true}, {"AMOUNT", "-9999999999999", false},
+        {"AMOUNT", "1500.5", true},     {"RATE", "'x'", true},         {"RATE", "1.5", false},
+        {"DEPT", "'Admin '", true},     {"DEPT", "'Abcdefghijk'", true}, {"DEPT", "'Abcdefghij'", false},
+        {"DEPT", "12", true},           {"DEPT", "NULL", true},        {"DEPT", "'B\xC3\xA4ker'", true},
+    };
+    std::string sql = "CREATE TABLE People (RecordNo INTEGER PRIMARY KEY, NO, SURNAME, DEPT, AMOUNT, RATE, CODE, FLAG);";
+    std::string expected;
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        const std::string record = std::to_string(i + 1);
+        sql += "INSERT INTO People (RecordNo, NO, SURNAME, DEPT, AMOUNT, RATE, CODE, FLAG) VALUES (" + record +
+               ", 1, 'S', 'D', 0, 0, 0, 0);UPDATE People SET " + values[i].column + " = " + values[i].value +
+               " WHERE RecordNo = " + record + ";";
+        if (values[i].pointedOut) expected += (expected.empty() ? "" : ",") + record;
+    }
+    ASSERT_EQ(runCompanySql(companyFile, sql), "");
+    const TableSchema schema(decl, "People");
+    std::vector<int> columns;
+    for (const char* name : {"NO", "CODE", "FLAG", "AMOUNT", "RATE", "DEPT"})
+        for (std::size_t c = 0; c < schema.columns().size(); ++c)
+            if (schema.columns()[c].name == name) columns.push_back(int(c));
+    ASSERT_EQ(columns.size(), 6u);
+    EXPECT_EQ(companyValue(companyFile, "SELECT group_concat(rowid) FROM (" + schema.keyColumnsMisfitsSql(key("BY_SURNAME"), columns, true) +
+                                            " ORDER BY rowid)"),
+              expected);
+}
 
 TEST_F(UserData, SoundKeyValuesOutsidePrintableAsciiStopNoLookup)
 {
@@ -263,6 +310,23 @@ TEST_F(UserData, AKeyValueFoundSoundIsLookedAtAgainOnceAnotherProgramChangesTheT
     rec.NO = 1;
     EXPECT_EQ(people.get(key("BY_NO")), kInvalidDataFile);
     EXPECT_THAT(people.lastError().fileError, ::testing::HasSubstr("record 3, column NO (LONG): 1.25 is not a whole number"));
+}
+
+TEST_F(UserData, AnEndOfAKeyAnotherProgramSpoilsStopsTheNextLookup)
+{
+    // Looking along a key for a fraction between its ends counts on the ends being sound.
+    ASSERT_EQ(runCompanySql(companyFile, kPeopleTable), "");
+    DataFile people(decl, rec);
+    ASSERT_EQ(people.open(), kNoError);
+    people.clear();
+    rec.NO = 1;
+    ASSERT_EQ(people.get(key("BY_NO")), kNoError);
+    ASSERT_EQ(runCompanySql(companyFile, "UPDATE People SET NO = 'two' WHERE NO = 2"), "");
+    people.clear();
+    rec.NO = 1;
+    EXPECT_EQ(people.get(key("BY_NO")), kInvalidDataFile);
+    EXPECT_THAT(people.lastError().fileError, ::testing::HasSubstr("record 2, column NO (LONG): 'two' is text in a number field"));
+    ASSERT_NE(firstDataFault(), nullptr);
 }
 
 TEST_F(UserData, ReadsOfPartOfEachRecordNameWhatTheyCannotReadAndPassOverWhatTheyDoNotRead)
