@@ -76,6 +76,8 @@ bool PayLinesLeadToPays(std::int32_t from, std::int32_t to)
                           .rangeColumn = "DATE",
                           .low = from,
                           .high = to};
+    // The pays' transaction numbers are read once for every kind of line.
+    ReferenceTargets transactions;
     for (DataFile* lines : std::initializer_list<DataFile*>{&PayRates, &PayAllowance, &PayDeduction, &PaySundries,
                                                              &PayCommission, &PaySuper, &PayLeave}) {
         // A company without one of these tables has no such lines.
@@ -84,7 +86,7 @@ bool PayLinesLeadToPays(std::int32_t from, std::int32_t to)
             if (firstDataFault()) return false;
             continue;
         }
-        if (checkReference(*lines, toPay, Pays) != kNoError) return false;
+        if (checkReference(*lines, toPay, Pays, &transactions) != kNoError) return false;
     }
     tChecked = {from, to, now};
     return true;

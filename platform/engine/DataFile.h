@@ -31,6 +31,7 @@
 namespace kvt {
 
 struct Reference;
+class ReferenceTargets;
 
 enum class OpenAccess { ReadOnly, ReadWrite };
 
@@ -172,7 +173,7 @@ public:
     const std::shared_ptr<Database>& database() const { return db_; }
 
 private:
-    friend int checkReference(DataFile& from, const Reference& reference, DataFile& target);
+    friend int checkReference(DataFile& from, const Reference& reference, DataFile& target, ReferenceTargets* kept);
 
     void checkRecordSize(std::size_t size) const;
 

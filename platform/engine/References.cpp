@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "platform/engine/DataFile.h"
@@ -57,6 +59,11 @@ std::string storedText(sqlite3_stmt* row, int column)
 
 int checkReference(DataFile& from, const Reference& reference, DataFile& target)
 {
+    return checkReference(from, reference, target, nullptr);
+}
+
+int checkReference(DataFile& from, const Reference& reference, DataFile& target, ReferenceTargets* kept)
+{
     if (!from.open_ || !target.open_) return from.finish(kFileNotOpen);
     const TableSchema& source = *from.schema_;
     const TableSchema& other = *target.schema_;
@@ -97,7 +104,45 @@ int checkReference(DataFile& from, const Reference& reference, DataFile& target)
     Statement inRange;  // made for the first reference that leads nowhere
 
     from.db_->readingStarts();
-    bool targetStarted = false, targetLeft = false;
+    // The other table's next value (nothing for a fraction), or false past its last number.
+    std::size_t nextKept = 0;
+    bool keptValues = false;
+    if (kept) {
+        const ChangeMark now = from.db_->changeMark();
+        keptValues = kept->table == other.table() && kept->column == reference.targetColumn && now.unchangedSince(kept->mark);
+        if (!keptValues) {
+            kept->mark = ChangeMark{};
+            kept->values.clear();
+            sqlite3_bind_int64(targets.get(), 1, std::numeric_limits<std::int64_t>::min());
+            int step;
+            while ((step = sqlite3_step(targets.get())) == SQLITE_ROW) {
+                const int type = sqlite3_column_type(targets.get(), 0);
+                if (type == SQLITE_TEXT || type == SQLITE_BLOB) break;
+                if (const auto value = wholeValue(targets.get(), 0)) kept->values.push_back(*value);
+            }
+            if (step != SQLITE_ROW && step != SQLITE_DONE) return failed(step);
+            targets.reset();
+            kept->table = other.table();
+            kept->column = reference.targetColumn;
+            kept->mark = now;
+            keptValues = true;
+        }
+    }
+    bool targetStarted = false;
+    auto nextTarget = [&](std::optional<std::int64_t>& value) -> int {
+        if (keptValues) {
+            if (nextKept == kept->values.size()) return SQLITE_DONE;
+            value = kept->values[nextKept++];
+            return SQLITE_ROW;
+        }
+        const int step = sqlite3_step(targets.get());
+        if (step != SQLITE_ROW) return step;
+        const int type = sqlite3_column_type(targets.get(), 0);
+        if (type == SQLITE_TEXT || type == SQLITE_BLOB) return SQLITE_DONE;
+        value = wholeValue(targets.get(), 0);
+        return SQLITE_ROW;
+    };
+    bool targetLeft = false;
     std::optional<std::int64_t> current;  // the other table's value reached
     int rc;
     while ((rc = sqlite3_step(references.get())) == SQLITE_ROW) {
@@ -106,24 +151,21 @@ int checkReference(DataFile& from, const Reference& reference, DataFile& target)
         if (!named && reference.zeroNamesNone && sqlite3_column_type(references.get(), 0) == SQLITE_NULL) continue;
         if (named) {
             if (!targetStarted) {
-                sqlite3_bind_int64(targets.get(), 1, *named);
+                if (keptValues)
+                    nextKept = std::size_t(std::lower_bound(kept->values.begin(), kept->values.end(), *named) - kept->values.begin());
+                else
+                    sqlite3_bind_int64(targets.get(), 1, *named);
                 targetStarted = true;
             }
             // Past every value below the reference's; a fraction can equal no whole number, and
             // text sorts after every number.
             while (!targetLeft && (!current || *current < *named)) {
-                const int step = sqlite3_step(targets.get());
+                const int step = nextTarget(current);
                 if (step == SQLITE_DONE) {
                     targetLeft = true;
                     break;
                 }
                 if (step != SQLITE_ROW) return failed(step);
-                const int type = sqlite3_column_type(targets.get(), 0);
-                if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-                    targetLeft = true;
-                    break;
-                }
-                current = wholeValue(targets.get(), 0);
             }
             leads = !targetLeft && current && *current == *named;
         }

@@ -5,6 +5,9 @@
 // its figures out without a word.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/engine/Database.h"
 
 namespace kvt {
 
@@ -34,5 +37,22 @@ struct Reference {
 // once (the other table's only over the values the references span): no lookup per record. The
 // range of `rangeColumn` is looked at only for a record whose value leads nowhere.
 int checkReference(DataFile& from, const Reference& reference, DataFile& target);
+
+// The values of a target column, read once along its index and kept for checking the references
+// of several tables to it (each kind of pay line to the pays). Read again once the database has
+// changed, so a check against them answers as one reading the index afresh.
+class ReferenceTargets {
+private:
+    friend int checkReference(DataFile& from, const Reference& reference, DataFile& target, ReferenceTargets* kept);
+    std::string table, column;
+    ChangeMark mark;
+    // The whole numbers among the values, in index order, up to the first text or blob: a
+    // fraction equals no reference, and text sorts after every number.
+    std::vector<std::int64_t> values;
+};
+
+// As above; with `kept`, the target's values are taken from there, read into it first when it
+// holds no values of this target as the database stands.
+int checkReference(DataFile& from, const Reference& reference, DataFile& target, ReferenceTargets* kept);
 
 } // namespace kvt

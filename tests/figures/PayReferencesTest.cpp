@@ -35,5 +35,38 @@ NO=1 | TRANSACTION=10 | DATE=2025-09-10 | ALLOWANCE=Tools | TOTALPAID=1
     clearDataFault();
 }
 
+TEST_F(PayReferences, EachKindOfLineIsFollowedToThePaysReadOnceForAll)
+{
+    // A pay numbered with a fraction stands between two others, and equals no line's number.
+    useCompany(R"(
+[Pays]
+EMPLOYEE_NO=1 | TRANSACTION=10 | DATE=2025-09-10 | GROSS=100
+EMPLOYEE_NO=1 | TRANSACTION=12 | DATE=2025-09-17 | GROSS=100
+EMPLOYEE_NO=1 | TRANSACTION=20 | DATE=2025-09-24 | GROSS=100
+[PayAllowance]
+NO=1 | TRANSACTION=10 | DATE=2025-09-10 | ALLOWANCE=Tools | TOTALPAID=1
+[PayDeduction]
+NO=1 | TRANSACTION=20 | DATE=2025-09-24 | DEDUCTION=Union | AMOUNT=1
+[PaySuper]
+NO=1 | TRANSACTION=20 | DATE=2025-09-24 | AMOUNT_PAID=1
+NO=1 | TRANSACTION=20 | DATE=2025-09-24 | AMOUNT_PAID=1
+)");
+    ASSERT_EQ(runCompanySql(company(), "UPDATE PaysFile SET \"TRANSACTION\" = 11.5 WHERE \"TRANSACTION\" = 12"), "");
+    const std::int32_t from = ymd(2025, 7, 1), to = ymd(2026, 6, 30);
+    for (const auto& [named, leads] : {std::pair{"20", true}, std::pair{"12", false}, std::pair{"10", true}, std::pair{"21", false}}) {
+        ASSERT_EQ(runCompanySql(company(), "UPDATE PaySuper SET \"TRANSACTION\" = " + std::string(named) + " WHERE RecordNo = 2"), "");
+        clearDataFault();
+        EXPECT_EQ(PayLinesLeadToPays(from, to), leads) << named;
+        if (!leads) {
+            ASSERT_NE(firstDataFault(), nullptr);
+            EXPECT_NE(firstDataFault()->fileError.find("table PaySuper, record 2, column TRANSACTION: " + std::string(named) +
+                                                       " names a pay"),
+                      std::string::npos)
+                << firstDataFault()->fileError;
+        }
+        clearDataFault();
+    }
+}
+
 } // namespace
 } // namespace kvt
