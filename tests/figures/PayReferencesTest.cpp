@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "figures/PayReferences.h"
+#include "data/Files.h"
+#include "figures/FileUse.h"
 #include "platform/engine/EngineErrors.h"
+#include "platform/engine/References.h"
 #include "tests/figures/CollectionFixture.h"
 #include "tests/fixtures/CompanySql.h"
 
@@ -53,7 +56,8 @@ NO=1 | TRANSACTION=20 | DATE=2025-09-24 | AMOUNT_PAID=1
 )");
     ASSERT_EQ(runCompanySql(company(), "UPDATE PaysFile SET \"TRANSACTION\" = 11.5 WHERE \"TRANSACTION\" = 12"), "");
     const std::int32_t from = ymd(2025, 7, 1), to = ymd(2026, 6, 30);
-    for (const auto& [named, leads] : {std::pair{"20", true}, std::pair{"12", false}, std::pair{"10", true}, std::pair{"21", false}}) {
+    const std::pair<const char*, bool> cases[] = {{"20", true}, {"12", false}, {"10", true}, {"11", false}, {"21", false}};
+    for (const auto& [named, leads] : cases) {
         ASSERT_EQ(runCompanySql(company(), "UPDATE PaySuper SET \"TRANSACTION\" = " + std::string(named) + " WHERE RecordNo = 2"), "");
         clearDataFault();
         EXPECT_EQ(PayLinesLeadToPays(from, to), leads) << named;
@@ -66,6 +70,26 @@ NO=1 | TRANSACTION=20 | DATE=2025-09-24 | AMOUNT_PAID=1
         }
         clearDataFault();
     }
+}
+
+TEST_F(PayReferences, PaysKeptForSeveralChecksAreReadAgainOnceAnotherProgramChangedThem)
+{
+    useCompany(R"(
+[Pays]
+EMPLOYEE_NO=1 | TRANSACTION=10 | DATE=2025-09-10 | GROSS=100
+[PayAllowance]
+NO=1 | TRANSACTION=10 | DATE=2025-09-10 | ALLOWANCE=Tools | TOTALPAID=1
+)");
+    clearDataFault();
+    const FileUse lines(PayAllowance), pays(Pays);
+    const Reference toPay{.column = "TRANSACTION", .targetColumn = "TRANSACTION", .named = "a pay", .zeroNamesNone = true};
+    ReferenceTargets kept;
+    EXPECT_EQ(checkReference(PayAllowance, toPay, Pays, &kept), kNoError);
+    ASSERT_EQ(runCompanySql(company(), "UPDATE PaysFile SET \"TRANSACTION\" = 11"), "");
+    EXPECT_EQ(checkReference(PayAllowance, toPay, Pays, &kept), kInvalidDataFile);
+    EXPECT_NE(PayAllowance.lastError().fileError.find("10 names a pay, but table PaysFile has no record with TRANSACTION 10"), std::string::npos)
+        << PayAllowance.lastError().fileError;
+    clearDataFault();
 }
 
 } // namespace

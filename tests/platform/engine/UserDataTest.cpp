@@ -321,11 +321,11 @@ TEST_F(UserData, AnEndOfAKeyAnotherProgramSpoilsStopsTheNextLookup)
     people.clear();
     rec.NO = 1;
     ASSERT_EQ(people.get(key("BY_NO")), kNoError);
-    ASSERT_EQ(runCompanySql(companyFile, "UPDATE People SET NO = 'two' WHERE NO = 2"), "");
+    ASSERT_EQ(runCompanySql(companyFile, "UPDATE People SET NO = 3000000000 WHERE NO = 2"), "");
     people.clear();
     rec.NO = 1;
     EXPECT_EQ(people.get(key("BY_NO")), kInvalidDataFile);
-    EXPECT_THAT(people.lastError().fileError, ::testing::HasSubstr("record 2, column NO (LONG): 'two' is text in a number field"));
+    EXPECT_THAT(people.lastError().fileError, ::testing::HasSubstr("record 2, column NO (LONG): 3000000000 is beyond the field"));
     ASSERT_NE(firstDataFault(), nullptr);
 }
 
