@@ -1,8 +1,12 @@
 #include "figures/PayeeSummaries.h"
 
 #include <algorithm>
-
+#include <array>
+#include <limits>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "data/Files.h"
 #include "data/Globals.h"
@@ -12,6 +16,7 @@
 #include "figures/StpPayeeTables.h"
 #include "figures/SuperByMonth.h"
 #include "platform/dates/Dates.h"
+#include "platform/engine/Database.h"
 #include "platform/text/Picture.h"
 #include "platform/text/Text.h"
 
@@ -20,6 +25,163 @@ namespace kvt {
 namespace {
 
 using namespace summary;
+
+// The line sums of the last "STP" build, by payee, kept while the collection it summed stands in
+// the queues as it was made. Amounts are held as 64-bit units and a scale: a bureau's year keeps
+// tens of thousands of payees here until the finalisation's build takes them.
+class KeptLineSums {
+public:
+    // An "STP" build of `period` begins: what was kept goes, and its payees' sums are noted.
+    void begin(const Period& period)
+    {
+        *this = {};
+        noting_ = true;
+        period_ = period;
+    }
+    void note(std::int32_t payee, const LineSums& sums)
+    {
+        if (!noting_) return;
+        Entry e{};
+        e.firstRun = std::uint32_t(runs_.size());
+        const std::array<const Decimal*, kSums> values = amounts(sums);
+        bool fits = true;
+        for (std::size_t i = 0; i < kSums; ++i) fits = fits && pack(*values[i], e.units[i], e.scales[i]);
+        const std::array<const std::vector<NameTotal>*, 3> lists{&sums.allowanceRuns, &sums.deductionRuns,
+                                                                 &sums.workplaceRuns};
+        for (std::size_t l = 0; l < lists.size() && fits; ++l) {
+            fits = lists[l]->size() <= std::numeric_limits<std::uint16_t>::max();
+            e.runCount[l] = std::uint16_t(lists[l]->size());
+            for (const NameTotal& run : *lists[l]) {
+                Run r{};
+                fits = fits && pack(run.total, r.units, r.scale);
+                r.name = nameIndex(run.name);
+                runs_.push_back(r);
+            }
+        }
+        if (!fits) {
+            // Not kept: the payee is summed again from its rows.
+            runs_.resize(e.firstRun);
+            return;
+        }
+        byPayee_.emplace_back(payee, std::uint32_t(entries_.size()));
+        entries_.push_back(e);
+    }
+    // The build is over; the sums are kept only while the queues still hold, unchanged, the
+    // collection `generation` of this period (KeptCollection).
+    void finish(bool collectionStands, std::uint64_t generation, std::string report)
+    {
+        noting_ = false;
+        if (!collectionStands) {
+            *this = {};
+            return;
+        }
+        std::stable_sort(byPayee_.begin(), byPayee_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        byPayee_.erase(std::unique(byPayee_.begin(), byPayee_.end(),
+                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
+                       byPayee_.end());
+        kept_ = true;
+        generation_ = generation;
+        report_ = std::move(report);
+    }
+    // Offered to the next build when the collection still stands as the sums saw it and the
+    // collection about to be made (`from` to `to`, fringe benefits of `fbtFrom` to `fbtTo`)
+    // takes its rows as they stand.
+    void offer(std::int32_t from, std::int32_t to, std::int32_t fbtFrom, std::int32_t fbtTo, const ChangeMark& company)
+    {
+        const KeptCollection& collection = KeptCollection::instance();
+        offered_ = kept_ && collection.generation() == generation_ &&
+                   collection.holdsPeriod(from, to, fbtFrom, fbtTo, report_, company);
+        if (!offered_) *this = {};
+    }
+    // Whether a build of `period` takes the sums: once offered, no other collection begun since,
+    // the same period. Taken once.
+    bool serves(const Period& period)
+    {
+        const bool serves = offered_ && KeptCollection::instance().generation() == generation_ &&
+                            period.first == period_.first && period.last == period_.last;
+        offered_ = false;
+        return serves;
+    }
+    bool find(std::int32_t payee, LineSums& sums) const
+    {
+        const auto at = std::lower_bound(byPayee_.begin(), byPayee_.end(), payee,
+                                         [](const auto& entry, std::int32_t no) { return entry.first < no; });
+        if (at == byPayee_.end() || at->first != payee) return false;
+        const Entry& e = entries_[at->second];
+        std::array<Decimal*, kSums> values = amounts(sums);
+        for (std::size_t i = 0; i < kSums; ++i) *values[i] = Decimal::fromUnits(e.units[i], e.scales[i]);
+        std::array<std::vector<NameTotal>*, 3> lists{&sums.allowanceRuns, &sums.deductionRuns, &sums.workplaceRuns};
+        std::size_t next = e.firstRun;
+        for (std::size_t l = 0; l < lists.size(); ++l) {
+            lists[l]->clear();
+            for (std::size_t r = 0; r < e.runCount[l]; ++r, ++next)
+                lists[l]->push_back({names_[runs_[next].name], Decimal::fromUnits(runs_[next].units, runs_[next].scale)});
+        }
+        return true;
+    }
+    bool holdsAll(const std::vector<std::int32_t>& payees) const
+    {
+        return std::all_of(payees.begin(), payees.end(), [this](std::int32_t no) {
+            return std::binary_search(byPayee_.begin(), byPayee_.end(), std::make_pair(no, std::uint32_t(0)),
+                                      [](const auto& a, const auto& b) { return a.first < b.first; });
+        });
+    }
+    void forget() { *this = {}; }
+
+private:
+    static constexpr std::size_t kSums = 15;
+    struct Entry {
+        std::array<std::int64_t, kSums> units;
+        std::array<std::int8_t, kSums> scales;
+        std::array<std::uint16_t, 3> runCount;
+        std::uint32_t firstRun;
+    };
+    struct Run {
+        std::int64_t units;
+        std::uint32_t name;
+        std::int8_t scale;
+    };
+    template <typename Sums>
+    using Amounts = std::array<std::conditional_t<std::is_const_v<Sums>, const Decimal*, Decimal*>, kSums>;
+    template <typename Sums>
+    static Amounts<Sums> amounts(Sums& s)
+    {
+        return Amounts<Sums>{&s.taxGross,       &s.tax,           &s.other,          &s.cdep,
+                                          &s.lumpA,          &s.lumpB,         &s.lumpD,          &s.lumpE,
+                                          &s.byPlacement[0], &s.byPlacement[1], &s.byPlacement[2], &s.allowanceGross,
+                                          &s.allowances,     &s.deductions,    &s.workplace};
+    }
+    static bool pack(const Decimal& d, std::int64_t& units, std::int8_t& scale)
+    {
+        if (d.units() < std::numeric_limits<std::int64_t>::min() || d.units() > std::numeric_limits<std::int64_t>::max())
+            return false;
+        units = std::int64_t(d.units());
+        scale = std::int8_t(d.scale());
+        return true;
+    }
+    std::uint32_t nameIndex(const std::string& name)
+    {
+        const auto [at, added] = nameIndex_.try_emplace(name, std::uint32_t(names_.size()));
+        if (added) names_.push_back(name);
+        return at->second;
+    }
+
+    bool noting_ = false, kept_ = false, offered_ = false;
+    Period period_;
+    std::uint64_t generation_ = 0;
+    std::string report_;
+    std::vector<std::pair<std::int32_t, std::uint32_t>> byPayee_;  // payee -> entry, by payee
+    std::vector<Entry> entries_;
+    std::vector<Run> runs_;
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, std::uint32_t> nameIndex_;
+};
+
+KeptLineSums keptLineSums;
+
+// Where the company file stands, told by the pays' connection.
+ChangeMark companyMark() { return Pays.isOpen() ? Pays.database()->changeMark() : ChangeMark{}; }
 
 void resetRunTotals()
 {
@@ -212,7 +374,7 @@ bool anythingOnTheForm(const Figures& f)
     return false;
 }
 
-void summarisePayee(const Settings& s, const PayeeRows& rows, std::size_t position)
+void summarisePayee(const Settings& s, const PayeeRows& rows, std::size_t position, const KeptLineSums* served)
 {
     QPayees.get(position);
     const std::int32_t payee = QPayees.NO;
@@ -221,15 +383,17 @@ void summarisePayee(const Settings& s, const PayeeRows& rows, std::size_t positi
     if (!selected(s.selection, QPayees.STATUS)) return;
 
     amendedFlags(payee, s.period.last);
+    LineSums sums;
+    if (served && served->find(payee, sums)) {
+        addTotalsRows(payee, sums);
+    } else {
+        sumLines(s, rows, payee, sums);
+        keptLineSums.note(payee, sums);
+    }
     Figures f;
-    sumGrossAndTax(s, rows, payee, f);
+    figuresFromLines(s, rows, payee, sums, f);
     if (s.etp) sumEtp(rows, payee);
-    sumOtherAndCdep(s, rows, payee, f);
     sumFbt(s, rows, f);
-    sumLumpSums(s, rows, payee, f);
-    sumAllowances(s, rows, payee, f);
-    sumDeductions(s, rows, payee, f);
-    sumWorkplaceGiving(s, rows, payee, f);
     separateWorkingHolidayGross(s, f);
     periodTexts(s.period, payee);
 
@@ -242,6 +406,17 @@ void summarisePayee(const Settings& s, const PayeeRows& rows, std::size_t positi
     QD.add();
     QPayees.put();
     splitFbt(payee, f.fbt);
+}
+
+// The payees the build takes, by the selection alone.
+std::vector<std::int32_t> selectedPayees(const Settings& s)
+{
+    std::vector<std::int32_t> payees;
+    for (std::size_t p = 1; p <= QPayees.records(); ++p) {
+        const QPayeesRow& row = QPayees.row(p);
+        if (selected(s.selection, row.STATUS)) payees.push_back(row.NO);
+    }
+    return payees;
 }
 
 } // namespace
@@ -265,22 +440,48 @@ void BuildPayeeSummaries(std::string_view mode, std::string_view selection, std:
     }
     resetRunTotals();
 
+    const std::string reportName(report);
+    // An "STP" build fills the memory tables from the rows themselves: it is never served.
+    const bool served = keptLineSums.serves(s.period) && !s.stp;
+    if (s.stp)
+        keptLineSums.begin(s.period);
+    else if (!served)
+        keptLineSums.forget();
     const std::size_t count = QPayees.records();
-    if (count == 0) return;
+    if (count == 0) {
+        keptLineSums.forget();
+        return;
+    }
     const std::uint64_t unsorted = QLumpSum.changes();
     QLumpSum.sort(QLumpSum.NO);
     // The collection's rows are what they were, in another order.
     KeptCollection::instance().reordered(&QLumpSum, unsorted);
     {
         PayeeRows rows;
-        rows.build();
+        // Payees whose line sums are kept need no index of their line rows.
+        rows.build(!served || !keptLineSums.holdsAll(selectedPayees(s)));
         // Held for the whole pass rather than opened per payee.
         const FileUse amendments(AmendPaySum), employees(Employee), pays(Pays), superLines(PaySuper);
-        for (std::size_t p = 1; p <= count; ++p) summarisePayee(s, rows, p);
+        for (std::size_t p = 1; p <= count; ++p) summarisePayee(s, rows, p, served ? &keptLineSums : nullptr);
+        if (served || !s.stp) {
+            keptLineSums.forget();
+        } else {
+            const KeptCollection& collection = KeptCollection::instance();
+            keptLineSums.finish(collection.holdsPeriod(s.period.first, s.period.last, s.period.first, s.period.last,
+                                                       reportName, companyMark()),
+                                collection.generation(), reportName);
+        }
     }
     // The payees' row lists are given back first: at a bureau's size they take tens of
     // megabytes, and the display rows' rewrite below takes as much again.
     if (!s.stp) FormatDisplayAmounts();
+}
+
+void OfferLineSumsToNextBuild(std::int32_t from, std::int32_t to)
+{
+    const FileUse pays(Pays);
+    keptLineSums.offer(from, to, std::int32_t(numberOfText(GLO.STARTDATE.view()).toLong()),
+                       std::int32_t(numberOfText(GLO.ENDDATE.view()).toLong()), companyMark());
 }
 
 Decimal AmountTextValue(std::string_view text) { return amountOf(text).truncated(0); }

@@ -21,6 +21,14 @@ namespace kvt {
 void BuildPayeeSummaries(std::string_view mode, std::string_view selection, std::int32_t firstDay,
                          std::int32_t lastDay, int etpFlag = 0);
 
+// The year-end summarises, in mode "INB", the payees of the pay run the window built last, over
+// the same year. Called before the year-end's collection of `from` to `to` (CollectYearEndFigures,
+// which takes the year's rows of that run's payees as they stand in the queues): when the
+// collection the last "STP" build summed still stands there as it was made, the next build of the
+// same period takes the line sums that build made for those payees instead of reading their rows
+// again. Any other collection begun before then, or a build of another period, takes nothing.
+void OfferLineSumsToNextBuild(std::int32_t from, std::int32_t to);
+
 // Every QD amount as a whole-dollar display text of 14 characters.
 void FormatDisplayAmounts();
 

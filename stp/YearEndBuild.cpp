@@ -475,6 +475,8 @@ void YearEndBuild::BuildSecondaryTotals()
     // The payment-summary figures of the payees the finalisation reports. They are summed over
     // the year alone, and the finalisation reports the terminations and overseas income of its
     // own year only: the year's rows serve, as the run's build left them.
+    // The payees of the run the window built last keep their rows, and so the sums that build made.
+    OfferLineSumsToNextBuild(YEARSTART, LOC.YEARENDDATE);
     CollectYearEndFigures(finalisedPayees(), YEARSTART, LOC.YEARENDDATE, LOC.RUNDATE);
     // A row for each of the year's pays, read by the runs' builds alone, all done by now: the
     // summaries below are the finalisation's largest step, and need the room.
