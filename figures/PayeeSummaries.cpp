@@ -189,8 +189,12 @@ void resetRunTotals()
     QAllowanceTotals.free();
     QDeductionTotals.free();
     QWorkplaceTotals.free();
-    auto reset = [](auto& queue) {
+    // A queue that has not changed since its last reset holds nothing but "0" there: the year-end
+    // builds twice over the same rows.
+    static std::array<std::pair<const void*, std::uint64_t>, 3> resetAt{};
+    auto reset = [](auto& queue, std::pair<const void*, std::uint64_t>& last) {
         using Row = typename std::decay_t<decltype(queue)>::RowType;
+        if (last.first == &queue && last.second == queue.changes()) return;
         for (std::size_t p = 1; p <= queue.records(); ++p) {
             // Most rows hold nothing to reset; they are not read whole.
             if (queue.field(p, &Row::TOT_ITEM).clipped() == "0" && queue.field(p, &Row::TOT_PERSON).clipped() == "0") continue;
@@ -199,10 +203,11 @@ void resetRunTotals()
             queue.TOT_PERSON = "0";
             queue.put();
         }
+        last = {&queue, queue.changes()};
     };
-    reset(QAllowances);
-    reset(QDeductions);
-    reset(QWorkplace);
+    reset(QAllowances, resetAt[0]);
+    reset(QDeductions, resetAt[1]);
+    reset(QWorkplace, resetAt[2]);
 }
 
 // Every figure the build writes starts cleared, so that nothing of an earlier build (another
