@@ -101,6 +101,7 @@ struct PayGross {
     std::vector<std::pair<std::string, Decimal>> omittedDeductions;  // name, negative amount
     Decimal allAllowances, inAllowances, inGross, lumpSumD;
     Decimal overseas, cdep;  // listed only
+    Decimal payg;            // the tax of the pay's rows, not part of the gross
 
     Decimal total() const
     {
@@ -142,6 +143,7 @@ std::vector<PayGross> grossSteps(const std::vector<RunPay>& pays)
     slots.forRows(QDeductions, collect);
     slots.forRows(QWorkplace, collect);
     slots.forRows(QTAx, [&](const QTAxRow& row, std::size_t slot) {
+        gross[slot].payg += amountOf(row.TAX);
         if (!(row.TYPE == "Deduction.Omit")) return;
         const Decimal amount = amountOf(row.GROSS);
         gross[slot].omittedDeductions.emplace_back(takeName(omitted[slot], -amount), amount);
@@ -190,6 +192,18 @@ std::string RunGrossTotal(std::int32_t runNo, int listing)
     Decimal gross;
     for (const PayGross& g : steps) gross += g.total();
     return gross.toString();
+}
+
+RunTotalTexts ShownRunTotals(std::int32_t runNo)
+{
+    const std::vector<RunPay> pays = runPays(runNo);
+    Decimal gross, payg, etpTax;
+    for (const PayGross& g : grossSteps(pays)) {
+        gross += g.total();
+        payg += g.payg;
+    }
+    RunSlots(pays).forRows(QTerminated, [&](const QTerminatedRow& row, std::size_t) { etpTax += row.ETPTAX.value(); });
+    return {gross.toString(), payg.toString(), etpTax.toString()};
 }
 
 std::string RunPaygTotal(std::int32_t runNo, int listing)
