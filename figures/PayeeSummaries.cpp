@@ -390,7 +390,7 @@ void summarisePayee(const Settings& s, const PayeeRows& rows, std::size_t positi
     amendedFlags(payee, s.period.last);
     LineSums sums;
     if (served && served->find(payee, sums)) {
-        addTotalsRows(payee, sums);
+        if (s.display) addTotalsRows(payee, sums);
     } else {
         sumLines(s, rows, payee, sums);
         keptLineSums.note(payee, sums);
@@ -407,10 +407,12 @@ void summarisePayee(const Settings& s, const PayeeRows& rows, std::size_t positi
     superAndResc(s, payee);
     writeAmounts(s, f);
 
-    copyPayeeToDisplay();
-    QD.add();
+    if (s.display) {
+        copyPayeeToDisplay();
+        QD.add();
+    }
     QPayees.put();
-    splitFbt(payee, f.fbt);
+    if (s.display) splitFbt(payee, f.fbt);
 }
 
 // The payees the build takes, by the selection alone.
@@ -427,9 +429,10 @@ std::vector<std::int32_t> selectedPayees(const Settings& s)
 } // namespace
 
 void BuildPayeeSummaries(std::string_view mode, std::string_view selection, std::int32_t firstDay,
-                         std::int32_t lastDay, int etpFlag)
+                         std::int32_t lastDay, int etpFlag, bool displayRows)
 {
     Settings s;
+    s.display = displayRows;
     s.stp = rtrimBlanks(mode) == "STP";
     s.etp = s.stp || etpFlag == 1;
     s.selection = std::string(selection);
@@ -479,7 +482,7 @@ void BuildPayeeSummaries(std::string_view mode, std::string_view selection, std:
     }
     // The payees' row lists are given back first: at a bureau's size they take tens of
     // megabytes, and the display rows' rewrite below takes as much again.
-    if (!s.stp) FormatDisplayAmounts();
+    if (!s.stp && s.display) FormatDisplayAmounts();
 }
 
 void OfferLineSumsToNextBuild(std::int32_t from, std::int32_t to)

@@ -34,6 +34,7 @@ struct Settings {
     bool etp = false;
     bool fbtReport = false;   // the report name asks for fringe benefits
     bool keepEmpty = false;   // payees without tax, allowances or CDEP still get a row
+    bool display = true;      // QD and the totals queues are filled
     std::string selection;
     Period period;
 };
@@ -73,7 +74,8 @@ struct Figures {
 };
 
 // Sums the payee's rows of the line queues dated in the period into `sums`, appending the name
-// runs to the totals queues and, in mode "STP", filling the memory tables.
+// runs to the totals queues (when the build fills them) and, in mode "STP", filling the memory
+// tables.
 void sumLines(const Settings& s, const PayeeRows& rows, std::int32_t payee, LineSums& sums);
 // The totals-queue rows of sums made before, appended again for the payee.
 void addTotalsRows(std::int32_t payee, const LineSums& sums);

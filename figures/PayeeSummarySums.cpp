@@ -48,12 +48,12 @@ void addTotalsRow(Totals& totals, const std::string& payee, const std::string& n
     totals.add();
 }
 
-// Each run becomes a totals row and is noted in `runs`.
+// Each run is noted in `runs` and, with `add`, becomes a totals row.
 template <typename Totals>
-NameRuns::Emit totalsRow(Totals& totals, const std::string& payee, std::vector<NameTotal>& runs)
+NameRuns::Emit totalsRow(Totals& totals, const std::string& payee, std::vector<NameTotal>& runs, bool add)
 {
-    return [&totals, &runs, payee](const std::string& name, const Decimal& total) {
-        addTotalsRow(totals, payee, name, total);
+    return [&totals, &runs, payee, add](const std::string& name, const Decimal& total) {
+        if (add) addTotalsRow(totals, payee, name, total);
         runs.push_back({name, total});
     };
 }
@@ -189,7 +189,7 @@ void sumLumpSums(const Settings& s, const PayeeRows& rows, std::int64_t payee, L
 
 void sumAllowances(const Settings& s, const PayeeRows& rows, std::int32_t payee, LineSums& sums)
 {
-    NameRuns runs(totalsRow(QAllowanceTotals, std::to_string(payee), sums.allowanceRuns));
+    NameRuns runs(totalsRow(QAllowanceTotals, std::to_string(payee), sums.allowanceRuns, s.display));
     PayeeAllowanceData stpRecords;
     for (std::size_t p : rows.allowances.of(payee)) {
         QAllowances.get(p);
@@ -224,7 +224,7 @@ Decimal sumDeductionLines(const Settings& s, RowPositions positions, std::int32_
 {
     Decimal total, stpTotal;
     bool anyLine = false;
-    NameRuns runs(totalsRow(totals, std::to_string(payee), noted));
+    NameRuns runs(totalsRow(totals, std::to_string(payee), noted, s.display));
     for (std::size_t p : positions) {
         queue.get(p);
         if (!s.period.holds(queue.DATE)) continue;

@@ -481,10 +481,10 @@ void YearEndBuild::BuildSecondaryTotals()
     // A row for each of the year's pays, read by the runs' builds alone, all done by now: the
     // summaries below are the finalisation's largest step, and need the room.
     QPayGross.free();
-    BuildPayeeSummaries("INB", "ALL", LOC.RUNYEARSTART, LOC.RUNYEAREND, 1);
     // The payload takes the payees' rows, their overseas income and the memory tables, also
-    // when it is exported again after a file that could not be written: the year's pay and line
-    // rows and the summaries' display rows are given back before it is made.
+    // when it is exported again after a file that could not be written: the summaries' display
+    // and totals rows are not made, and the year's pay and line rows are given back before it is.
+    BuildPayeeSummaries("INB", "ALL", LOC.RUNYEARSTART, LOC.RUNYEAREND, 1, /*displayRows*/ false);
     releaseYearRows();
 }
 

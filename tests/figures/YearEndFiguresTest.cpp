@@ -348,6 +348,40 @@ TEST_F(YearEndFigures, TheFinalisedPayeesFiguresAreThoseOfTheCollectionOfEveryYe
     }
 }
 
+// The finalisation takes the payees' rows and memory tables alone: a build without display rows
+// leaves those as a build with them does, and QD and the totals queues empty.
+TEST_F(YearEndFigures, ABuildWithoutDisplayRowsLeavesThePayeeRowsAndTablesAsOneWith)
+{
+    const std::int32_t from = ymd(2019, 7, 1), to = ymd(2020, 6, 30), runDate = ymd(2020, 6, 10);
+    const std::vector<std::int32_t> finalised{1, 2, 3, 4, 5, 6};
+    auto finalisation = [&](bool displayRows) {
+        std::filesystem::remove(company());
+        useCompany(kHistory);
+        FreeAllQueues();
+        CollectPayFigures("STP", 9, runDate);
+        BuildPayeeSummaries("STP", "ALL", from, to, 0);
+        QPayees.free();
+        OfferLineSumsToNextBuild(from, to);
+        CollectYearEndFigures(finalised, from, to, runDate);
+        RecreateEtpPaymentsTable();
+        BuildPayeeSummaries("INB", "ALL", from, to, 1, displayRows);
+        std::vector<std::string> out = payeeFigures(finalised);
+        for (const std::string& r : recordsOf<m_SuperAmountsRecord>(
+                 m_SuperAmounts, {"PAYEEID", "SUPERGUARANTEEAMOUNT", "OTEAMOUNT", "RESCAMOUNT"}))
+            out.push_back("m_SuperAmounts: " + r);
+        return out;
+    };
+    std::vector<std::string> withDisplay = finalisation(true);
+    const auto displayed = [](const std::string& row) {
+        return row.rfind("QD: ", 0) == 0 || row.find("Totals: ") != std::string::npos;
+    };
+    ASSERT_THAT(withDisplay, Contains(HasSubstr("QWorkplaceTotals: ")));
+    ASSERT_THAT(withDisplay, Contains(HasSubstr("m_SuperAmounts: PAYEEID=4")));
+    std::erase_if(withDisplay, displayed);
+    EXPECT_EQ(finalisation(false), withDisplay);
+    EXPECT_EQ(QD.records() + QAllowanceTotals.records() + QDeductionTotals.records() + QWorkplaceTotals.records(), 0u);
+}
+
 // The window's line sums serve the finalisation only while the rows they were made from stand:
 // after the company file changed, or for another period, the rows are summed again.
 TEST_F(YearEndFigures, TheWindowsLineSumsServeOnlyTheRowsAndPeriodTheyWereMadeFor)
