@@ -27,41 +27,39 @@ namespace {
 using namespace summary;
 
 // The line sums of the last "STP" build, by payee, kept while the collection it summed stands in
-// the queues as it was made. Amounts are held as 64-bit units and a scale: a bureau's year keeps
-// tens of thousands of payees here until the finalisation's build takes them.
+// the queues as it was made, for a later build that makes no display or totals rows (the
+// year-end's): their name runs are not kept. A bureau's year keeps tens of thousands of payees
+// here until the finalisation's build takes them, so only the amounts that are not zero are
+// held, as 32-bit units and a scale; a payee with a sum beyond them is summed again.
 class KeptLineSums {
 public:
     // An "STP" build of `period` begins: what was kept goes, and its payees' sums are noted.
-    void begin(const Period& period)
+    void begin(const Period& period, std::size_t payees)
     {
         *this = {};
         noting_ = true;
         period_ = period;
+        byPayee_.reserve(payees);
+        entries_.reserve(payees);
     }
     void note(std::int32_t payee, const LineSums& sums)
     {
         if (!noting_) return;
-        Entry e{};
-        e.firstRun = std::uint32_t(runs_.size());
-        const std::array<const Decimal*, kSums> values = amounts(sums);
-        bool fits = true;
-        for (std::size_t i = 0; i < kSums; ++i) fits = fits && pack(*values[i], e.units[i], e.scales[i]);
-        const std::array<const std::vector<NameTotal>*, 3> lists{&sums.allowanceRuns, &sums.deductionRuns,
-                                                                 &sums.workplaceRuns};
-        for (std::size_t l = 0; l < lists.size() && fits; ++l) {
-            fits = lists[l]->size() <= std::numeric_limits<std::uint16_t>::max();
-            e.runCount[l] = std::uint16_t(lists[l]->size());
-            for (const NameTotal& run : *lists[l]) {
-                Run r{};
-                fits = fits && pack(run.total, r.units, r.scale);
-                r.name = nameIndex(run.name);
-                runs_.push_back(r);
+        Entry e{std::uint32_t(units_.size()), 0};
+        const Amounts<const LineSums> values = amounts(sums);
+        for (std::size_t i = 0; i < kSums; ++i) {
+            const Decimal& d = *values[i];
+            if (d.isZero() && d.scale() == 0) continue;
+            if (d.units() < std::numeric_limits<std::int32_t>::min() ||
+                d.units() > std::numeric_limits<std::int32_t>::max()) {
+                // Not kept: the payee is summed again from its rows.
+                units_.resize(e.first);
+                scales_.resize(e.first);
+                return;
             }
-        }
-        if (!fits) {
-            // Not kept: the payee is summed again from its rows.
-            runs_.resize(e.firstRun);
-            return;
+            e.held |= std::uint16_t(1u << i);
+            units_.push_back(std::int32_t(d.units()));
+            scales_.push_back(std::int8_t(d.scale()));
         }
         byPayee_.emplace_back(payee, std::uint32_t(entries_.size()));
         entries_.push_back(e);
@@ -103,20 +101,22 @@ public:
         offered_ = false;
         return serves;
     }
+    // The payee's sums, without name runs.
     bool find(std::int32_t payee, LineSums& sums) const
     {
         const auto at = std::lower_bound(byPayee_.begin(), byPayee_.end(), payee,
                                          [](const auto& entry, std::int32_t no) { return entry.first < no; });
         if (at == byPayee_.end() || at->first != payee) return false;
         const Entry& e = entries_[at->second];
-        std::array<Decimal*, kSums> values = amounts(sums);
-        for (std::size_t i = 0; i < kSums; ++i) *values[i] = Decimal::fromUnits(e.units[i], e.scales[i]);
-        std::array<std::vector<NameTotal>*, 3> lists{&sums.allowanceRuns, &sums.deductionRuns, &sums.workplaceRuns};
-        std::size_t next = e.firstRun;
-        for (std::size_t l = 0; l < lists.size(); ++l) {
-            lists[l]->clear();
-            for (std::size_t r = 0; r < e.runCount[l]; ++r, ++next)
-                lists[l]->push_back({names_[runs_[next].name], Decimal::fromUnits(runs_[next].units, runs_[next].scale)});
+        const Amounts<LineSums> values = amounts(sums);
+        std::size_t next = e.first;
+        for (std::size_t i = 0; i < kSums; ++i) {
+            if (e.held & (1u << i)) {
+                *values[i] = Decimal::fromUnits(units_[next], scales_[next]);
+                ++next;
+            } else {
+                *values[i] = Decimal();
+            }
         }
         return true;
     }
@@ -132,39 +132,18 @@ public:
 private:
     static constexpr std::size_t kSums = 15;
     struct Entry {
-        std::array<std::int64_t, kSums> units;
-        std::array<std::int8_t, kSums> scales;
-        std::array<std::uint16_t, 3> runCount;
-        std::uint32_t firstRun;
-    };
-    struct Run {
-        std::int64_t units;
-        std::uint32_t name;
-        std::int8_t scale;
+        std::uint32_t first;  // of its amounts in units_ and scales_
+        std::uint16_t held;   // which of the sums are there; the others are 0
     };
     template <typename Sums>
     using Amounts = std::array<std::conditional_t<std::is_const_v<Sums>, const Decimal*, Decimal*>, kSums>;
     template <typename Sums>
     static Amounts<Sums> amounts(Sums& s)
     {
-        return Amounts<Sums>{&s.taxGross,       &s.tax,           &s.other,          &s.cdep,
-                                          &s.lumpA,          &s.lumpB,         &s.lumpD,          &s.lumpE,
-                                          &s.byPlacement[0], &s.byPlacement[1], &s.byPlacement[2], &s.allowanceGross,
-                                          &s.allowances,     &s.deductions,    &s.workplace};
-    }
-    static bool pack(const Decimal& d, std::int64_t& units, std::int8_t& scale)
-    {
-        if (d.units() < std::numeric_limits<std::int64_t>::min() || d.units() > std::numeric_limits<std::int64_t>::max())
-            return false;
-        units = std::int64_t(d.units());
-        scale = std::int8_t(d.scale());
-        return true;
-    }
-    std::uint32_t nameIndex(const std::string& name)
-    {
-        const auto [at, added] = nameIndex_.try_emplace(name, std::uint32_t(names_.size()));
-        if (added) names_.push_back(name);
-        return at->second;
+        return Amounts<Sums>{&s.taxGross,       &s.tax,            &s.other,          &s.cdep,
+                             &s.lumpA,          &s.lumpB,          &s.lumpD,          &s.lumpE,
+                             &s.byPlacement[0], &s.byPlacement[1], &s.byPlacement[2], &s.allowanceGross,
+                             &s.allowances,     &s.deductions,     &s.workplace};
     }
 
     bool noting_ = false, kept_ = false, offered_ = false;
@@ -173,9 +152,8 @@ private:
     std::string report_;
     std::vector<std::pair<std::int32_t, std::uint32_t>> byPayee_;  // payee -> entry, by payee
     std::vector<Entry> entries_;
-    std::vector<Run> runs_;
-    std::vector<std::string> names_;
-    std::unordered_map<std::string, std::uint32_t> nameIndex_;
+    std::vector<std::int32_t> units_;
+    std::vector<std::int8_t> scales_;
 };
 
 KeptLineSums keptLineSums;
@@ -389,9 +367,7 @@ void summarisePayee(const Settings& s, const PayeeRows& rows, std::size_t positi
 
     amendedFlags(payee, s.period.last);
     LineSums sums;
-    if (served && served->find(payee, sums)) {
-        if (s.display) addTotalsRows(payee, sums);
-    } else {
+    if (!(served && served->find(payee, sums))) {
         sumLines(s, rows, payee, sums);
         keptLineSums.note(payee, sums);
     }
@@ -449,10 +425,11 @@ void BuildPayeeSummaries(std::string_view mode, std::string_view selection, std:
     resetRunTotals();
 
     const std::string reportName(report);
-    // An "STP" build fills the memory tables from the rows themselves: it is never served.
-    const bool served = keptLineSums.serves(s.period) && !s.stp;
+    // An "STP" build fills the memory tables from the rows themselves, and a build with display
+    // rows needs the name runs: neither is served.
+    const bool served = keptLineSums.serves(s.period) && !s.stp && !s.display;
     if (s.stp)
-        keptLineSums.begin(s.period);
+        keptLineSums.begin(s.period, QPayees.records());
     else if (!served)
         keptLineSums.forget();
     const std::size_t count = QPayees.records();

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "data/Queues.h"
 #include "figures/PayeeRowIndex.h"
@@ -45,16 +44,9 @@ struct FbtSplit {
     std::array<int, 2> count{};
 };
 
-// A name and its total: one row of QAllowanceTotals, QDeductionTotals or QWorkplaceTotals.
-struct NameTotal {
-    std::string name;
-    Decimal total;
-};
-
 // What one payee's rows of the line queues sum to in the period, the same in either mode: the
-// QTAx, other-income, CDEP, lump-sum, allowance, deduction and workplace-giving rows, and the name
-// runs that went to the totals queues. A later build of the same rows over the same period can
-// take them as they are (KeptLineSums).
+// QTAx, other-income, CDEP, lump-sum, allowance, deduction and workplace-giving rows. A later
+// build of the same rows over the same period can take them as they are (KeptLineSums).
 struct LineSums {
     Decimal taxGross, tax;  // of the QTAx rows
     Decimal other, cdep;
@@ -62,7 +54,6 @@ struct LineSums {
     std::array<Decimal, 3> byPlacement{};
     Decimal allowanceGross;  // the allowances shown within gross, less those left out
     Decimal allowances, deductions, workplace;
-    std::vector<NameTotal> allowanceRuns, deductionRuns, workplaceRuns;
 };
 
 struct Figures {
@@ -77,8 +68,6 @@ struct Figures {
 // runs to the totals queues (when the build fills them) and, in mode "STP", filling the memory
 // tables.
 void sumLines(const Settings& s, const PayeeRows& rows, std::int32_t payee, LineSums& sums);
-// The totals-queue rows of sums made before, appended again for the payee.
-void addTotalsRows(std::int32_t payee, const LineSums& sums);
 // The payee's figures from its line sums and its termination pay-rate lines in the period.
 void figuresFromLines(const Settings& s, const PayeeRows& rows, std::int64_t payee, const LineSums& sums, Figures& f);
 // The ETP step writes the payee's ETP sums and payments directly.

@@ -35,26 +35,20 @@ private:
     Decimal run_;
 };
 
+// Each run becomes a totals row when the build fills the totals queues.
 template <typename Totals>
-void addTotalsRow(Totals& totals, const std::string& payee, const std::string& name, const Decimal& total)
+NameRuns::Emit totalsRow(Totals& totals, const std::string& payee, bool add)
 {
-    totals.clear();
-    if constexpr (requires { totals.ALLOWANCE; })
-        totals.ALLOWANCE = name;
-    else
-        totals.DEDUCTION = name;
-    totals.TOTAL = total;
-    totals.NO = payee;
-    totals.add();
-}
-
-// Each run is noted in `runs` and, with `add`, becomes a totals row.
-template <typename Totals>
-NameRuns::Emit totalsRow(Totals& totals, const std::string& payee, std::vector<NameTotal>& runs, bool add)
-{
-    return [&totals, &runs, payee, add](const std::string& name, const Decimal& total) {
-        if (add) addTotalsRow(totals, payee, name, total);
-        runs.push_back({name, total});
+    return [&totals, payee, add](const std::string& name, const Decimal& total) {
+        if (!add) return;
+        totals.clear();
+        if constexpr (requires { totals.ALLOWANCE; })
+            totals.ALLOWANCE = name;
+        else
+            totals.DEDUCTION = name;
+        totals.TOTAL = total;
+        totals.NO = payee;
+        totals.add();
     };
 }
 
@@ -189,7 +183,7 @@ void sumLumpSums(const Settings& s, const PayeeRows& rows, std::int64_t payee, L
 
 void sumAllowances(const Settings& s, const PayeeRows& rows, std::int32_t payee, LineSums& sums)
 {
-    NameRuns runs(totalsRow(QAllowanceTotals, std::to_string(payee), sums.allowanceRuns, s.display));
+    NameRuns runs(totalsRow(QAllowanceTotals, std::to_string(payee), s.display));
     PayeeAllowanceData stpRecords;
     for (std::size_t p : rows.allowances.of(payee)) {
         QAllowances.get(p);
@@ -220,11 +214,11 @@ void sumAllowances(const Settings& s, const PayeeRows& rows, std::int32_t payee,
 // type reduces gross counts against the total.
 template <typename Queue, typename Totals>
 Decimal sumDeductionLines(const Settings& s, RowPositions positions, std::int32_t payee, Queue& queue, Totals& totals,
-                          std::vector<NameTotal>& noted, const char* stpType, bool omitReduces)
+                          const char* stpType, bool omitReduces)
 {
     Decimal total, stpTotal;
     bool anyLine = false;
-    NameRuns runs(totalsRow(totals, std::to_string(payee), noted, s.display));
+    NameRuns runs(totalsRow(totals, std::to_string(payee), s.display));
     for (std::size_t p : positions) {
         queue.get(p);
         if (!s.period.holds(queue.DATE)) continue;
@@ -252,18 +246,11 @@ void sumLines(const Settings& s, const PayeeRows& rows, std::int32_t payee, Line
     sumOtherAndCdep(s, rows, payee, sums);
     sumLumpSums(s, rows, payee, sums);
     sumAllowances(s, rows, payee, sums);
-    sums.deductions = sumDeductionLines(s, rows.deductions.of(payee), payee, QDeductions, QDeductionTotals,
-                                        sums.deductionRuns, "Fees", true);
+    sums.deductions =
+        sumDeductionLines(s, rows.deductions.of(payee), payee, QDeductions, QDeductionTotals, "Fees", true);
     sums.workplace = sumDeductionLines(s, rows.workplace.of(payee), payee, QWorkplace, QWorkplaceTotals,
-                                       sums.workplaceRuns, "Workplace Giving", false);
+                                       "Workplace Giving", false);
 }
 
-void addTotalsRows(std::int32_t payee, const LineSums& sums)
-{
-    const std::string no = std::to_string(payee);
-    for (const NameTotal& run : sums.allowanceRuns) addTotalsRow(QAllowanceTotals, no, run.name, run.total);
-    for (const NameTotal& run : sums.deductionRuns) addTotalsRow(QDeductionTotals, no, run.name, run.total);
-    for (const NameTotal& run : sums.workplaceRuns) addTotalsRow(QWorkplaceTotals, no, run.name, run.total);
-}
 
 } // namespace kvt::summary

@@ -305,13 +305,22 @@ std::vector<std::string> payeeFigures(const std::vector<std::int32_t>& payees)
     return out;
 }
 
+// The figures without the QD and totals rows, which the finalisation's build does not make.
+std::vector<std::string> withoutDisplayRows(std::vector<std::string> figures)
+{
+    std::erase_if(figures, [](const std::string& row) {
+        return row.rfind("QD: ", 0) == 0 || row.find("Totals: ") != std::string::npos;
+    });
+    return figures;
+}
+
 TEST_F(YearEndFigures, TheFinalisedPayeesFiguresAreThoseOfTheCollectionOfEveryYear)
 {
     const std::int32_t from = ymd(2019, 7, 1), to = ymd(2020, 6, 30), runDate = ymd(2020, 6, 10);
     const std::vector<std::int32_t> finalised{1, 2, 3, 4, 5, 6};
-    auto summaries = [&] {
+    auto summaries = [&](bool displayRows) {
         RecreateEtpPaymentsTable();
-        BuildPayeeSummaries("INB", "ALL", from, to, 1);
+        BuildPayeeSummaries("INB", "ALL", from, to, 1, displayRows);
     };
     useCompany(kHistory);
     GLO.STARTDATE = std::to_string(from);
@@ -322,14 +331,15 @@ TEST_F(YearEndFigures, TheFinalisedPayeesFiguresAreThoseOfTheCollectionOfEveryYe
     auto outsideYear = [&](std::int32_t day) { return day < from || day > to; };
     QTerminated.removeWhere([&](const QTerminatedRow& row) { return outsideYear(row.DATE); });
     QOther.removeWhere([&](const QOtherRow& row) { return outsideYear(std::int32_t(numberOfText(row.DATE.view()).toLong())); });
-    summaries();
+    summaries(true);
     const std::vector<std::string> expected = payeeFigures(finalised);
     ASSERT_THAT(expected, Contains(HasSubstr("QD: NAMES=Ng, Kim (Ex.FBT)")));
     ASSERT_THAT(expected, Contains(HasSubstr("m_ETPPayments: PAYEEID=3 ETPCODE=O")));
     ASSERT_THAT(expected, Contains(HasSubstr("QDeductionTotals: DEDUCTION=Union Fees STPTYPE= TOTAL=18.5 NO=2")));
 
     // The year's run standing in the queues (Max read afresh), the next year's run standing
-    // there, and nothing; the window's line sums offered as the year-end offers them, or not.
+    // there, and nothing; also as the year-end builds it: the window's line sums offered, and
+    // no display rows made.
     for (const std::int32_t runKept : {9, 10, 0}) {
         for (const bool offered : {false, true}) {
             SCOPED_TRACE("run kept: " + std::to_string(runKept) + (offered ? ", sums offered" : ""));
@@ -342,8 +352,8 @@ TEST_F(YearEndFigures, TheFinalisedPayeesFiguresAreThoseOfTheCollectionOfEveryYe
             if (offered) OfferLineSumsToNextBuild(from, to);
             // The payees in any order, one of them twice.
             CollectYearEndFigures({6, 5, 4, 3, 2, 1, 1}, from, to, runDate);
-            summaries();
-            EXPECT_EQ(payeeFigures(finalised), expected);
+            summaries(!offered);
+            EXPECT_EQ(payeeFigures(finalised), offered ? withoutDisplayRows(expected) : expected);
         }
     }
 }
@@ -371,14 +381,10 @@ TEST_F(YearEndFigures, ABuildWithoutDisplayRowsLeavesThePayeeRowsAndTablesAsOneW
             out.push_back("m_SuperAmounts: " + r);
         return out;
     };
-    std::vector<std::string> withDisplay = finalisation(true);
-    const auto displayed = [](const std::string& row) {
-        return row.rfind("QD: ", 0) == 0 || row.find("Totals: ") != std::string::npos;
-    };
+    const std::vector<std::string> withDisplay = finalisation(true);
     ASSERT_THAT(withDisplay, Contains(HasSubstr("QWorkplaceTotals: ")));
     ASSERT_THAT(withDisplay, Contains(HasSubstr("m_SuperAmounts: PAYEEID=4")));
-    std::erase_if(withDisplay, displayed);
-    EXPECT_EQ(finalisation(false), withDisplay);
+    EXPECT_EQ(finalisation(false), withoutDisplayRows(withDisplay));
     EXPECT_EQ(QD.records() + QAllowanceTotals.records() + QDeductionTotals.records() + QWorkplaceTotals.records(), 0u);
 }
 
@@ -425,7 +431,7 @@ TEST_F(YearEndFigures, TheWindowsLineSumsServeOnlyTheRowsAndPeriodTheyWereMadeFo
         if (offered) OfferLineSumsToNextBuild(from, to);
         CollectYearEndFigures(finalised, from, to, runDate);
         RecreateEtpPaymentsTable();
-        BuildPayeeSummaries("INB", "ALL", c.summedFrom, to, 1);
+        BuildPayeeSummaries("INB", "ALL", c.summedFrom, to, 1, /*displayRows*/ false);
         return payeeFigures(finalised);
     };
     std::vector<std::string> unchanged;
@@ -436,6 +442,30 @@ TEST_F(YearEndFigures, TheWindowsLineSumsServeOnlyTheRowsAndPeriodTheyWereMadeFo
         ASSERT_NE(summedAgain, unchanged) << "the change shows in no figure";
         EXPECT_EQ(finalisation(c, true), summedAgain);
     }
+}
+
+// A payee whose sums reach beyond what the window's build keeps is summed again from its rows.
+TEST_F(YearEndFigures, APayeeOfVeryLargeSumsIsSummedAgain)
+{
+    const std::int32_t from = ymd(2019, 7, 1), to = ymd(2020, 6, 30), runDate = ymd(2020, 6, 10);
+    const std::vector<std::int32_t> finalised{1, 2};
+    auto finalisation = [&](bool offered) {
+        std::filesystem::remove(company());
+        useCompany(kHistory);
+        EXPECT_EQ(runCompanySql(company(), "UPDATE PaysFile SET GROSS = 3000000000 WHERE \"TRANSACTION\" = 91"), "");
+        FreeAllQueues();
+        CollectPayFigures("STP", 9, runDate);
+        BuildPayeeSummaries("STP", "ALL", from, to, 0);
+        QPayees.free();
+        if (offered) OfferLineSumsToNextBuild(from, to);
+        CollectYearEndFigures(finalised, from, to, runDate);
+        RecreateEtpPaymentsTable();
+        BuildPayeeSummaries("INB", "ALL", from, to, 1, /*displayRows*/ false);
+        return payeeFigures(finalised);
+    };
+    const std::vector<std::string> summed = finalisation(false);
+    ASSERT_THAT(summed, Contains(HasSubstr("GROSS=30002975 ")));
+    EXPECT_EQ(finalisation(true), summed);
 }
 
 } // namespace
