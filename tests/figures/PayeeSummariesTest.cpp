@@ -144,6 +144,7 @@ TEST_F(PayeeSummaries, NameTotalsAndStpTablesForAllowancesDeductionsAndWorkplace
 // the three queues.
 TEST_F(PayeeSummaries, TotalsMarksWrittenBetweenBuildsAreResetAgain)
 {
+    useEmployees({2});
     addPayee({2, "Bell, Ben"});
     addAllowanceType("Car", 0, "Car");
     addAllowance(2, kAug, "Car", "50", "Car", 0);
