@@ -452,7 +452,7 @@ TEST_F(YearEndFigures, APayeeOfVeryLargeSumsIsSummedAgain)
     auto finalisation = [&](bool offered) {
         std::filesystem::remove(company());
         useCompany(kHistory);
-        EXPECT_EQ(runCompanySql(company(), "UPDATE PaysFile SET GROSS = 3000000000 WHERE \"TRANSACTION\" = 91"), "");
+        EXPECT_EQ(runCompanySql(company(), "UPDATE PaysFile SET GROSS = 3000000001 WHERE \"TRANSACTION\" = 91"), "");
         FreeAllQueues();
         CollectPayFigures("STP", 9, runDate);
         BuildPayeeSummaries("STP", "ALL", from, to, 0);
