@@ -134,60 +134,6 @@ Decimal SumFeesDeductions(std::int32_t employeeNo)
     return sum;
 }
 
-namespace {
-
-// Hands each record of a memory table to `visit`, in record order.
-template <typename File, typename Visit>
-void forEveryRecord(File& file, Visit visit)
-{
-    if (file.setRecordOrder() != kNoError) return;
-    while (file.next() == kNoError) visit();
-}
-
-template <typename Sums>
-Sums sumsOf(const std::unordered_map<std::int32_t, Sums>& sums, std::int32_t employeeNo)
-{
-    const auto found = sums.find(employeeNo);
-    return found == sums.end() ? Sums{} : found->second;
-}
-
-} // namespace
-
-PayeeTableSums PayeeTableSums::read()
-{
-    PayeeTableSums t;
-    // The payee keys of the lump-sum and super tables leave out records of payee 0, so a payee's
-    // walk along them never meets those.
-    forEveryRecord(m_LumpSumPayments, [&] {
-        if (MLSP.PAYEEID == 0) return;
-        PayeeLumpSums& sums = t.lumpSums_[MLSP.PAYEEID];
-        sums.a += amountOf(MLSP.LUMPSUMA);
-        sums.b += amountOf(MLSP.LUMPSUMB);
-        sums.d += amountOf(MLSP.LUMPSUMD);
-        sums.e += amountOf(MLSP.LUMPSUME);
-    });
-    forEveryRecord(m_SuperAmounts, [&] {
-        if (MSUP.PAYEEID == 0) return;
-        PayeeSuperAmounts& sums = t.superAmounts_[MSUP.PAYEEID];
-        sums.guarantee += MSUP.SUPERGUARANTEEAMOUNT.value();
-        sums.ordinaryTime += MSUP.OTEAMOUNT.value();
-        sums.resc += MSUP.RESCAMOUNT.value();
-    });
-    forEveryRecord(m_DeductionData, [&] {
-        if (MDD.DEDUCTIONTYPE == "Fees") t.fees_[MDD.PAYEEID] += MDD.DEDUCTIONAMOUNT.value();
-    });
-    return t;
-}
-
-PayeeLumpSums PayeeTableSums::lumpSums(std::int32_t employeeNo) const { return sumsOf(lumpSums_, employeeNo); }
-
-PayeeSuperAmounts PayeeTableSums::superAmounts(std::int32_t employeeNo) const
-{
-    return sumsOf(superAmounts_, employeeNo);
-}
-
-Decimal PayeeTableSums::fees(std::int32_t employeeNo) const { return sumsOf(fees_, employeeNo); }
-
 Decimal PayeeAllowanceTotal(std::int32_t employeeNo, std::string_view context)
 {
     FixedString<20> QPayeesRow::*byPlacement = nullptr;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "platform/decimal/Decimal.h"
 
@@ -36,21 +35,6 @@ struct PayeeLumpSums {
 };
 PayeeLumpSums SumLumpSums(std::int32_t employeeNo);
 Decimal SumFeesDeductions(std::int32_t employeeNo);
-
-// SumLumpSums, SumSuperAmounts and SumFeesDeductions of every payee at once, from one pass over
-// each memory table: for a caller that asks for every payee in turn while the tables stand.
-class PayeeTableSums {
-public:
-    static PayeeTableSums read();
-    PayeeLumpSums lumpSums(std::int32_t employeeNo) const;
-    PayeeSuperAmounts superAmounts(std::int32_t employeeNo) const;
-    Decimal fees(std::int32_t employeeNo) const;
-
-private:
-    std::unordered_map<std::int32_t, PayeeLumpSums> lumpSums_;
-    std::unordered_map<std::int32_t, PayeeSuperAmounts> superAmounts_;
-    std::unordered_map<std::int32_t, Decimal> fees_;
-};
 // `context` "screen" or "json": the allowances shown as allowances; "0", "1", "2": those of
 // that placement; anything else 0.
 Decimal PayeeAllowanceTotal(std::int32_t employeeNo, std::string_view context);

@@ -214,8 +214,6 @@ void StpProcedure::CalcPayeeTotals()
 
     // The run's pay date is the same for every payee: read once, not once per payee.
     std::optional<std::int32_t> runPayDate;
-    // The memory tables stand as the summaries left them until every payee has its row.
-    const PayeeTableSums tableSums = PayeeTableSums::read();
     for (std::size_t position = 1; QD.get(position); ++position) {
         if (QD.NAMES.view().find("(Ex.FBT)") != std::string_view::npos)
             continue;
@@ -237,14 +235,14 @@ void StpProcedure::CalcPayeeTotals()
         MSTPS.WORKINGHOLIDAYGROSS = PayeeWorkingHolidayGross(payee);
         MSTPS.EXEMPTFOREIGN = SumOtherAmount(payee);
         MSTPS.PAYG = PayeeTaxAmount(payee);
-        const PayeeSuperAmounts super = tableSums.superAmounts(payee);
+        const PayeeSuperAmounts super = SumSuperAmounts(payee);
         MSTPS.SUPER = super.guarantee;
         MSTPS.ALLOWANCES = PayeeAllowanceTotal(payee, "0");
         MSTPS.WORKPLACE = SumWorkplaceGiving(payee);
-        MSTPS.DEDUCTIONS = tableSums.fees(payee);
+        MSTPS.DEDUCTIONS = SumFeesDeductions(payee);
         MSTPS.RESC = super.resc;
         MSTPS.FBT = PayeeFbtIncluded(payee);
-        const PayeeLumpSums lumpSums = tableSums.lumpSums(payee);
+        const PayeeLumpSums lumpSums = SumLumpSums(payee);
         MSTPS.LUMPSUMA = lumpSums.a;
         MSTPS.LUMPSUMB = lumpSums.b;
         MSTPS.LUMPSUMD = lumpSums.d;

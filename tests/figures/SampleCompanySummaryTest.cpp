@@ -10,7 +10,6 @@
 #include "figures/PayeeLookups.h"
 #include "figures/PayeeSummaries.h"
 #include "figures/RunTotals.h"
-#include "figures/StpPayeeTables.h"
 #include "tests/figures/SummaryFixture.h"
 #include "tests/fixtures/CompanySql.h"
 
@@ -128,30 +127,6 @@ TEST_F(SampleCompanySummary, PayeeLookupsAfterThePayRunBuild)
     for (const auto& c : cases) EXPECT_EQ(c.value.toString(), c.expected) << c.what;
     EXPECT_EQ(EmployeeStartDate(1), ymd(2019, 2, 4));
     EXPECT_EQ(EmployeeStartDate(99), 0);
-}
-
-// The sums of every payee from one pass over each memory table are those of each payee's own
-// walk, also with records of payee 0, which the lump-sum and super keys leave out and the
-// deductions' key does not.
-TEST_F(SampleCompanySummary, PayeeTableSumsAreThoseOfEachPayeesWalk)
-{
-    buildRun(2, ymd(2025, 11, 12));
-    for (const std::int32_t payee : {6, 0}) {
-        addLumpSumPayments(payee, Decimal(1), Decimal(2), Decimal(3), Decimal(4));
-        addSuperAmounts(payee, Decimal(5), Decimal(6));
-        accumulateDeductionData(payee, "Fees", Decimal(7));
-    }
-    const PayeeTableSums sums = PayeeTableSums::read();
-    auto text = [](const PayeeLumpSums& l, const PayeeSuperAmounts& s, const Decimal& fees) {
-        return l.a.toString() + " " + l.b.toString() + " " + l.d.toString() + " " + l.e.toString() + " | " +
-               s.guarantee.toString() + " " + s.ordinaryTime.toString() + " " + s.resc.toString() + " | " + fees.toString();
-    };
-    for (const std::int32_t payee : {0, 1, 2, 3, 5, 6, 99})
-        EXPECT_EQ(text(sums.lumpSums(payee), sums.superAmounts(payee), sums.fees(payee)),
-                  text(SumLumpSums(payee), SumSuperAmounts(payee), SumFeesDeductions(payee)))
-            << payee;
-    EXPECT_EQ(sums.fees(0).toString(), "7");
-    EXPECT_EQ(sums.lumpSums(6).a.toString(), "3036.2");
 }
 
 TEST_F(SampleCompanySummary, PaymentSummaryBuildInWholeDollars)
