@@ -78,6 +78,11 @@ public:
         byPayee_.erase(std::unique(byPayee_.begin(), byPayee_.end(),
                                    [](const auto& a, const auto& b) { return a.first == b.first; }),
                        byPayee_.end());
+        // Held until the year-end's build takes them: without the room they grew into.
+        byPayee_.shrink_to_fit();
+        entries_.shrink_to_fit();
+        units_.shrink_to_fit();
+        scales_.shrink_to_fit();
         kept_ = true;
         generation_ = generation;
         report_ = std::move(report);
@@ -448,14 +453,16 @@ void BuildPayeeSummaries(std::string_view mode, std::string_view selection, std:
         // Held for the whole pass rather than opened per payee.
         const FileUse amendments(AmendPaySum), employees(Employee), pays(Pays), superLines(PaySuper);
         for (std::size_t p = 1; p <= count; ++p) summarisePayee(s, rows, p, served ? &keptLineSums : nullptr);
-        if (served || !s.stp) {
-            keptLineSums.forget();
-        } else {
-            const KeptCollection& collection = KeptCollection::instance();
-            keptLineSums.finish(collection.holdsPeriod(s.period.first, s.period.last, s.period.first, s.period.last,
-                                                       reportName, companyMark()),
-                                collection.generation(), reportName);
-        }
+    }
+    // Once the row lists are given back, so that the sums settle into room they left.
+    if (served || !s.stp) {
+        keptLineSums.forget();
+    } else {
+        const FileUse pays(Pays);
+        const KeptCollection& collection = KeptCollection::instance();
+        keptLineSums.finish(collection.holdsPeriod(s.period.first, s.period.last, s.period.first, s.period.last,
+                                                   reportName, companyMark()),
+                            collection.generation(), reportName);
     }
     // The payees' row lists are given back first: at a bureau's size they take tens of
     // megabytes, and the display rows' rewrite below takes as much again.

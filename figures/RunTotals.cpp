@@ -101,7 +101,6 @@ struct PayGross {
     std::vector<std::pair<std::string, Decimal>> omittedDeductions;  // name, negative amount
     Decimal allAllowances, inAllowances, inGross, lumpSumD;
     Decimal overseas, cdep;  // listed only
-    Decimal payg;            // the tax of the pay's rows, not part of the gross
 
     Decimal total() const
     {
@@ -123,8 +122,9 @@ std::string takeName(std::vector<std::pair<std::string, Decimal>>& lines, const 
     return {};
 }
 
-// The gross of each pay of the run, worked out in one pass over each queue.
-std::vector<PayGross> grossSteps(const std::vector<RunPay>& pays)
+// The gross of each pay of the run, worked out in one pass over each queue; with `payg`, the tax
+// of the run's pays is summed into it on the way.
+std::vector<PayGross> grossSteps(const std::vector<RunPay>& pays, Decimal* payg = nullptr)
 {
     const RunSlots slots(pays);
     std::vector<PayGross> gross(pays.size());
@@ -143,7 +143,7 @@ std::vector<PayGross> grossSteps(const std::vector<RunPay>& pays)
     slots.forRows(QDeductions, collect);
     slots.forRows(QWorkplace, collect);
     slots.forRows(QTAx, [&](const QTAxRow& row, std::size_t slot) {
-        gross[slot].payg += amountOf(row.TAX);
+        if (payg) *payg += amountOf(row.TAX);
         if (!(row.TYPE == "Deduction.Omit")) return;
         const Decimal amount = amountOf(row.GROSS);
         gross[slot].omittedDeductions.emplace_back(takeName(omitted[slot], -amount), amount);
@@ -198,10 +198,7 @@ RunTotalTexts ShownRunTotals(std::int32_t runNo)
 {
     const std::vector<RunPay> pays = runPays(runNo);
     Decimal gross, payg, etpTax;
-    for (const PayGross& g : grossSteps(pays)) {
-        gross += g.total();
-        payg += g.payg;
-    }
+    for (const PayGross& g : grossSteps(pays, &payg)) gross += g.total();
     RunSlots(pays).forRows(QTerminated, [&](const QTerminatedRow& row, std::size_t) { etpTax += row.ETPTAX.value(); });
     return {gross.toString(), payg.toString(), etpTax.toString()};
 }
