@@ -1,8 +1,12 @@
 #include "figures/PayeeSummaries.h"
 
 #include <algorithm>
-
+#include <array>
+#include <limits>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "data/Files.h"
 #include "data/Globals.h"
@@ -12,6 +16,7 @@
 #include "figures/StpPayeeTables.h"
 #include "figures/SuperByMonth.h"
 #include "platform/dates/Dates.h"
+#include "platform/engine/Database.h"
 #include "platform/text/Picture.h"
 #include "platform/text/Text.h"
 
@@ -21,14 +26,158 @@ namespace {
 
 using namespace summary;
 
+// The line sums of the last "STP" build, by payee, kept while the collection it summed stands in
+// the queues as it was made, for a later build that makes no display or totals rows (the
+// year-end's): their name runs are not kept. A bureau's year keeps tens of thousands of payees
+// here until the finalisation's build takes them, so only the amounts that are not zero are
+// held, as 32-bit units and a scale; a payee with a sum beyond them is summed again.
+class KeptLineSums {
+public:
+    // An "STP" build of `period` begins: what was kept goes, and its payees' sums are noted.
+    void begin(const Period& period, std::size_t payees)
+    {
+        *this = {};
+        noting_ = true;
+        period_ = period;
+        byPayee_.reserve(payees);
+        entries_.reserve(payees);
+    }
+    void note(std::int32_t payee, const LineSums& sums)
+    {
+        if (!noting_) return;
+        Entry e{std::uint32_t(units_.size()), 0};
+        const Amounts<const LineSums> values = amounts(sums);
+        for (std::size_t i = 0; i < kSums; ++i) {
+            const Decimal& d = *values[i];
+            if (d.isZero() && d.scale() == 0) continue;
+            if (d.units() < std::numeric_limits<std::int32_t>::min() ||
+                d.units() > std::numeric_limits<std::int32_t>::max()) {
+                // Not kept: the payee is summed again from its rows.
+                units_.resize(e.first);
+                scales_.resize(e.first);
+                return;
+            }
+            e.held |= std::uint16_t(1u << i);
+            units_.push_back(std::int32_t(d.units()));
+            scales_.push_back(std::int8_t(d.scale()));
+        }
+        byPayee_.emplace_back(payee, std::uint32_t(entries_.size()));
+        entries_.push_back(e);
+    }
+    // The build is over; the sums are kept only while the queues still hold, unchanged, the
+    // collection `generation` of this period (KeptCollection).
+    void finish(bool collectionStands, std::uint64_t generation, std::string report)
+    {
+        noting_ = false;
+        if (!collectionStands) {
+            *this = {};
+            return;
+        }
+        std::stable_sort(byPayee_.begin(), byPayee_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        byPayee_.erase(std::unique(byPayee_.begin(), byPayee_.end(),
+                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
+                       byPayee_.end());
+        // Held until the year-end's build takes them: without the room they grew into.
+        byPayee_.shrink_to_fit();
+        entries_.shrink_to_fit();
+        units_.shrink_to_fit();
+        scales_.shrink_to_fit();
+        kept_ = true;
+        generation_ = generation;
+        report_ = std::move(report);
+    }
+    // Offered to the next build when the collection still stands as the sums saw it and the
+    // collection about to be made (`from` to `to`, fringe benefits of `fbtFrom` to `fbtTo`)
+    // takes its rows as they stand.
+    void offer(std::int32_t from, std::int32_t to, std::int32_t fbtFrom, std::int32_t fbtTo, const ChangeMark& company)
+    {
+        const KeptCollection& collection = KeptCollection::instance();
+        offered_ = kept_ && collection.generation() == generation_ &&
+                   collection.holdsPeriod(from, to, fbtFrom, fbtTo, report_, company);
+        if (!offered_) *this = {};
+    }
+    // Whether a build of `period` takes the sums: once offered, no other collection begun since,
+    // the same period. Taken once.
+    bool serves(const Period& period)
+    {
+        const bool serves = offered_ && KeptCollection::instance().generation() == generation_ &&
+                            period.first == period_.first && period.last == period_.last;
+        offered_ = false;
+        return serves;
+    }
+    // The payee's sums, without name runs.
+    bool find(std::int32_t payee, LineSums& sums) const
+    {
+        const auto at = std::lower_bound(byPayee_.begin(), byPayee_.end(), payee,
+                                         [](const auto& entry, std::int32_t no) { return entry.first < no; });
+        if (at == byPayee_.end() || at->first != payee) return false;
+        const Entry& e = entries_[at->second];
+        const Amounts<LineSums> values = amounts(sums);
+        std::size_t next = e.first;
+        for (std::size_t i = 0; i < kSums; ++i) {
+            if (e.held & (1u << i)) {
+                *values[i] = Decimal::fromUnits(units_[next], scales_[next]);
+                ++next;
+            } else {
+                *values[i] = Decimal();
+            }
+        }
+        return true;
+    }
+    bool holdsAll(const std::vector<std::int32_t>& payees) const
+    {
+        return std::all_of(payees.begin(), payees.end(), [this](std::int32_t no) {
+            return std::binary_search(byPayee_.begin(), byPayee_.end(), std::make_pair(no, std::uint32_t(0)),
+                                      [](const auto& a, const auto& b) { return a.first < b.first; });
+        });
+    }
+    void forget() { *this = {}; }
+
+private:
+    static constexpr std::size_t kSums = 15;
+    struct Entry {
+        std::uint32_t first;  // of its amounts in units_ and scales_
+        std::uint16_t held;   // which of the sums are there; the others are 0
+    };
+    template <typename Sums>
+    using Amounts = std::array<std::conditional_t<std::is_const_v<Sums>, const Decimal*, Decimal*>, kSums>;
+    template <typename Sums>
+    static Amounts<Sums> amounts(Sums& s)
+    {
+        return Amounts<Sums>{&s.taxGross,       &s.tax,            &s.other,          &s.cdep,
+                             &s.lumpA,          &s.lumpB,          &s.lumpD,          &s.lumpE,
+                             &s.byPlacement[0], &s.byPlacement[1], &s.byPlacement[2], &s.allowanceGross,
+                             &s.allowances,     &s.deductions,     &s.workplace};
+    }
+
+    bool noting_ = false, kept_ = false, offered_ = false;
+    Period period_;
+    std::uint64_t generation_ = 0;
+    std::string report_;
+    std::vector<std::pair<std::int32_t, std::uint32_t>> byPayee_;  // payee -> entry, by payee
+    std::vector<Entry> entries_;
+    std::vector<std::int32_t> units_;
+    std::vector<std::int8_t> scales_;
+};
+
+KeptLineSums keptLineSums;
+
+// Where the company file stands, told by the pays' connection.
+ChangeMark companyMark() { return Pays.isOpen() ? Pays.database()->changeMark() : ChangeMark{}; }
+
 void resetRunTotals()
 {
     QD.free();
     QAllowanceTotals.free();
     QDeductionTotals.free();
     QWorkplaceTotals.free();
-    auto reset = [](auto& queue) {
+    // A queue that has not changed since its last reset holds nothing but "0" there: the year-end
+    // builds twice over the same rows.
+    static std::array<std::pair<const void*, std::uint64_t>, 3> resetAt{};
+    auto reset = [](auto& queue, std::pair<const void*, std::uint64_t>& last) {
         using Row = typename std::decay_t<decltype(queue)>::RowType;
+        if (last.first == &queue && last.second == queue.changes()) return;
         for (std::size_t p = 1; p <= queue.records(); ++p) {
             // Most rows hold nothing to reset; they are not read whole.
             if (queue.field(p, &Row::TOT_ITEM).clipped() == "0" && queue.field(p, &Row::TOT_PERSON).clipped() == "0") continue;
@@ -37,10 +186,11 @@ void resetRunTotals()
             queue.TOT_PERSON = "0";
             queue.put();
         }
+        last = {&queue, queue.changes()};
     };
-    reset(QAllowances);
-    reset(QDeductions);
-    reset(QWorkplace);
+    reset(QAllowances, resetAt[0]);
+    reset(QDeductions, resetAt[1]);
+    reset(QWorkplace, resetAt[2]);
 }
 
 // Every figure the build writes starts cleared, so that nothing of an earlier build (another
@@ -212,7 +362,7 @@ bool anythingOnTheForm(const Figures& f)
     return false;
 }
 
-void summarisePayee(const Settings& s, const PayeeRows& rows, std::size_t position)
+void summarisePayee(const Settings& s, const PayeeRows& rows, std::size_t position, const KeptLineSums* served)
 {
     QPayees.get(position);
     const std::int32_t payee = QPayees.NO;
@@ -221,15 +371,15 @@ void summarisePayee(const Settings& s, const PayeeRows& rows, std::size_t positi
     if (!selected(s.selection, QPayees.STATUS)) return;
 
     amendedFlags(payee, s.period.last);
+    LineSums sums;
+    if (!(served && served->find(payee, sums))) {
+        sumLines(s, rows, payee, sums);
+        keptLineSums.note(payee, sums);
+    }
     Figures f;
-    sumGrossAndTax(s, rows, payee, f);
+    figuresFromLines(s, rows, payee, sums, f);
     if (s.etp) sumEtp(rows, payee);
-    sumOtherAndCdep(s, rows, payee, f);
     sumFbt(s, rows, f);
-    sumLumpSums(s, rows, payee, f);
-    sumAllowances(s, rows, payee, f);
-    sumDeductions(s, rows, payee, f);
-    sumWorkplaceGiving(s, rows, payee, f);
     separateWorkingHolidayGross(s, f);
     periodTexts(s.period, payee);
 
@@ -238,18 +388,32 @@ void summarisePayee(const Settings& s, const PayeeRows& rows, std::size_t positi
     superAndResc(s, payee);
     writeAmounts(s, f);
 
-    copyPayeeToDisplay();
-    QD.add();
+    if (s.display) {
+        copyPayeeToDisplay();
+        QD.add();
+    }
     QPayees.put();
-    splitFbt(payee, f.fbt);
+    if (s.display) splitFbt(payee, f.fbt);
+}
+
+// The payees the build takes, by the selection alone.
+std::vector<std::int32_t> selectedPayees(const Settings& s)
+{
+    std::vector<std::int32_t> payees;
+    for (std::size_t p = 1; p <= QPayees.records(); ++p) {
+        const QPayeesRow& row = QPayees.row(p);
+        if (selected(s.selection, row.STATUS)) payees.push_back(row.NO);
+    }
+    return payees;
 }
 
 } // namespace
 
 void BuildPayeeSummaries(std::string_view mode, std::string_view selection, std::int32_t firstDay,
-                         std::int32_t lastDay, int etpFlag)
+                         std::int32_t lastDay, int etpFlag, bool displayRows)
 {
     Settings s;
+    s.display = displayRows;
     s.stp = rtrimBlanks(mode) == "STP";
     s.etp = s.stp || etpFlag == 1;
     s.selection = std::string(selection);
@@ -265,22 +429,51 @@ void BuildPayeeSummaries(std::string_view mode, std::string_view selection, std:
     }
     resetRunTotals();
 
+    const std::string reportName(report);
+    // An "STP" build fills the memory tables from the rows themselves, and a build with display
+    // rows needs the name runs: neither is served.
+    const bool served = keptLineSums.serves(s.period) && !s.stp && !s.display;
+    if (s.stp)
+        keptLineSums.begin(s.period, QPayees.records());
+    else if (!served)
+        keptLineSums.forget();
     const std::size_t count = QPayees.records();
-    if (count == 0) return;
+    if (count == 0) {
+        keptLineSums.forget();
+        return;
+    }
     const std::uint64_t unsorted = QLumpSum.changes();
     QLumpSum.sort(QLumpSum.NO);
     // The collection's rows are what they were, in another order.
     KeptCollection::instance().reordered(&QLumpSum, unsorted);
     {
         PayeeRows rows;
-        rows.build();
+        // Payees whose line sums are kept need no index of their line rows.
+        rows.build(!served || !keptLineSums.holdsAll(selectedPayees(s)));
         // Held for the whole pass rather than opened per payee.
         const FileUse amendments(AmendPaySum), employees(Employee), pays(Pays), superLines(PaySuper);
-        for (std::size_t p = 1; p <= count; ++p) summarisePayee(s, rows, p);
+        for (std::size_t p = 1; p <= count; ++p) summarisePayee(s, rows, p, served ? &keptLineSums : nullptr);
+    }
+    // Once the row lists are given back, so that the sums settle into room they left.
+    if (served || !s.stp) {
+        keptLineSums.forget();
+    } else {
+        const FileUse pays(Pays);
+        const KeptCollection& collection = KeptCollection::instance();
+        keptLineSums.finish(collection.holdsPeriod(s.period.first, s.period.last, s.period.first, s.period.last,
+                                                   reportName, companyMark()),
+                            collection.generation(), reportName);
     }
     // The payees' row lists are given back first: at a bureau's size they take tens of
     // megabytes, and the display rows' rewrite below takes as much again.
-    if (!s.stp) FormatDisplayAmounts();
+    if (!s.stp && s.display) FormatDisplayAmounts();
+}
+
+void OfferLineSumsToNextBuild(std::int32_t from, std::int32_t to)
+{
+    const FileUse pays(Pays);
+    keptLineSums.offer(from, to, std::int32_t(numberOfText(GLO.STARTDATE.view()).toLong()),
+                       std::int32_t(numberOfText(GLO.ENDDATE.view()).toLong()), companyMark());
 }
 
 Decimal AmountTextValue(std::string_view text) { return amountOf(text).truncated(0); }

@@ -23,7 +23,9 @@ struct PayeeRows {
     PayeeRowIndex tax, termPayments, terminated, other, cdep, lumpSums, allowances, deductions, workplace;
     RowIndex<std::string> fbt;  // by the employee number text, matched as text with FBTNO
 
-    void build();
+    // Without `lineQueues`, only the rows every payee is summed from afresh: the termination
+    // pay-rate lines, the terminations and the fringe benefits.
+    void build(bool lineQueues = true);
 };
 
 struct Settings {
@@ -31,6 +33,7 @@ struct Settings {
     bool etp = false;
     bool fbtReport = false;   // the report name asks for fringe benefits
     bool keepEmpty = false;   // payees without tax, allowances or CDEP still get a row
+    bool display = true;      // QD and the totals queues are filled
     std::string selection;
     Period period;
 };
@@ -41,6 +44,18 @@ struct FbtSplit {
     std::array<int, 2> count{};
 };
 
+// What one payee's rows of the line queues sum to in the period, the same in either mode: the
+// QTAx, other-income, CDEP, lump-sum, allowance, deduction and workplace-giving rows. A later
+// build of the same rows over the same period can take them as they are (KeptLineSums).
+struct LineSums {
+    Decimal taxGross, tax;  // of the QTAx rows
+    Decimal other, cdep;
+    Decimal lumpA, lumpB, lumpD, lumpE;
+    std::array<Decimal, 3> byPlacement{};
+    Decimal allowanceGross;  // the allowances shown within gross, less those left out
+    Decimal allowances, deductions, workplace;
+};
+
 struct Figures {
     Decimal gross, tax, workingHoliday, other, cdep;
     Decimal lumpA, lumpB, lumpD, lumpE;
@@ -49,17 +64,15 @@ struct Figures {
     FbtSplit fbt;
 };
 
-// Each step reads the payee's rows dated in the period and adds to `f`; the ETP step writes the
-// payee's ETP sums and payments directly, the name steps append the totals rows and, in mode
-// "STP", fill the memory tables.
-void sumGrossAndTax(const Settings& s, const PayeeRows& rows, std::int64_t payee, Figures& f);
+// Sums the payee's rows of the line queues dated in the period into `sums`, appending the name
+// runs to the totals queues (when the build fills them) and, in mode "STP", filling the memory
+// tables.
+void sumLines(const Settings& s, const PayeeRows& rows, std::int32_t payee, LineSums& sums);
+// The payee's figures from its line sums and its termination pay-rate lines in the period.
+void figuresFromLines(const Settings& s, const PayeeRows& rows, std::int64_t payee, const LineSums& sums, Figures& f);
+// The ETP step writes the payee's ETP sums and payments directly.
 void sumEtp(const PayeeRows& rows, std::int32_t payee);
-void sumOtherAndCdep(const Settings& s, const PayeeRows& rows, std::int64_t payee, Figures& f);
 void sumFbt(const Settings& s, const PayeeRows& rows, Figures& f);
-void sumLumpSums(const Settings& s, const PayeeRows& rows, std::int64_t payee, Figures& f);
-void sumAllowances(const Settings& s, const PayeeRows& rows, std::int32_t payee, Figures& f);
-void sumDeductions(const Settings& s, const PayeeRows& rows, std::int32_t payee, Figures& f);
-void sumWorkplaceGiving(const Settings& s, const PayeeRows& rows, std::int32_t payee, Figures& f);
 // Run once every step that changes the gross has run.
 void separateWorkingHolidayGross(const Settings& s, Figures& f);
 

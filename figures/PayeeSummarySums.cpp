@@ -35,10 +35,12 @@ private:
     Decimal run_;
 };
 
+// Each run becomes a totals row when the build fills the totals queues.
 template <typename Totals>
-NameRuns::Emit totalsRow(Totals& totals, const std::string& payee)
+NameRuns::Emit totalsRow(Totals& totals, const std::string& payee, bool add)
 {
-    return [&totals, payee](const std::string& name, const Decimal& total) {
+    return [&totals, payee, add](const std::string& name, const Decimal& total) {
+        if (!add) return;
         totals.clear();
         if constexpr (requires { totals.ALLOWANCE; })
             totals.ALLOWANCE = name;
@@ -52,33 +54,58 @@ NameRuns::Emit totalsRow(Totals& totals, const std::string& payee)
 
 } // namespace
 
-void PayeeRows::build()
+void PayeeRows::build(bool lineQueues)
 {
-    indexByPayee(tax, QTAx);
     indexByPayee(termPayments, QTermPayments);
     indexByPayee(terminated, QTerminated);
-    indexByPayee(other, QOther);
-    indexByPayee(cdep, Qcdep);
-    indexByPayee(lumpSums, QLumpSum);
-    indexByPayee(allowances, QAllowances);
-    indexByPayee(deductions, QDeductions);
-    indexByPayee(workplace, QWorkplace);
+    if (lineQueues) {
+        indexByPayee(tax, QTAx);
+        indexByPayee(other, QOther);
+        indexByPayee(cdep, Qcdep);
+        indexByPayee(lumpSums, QLumpSum);
+        indexByPayee(allowances, QAllowances);
+        indexByPayee(deductions, QDeductions);
+        indexByPayee(workplace, QWorkplace);
+    }
     fbt.build(QFbt, [](const QFbtRow& row) -> std::optional<std::string> { return row.NO.clip(); });
 }
 
-// Gross, tax and the termination pay-rate lines.
-void sumGrossAndTax(const Settings& s, const PayeeRows& rows, std::int64_t payee, Figures& f)
+namespace {
+
+void sumGrossAndTax(const Settings& s, const PayeeRows& rows, std::int64_t payee, LineSums& sums)
 {
     for (std::size_t p : rows.tax.of(payee)) {
         QTAx.get(p);
         if (!s.period.holds(dateOf(QTAx.DATE))) continue;
-        f.gross += amountOf(QTAx.GROSS);
-        f.tax += amountOf(QTAx.TAX);
+        sums.taxGross += amountOf(QTAx.GROSS);
+        sums.tax += amountOf(QTAx.TAX);
     }
+}
+
+} // namespace
+
+// Amounts are exact, so the gross comes out the same whatever order its parts are added in.
+void figuresFromLines(const Settings& s, const PayeeRows& rows, std::int64_t payee, const LineSums& sums, Figures& f)
+{
+    f.gross = sums.taxGross;
     for (std::size_t p : rows.termPayments.of(payee)) {
         QTermPayments.get(p);
         if (s.period.holds(dateOf(QTermPayments.DATE))) f.gross -= amountOf(QTermPayments.AMOUNT);
     }
+    // Lump sum E (back pay) stays in gross.
+    f.gross -= sums.lumpA + sums.lumpB + sums.lumpD;
+    f.gross += sums.allowanceGross;
+    f.tax = sums.tax;
+    f.other = sums.other;
+    f.cdep = sums.cdep;
+    f.lumpA = sums.lumpA;
+    f.lumpB = sums.lumpB;
+    f.lumpD = sums.lumpD;
+    f.lumpE = sums.lumpE;
+    f.byPlacement = sums.byPlacement;
+    f.allowances = sums.allowances;
+    f.deductions = sums.deductions;
+    f.workplace = sums.workplace;
 }
 
 // A working holiday maker's gross, with every adjustment the other steps made to it, is
@@ -119,13 +146,13 @@ Decimal sumInPeriod(const Period& period, RowPositions positions, Queue& queue)
     return sum;
 }
 
-} // namespace
-
-void sumOtherAndCdep(const Settings& s, const PayeeRows& rows, std::int64_t payee, Figures& f)
+void sumOtherAndCdep(const Settings& s, const PayeeRows& rows, std::int64_t payee, LineSums& sums)
 {
-    f.other = sumInPeriod(s.period, rows.other.of(payee), QOther);
-    f.cdep = sumInPeriod(s.period, rows.cdep.of(payee), Qcdep);
+    sums.other = sumInPeriod(s.period, rows.other.of(payee), QOther);
+    sums.cdep = sumInPeriod(s.period, rows.cdep.of(payee), Qcdep);
 }
+
+} // namespace
 
 void sumFbt(const Settings& s, const PayeeRows& rows, Figures& f)
 {
@@ -140,23 +167,23 @@ void sumFbt(const Settings& s, const PayeeRows& rows, Figures& f)
     }
 }
 
-void sumLumpSums(const Settings& s, const PayeeRows& rows, std::int64_t payee, Figures& f)
+namespace {
+
+void sumLumpSums(const Settings& s, const PayeeRows& rows, std::int64_t payee, LineSums& sums)
 {
     for (std::size_t p : rows.lumpSums.of(payee)) {
         QLumpSum.get(p);
         if (!s.period.holds(QLumpSum.DATE)) continue;
-        f.lumpA += QLumpSum.A.value();
-        f.lumpB += QLumpSum.B.value();
-        f.lumpD += QLumpSum.D.value();
-        f.lumpE += QLumpSum.E.value();
+        sums.lumpA += QLumpSum.A.value();
+        sums.lumpB += QLumpSum.B.value();
+        sums.lumpD += QLumpSum.D.value();
+        sums.lumpE += QLumpSum.E.value();
     }
-    // Lump sum E (back pay) stays in gross.
-    f.gross -= f.lumpA + f.lumpB + f.lumpD;
 }
 
-void sumAllowances(const Settings& s, const PayeeRows& rows, std::int32_t payee, Figures& f)
+void sumAllowances(const Settings& s, const PayeeRows& rows, std::int32_t payee, LineSums& sums)
 {
-    NameRuns runs(totalsRow(QAllowanceTotals, std::to_string(payee)));
+    NameRuns runs(totalsRow(QAllowanceTotals, std::to_string(payee), s.display));
     PayeeAllowanceData stpRecords;
     for (std::size_t p : rows.allowances.of(payee)) {
         QAllowances.get(p);
@@ -165,16 +192,16 @@ void sumAllowances(const Settings& s, const PayeeRows& rows, std::int32_t payee,
         if (!QAllowanceTypes.find(QAllowanceTypes.NAME)) continue;
         const Decimal amount = amountOf(QAllowances.AMOUNT);
         const int placement = QAllowanceTypes.PLACEINGCGROSS;
-        if (placement <= 2) f.byPlacement[std::size_t(placement)] += amount;
+        if (placement <= 2) sums.byPlacement[std::size_t(placement)] += amount;
         if (placement == 2) {  // left out of the summary altogether
-            f.gross -= amount;
+            sums.allowanceGross -= amount;
             continue;
         }
         if (placement == 1) {  // shown within gross
-            f.gross += amount;
+            sums.allowanceGross += amount;
             continue;
         }
-        f.allowances += amount;
+        sums.allowances += amount;
         if (s.stp) stpRecords.add(QAllowances.STPTYPE.clipped(), QAllowances.ALLOWANCE.clipped(), amount, placement);
         runs.add(QAllowances.ALLOWANCE.clipped(), amount);
     }
@@ -182,18 +209,16 @@ void sumAllowances(const Settings& s, const PayeeRows& rows, std::int32_t payee,
     stpRecords.write(payee);
 }
 
-namespace {
-
 // Deduction lines of one kind in the period: their total, name runs into `totals`, and in mode
 // "STP" the payee's memory-table record of `stpType`. When `omitReduces`, a deduction whose
 // type reduces gross counts against the total.
 template <typename Queue, typename Totals>
-Decimal sumDeductionLines(const Settings& s, RowPositions positions, std::int32_t payee,
-                          Queue& queue, Totals& totals, const char* stpType, bool omitReduces)
+Decimal sumDeductionLines(const Settings& s, RowPositions positions, std::int32_t payee, Queue& queue, Totals& totals,
+                          const char* stpType, bool omitReduces)
 {
     Decimal total, stpTotal;
     bool anyLine = false;
-    NameRuns runs(totalsRow(totals, std::to_string(payee)));
+    NameRuns runs(totalsRow(totals, std::to_string(payee), s.display));
     for (std::size_t p : positions) {
         queue.get(p);
         if (!s.period.holds(queue.DATE)) continue;
@@ -215,15 +240,17 @@ Decimal sumDeductionLines(const Settings& s, RowPositions positions, std::int32_
 
 } // namespace
 
-void sumDeductions(const Settings& s, const PayeeRows& rows, std::int32_t payee, Figures& f)
+void sumLines(const Settings& s, const PayeeRows& rows, std::int32_t payee, LineSums& sums)
 {
-    f.deductions = sumDeductionLines(s, rows.deductions.of(payee), payee, QDeductions, QDeductionTotals, "Fees", true);
+    sumGrossAndTax(s, rows, payee, sums);
+    sumOtherAndCdep(s, rows, payee, sums);
+    sumLumpSums(s, rows, payee, sums);
+    sumAllowances(s, rows, payee, sums);
+    sums.deductions =
+        sumDeductionLines(s, rows.deductions.of(payee), payee, QDeductions, QDeductionTotals, "Fees", true);
+    sums.workplace = sumDeductionLines(s, rows.workplace.of(payee), payee, QWorkplace, QWorkplaceTotals,
+                                       "Workplace Giving", false);
 }
 
-void sumWorkplaceGiving(const Settings& s, const PayeeRows& rows, std::int32_t payee, Figures& f)
-{
-    f.workplace = sumDeductionLines(s, rows.workplace.of(payee), payee, QWorkplace, QWorkplaceTotals,
-                                    "Workplace Giving", false);
-}
 
 } // namespace kvt::summary

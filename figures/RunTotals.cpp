@@ -122,8 +122,9 @@ std::string takeName(std::vector<std::pair<std::string, Decimal>>& lines, const 
     return {};
 }
 
-// The gross of each pay of the run, worked out in one pass over each queue.
-std::vector<PayGross> grossSteps(const std::vector<RunPay>& pays)
+// The gross of each pay of the run, worked out in one pass over each queue; with `payg`, the tax
+// of the run's pays is summed into it on the way.
+std::vector<PayGross> grossSteps(const std::vector<RunPay>& pays, Decimal* payg = nullptr)
 {
     const RunSlots slots(pays);
     std::vector<PayGross> gross(pays.size());
@@ -142,6 +143,7 @@ std::vector<PayGross> grossSteps(const std::vector<RunPay>& pays)
     slots.forRows(QDeductions, collect);
     slots.forRows(QWorkplace, collect);
     slots.forRows(QTAx, [&](const QTAxRow& row, std::size_t slot) {
+        if (payg) *payg += amountOf(row.TAX);
         if (!(row.TYPE == "Deduction.Omit")) return;
         const Decimal amount = amountOf(row.GROSS);
         gross[slot].omittedDeductions.emplace_back(takeName(omitted[slot], -amount), amount);
@@ -190,6 +192,15 @@ std::string RunGrossTotal(std::int32_t runNo, int listing)
     Decimal gross;
     for (const PayGross& g : steps) gross += g.total();
     return gross.toString();
+}
+
+RunTotalTexts ShownRunTotals(std::int32_t runNo)
+{
+    const std::vector<RunPay> pays = runPays(runNo);
+    Decimal gross, payg, etpTax;
+    for (const PayGross& g : grossSteps(pays, &payg)) gross += g.total();
+    RunSlots(pays).forRows(QTerminated, [&](const QTerminatedRow& row, std::size_t) { etpTax += row.ETPTAX.value(); });
+    return {gross.toString(), payg.toString(), etpTax.toString()};
 }
 
 std::string RunPaygTotal(std::int32_t runNo, int listing)

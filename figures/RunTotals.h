@@ -18,6 +18,12 @@ std::string RunPaygTotal(std::int32_t runNo, int listing = 0);
 std::string SumEtpTaxForRun(std::int32_t runNo);
 // The ETP tax per pay of the run; empty when no ETP row belongs to the run.
 std::string EtpPaygBreakdownText(std::int32_t runNo);
+// The three totals the STP window shows for a run, as the three functions above give them, from
+// one reading of the run's pays and one pass over each queue.
+struct RunTotalTexts {
+    std::string gross, payg, etpTax;
+};
+RunTotalTexts ShownRunTotals(std::int32_t runNo);
 // The date of the pay of the run's first row; 0 when the run has no row or the pay is missing.
 std::int32_t PayRunPayDate(std::int32_t runNo);
 

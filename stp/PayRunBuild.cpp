@@ -206,8 +206,9 @@ void StpProcedure::ResetStpScreen()
 void StpProcedure::CalcPayeeTotals()
 {
     const std::int32_t run = currentRun.RUNNO;
-    LOC.TOTALGROSS = numberOfText(RunGrossTotal(run, 0));
-    LOC.TOTALPAYGW = numberOfText(RunPaygTotal(run, 0));
+    const RunTotalTexts totals = ShownRunTotals(run);
+    LOC.TOTALGROSS = numberOfText(totals.gross);
+    LOC.TOTALPAYGW = numberOfText(totals.payg);
     LOC.DEBUGSTRING = "Pay run gross=" + LOC.TOTALGROSS.value().toString() + "  Payg=" +
                       LOC.TOTALPAYGW.value().toString();
 
@@ -262,7 +263,7 @@ void StpProcedure::CalcPayeeTotals()
         appendYtdBlock(payee, PayeeAllowanceTotal(payee, "1"));
     }
 
-    LOC.TOTALPAYGW = LOC.TOTALPAYGW.value() + numberOfText(SumEtpTaxForRun(run));
+    LOC.TOTALPAYGW = LOC.TOTALPAYGW.value() + numberOfText(totals.etpTax);
     finishPayeeTable();
 }
 

@@ -475,14 +475,16 @@ void YearEndBuild::BuildSecondaryTotals()
     // The payment-summary figures of the payees the finalisation reports. They are summed over
     // the year alone, and the finalisation reports the terminations and overseas income of its
     // own year only: the year's rows serve, as the run's build left them.
+    // The payees of the run the window built last keep their rows, and so the sums that build made.
+    OfferLineSumsToNextBuild(YEARSTART, LOC.YEARENDDATE);
     CollectYearEndFigures(finalisedPayees(), YEARSTART, LOC.YEARENDDATE, LOC.RUNDATE);
     // A row for each of the year's pays, read by the runs' builds alone, all done by now: the
     // summaries below are the finalisation's largest step, and need the room.
     QPayGross.free();
-    BuildPayeeSummaries("INB", "ALL", LOC.RUNYEARSTART, LOC.RUNYEAREND, 1);
     // The payload takes the payees' rows, their overseas income and the memory tables, also
-    // when it is exported again after a file that could not be written: the year's pay and line
-    // rows and the summaries' display rows are given back before it is made.
+    // when it is exported again after a file that could not be written: the summaries' display
+    // and totals rows are not made, and the year's pay and line rows are given back before it is.
+    BuildPayeeSummaries("INB", "ALL", LOC.RUNYEARSTART, LOC.RUNYEAREND, 1, /*displayRows*/ false);
     releaseYearRows();
 }
 

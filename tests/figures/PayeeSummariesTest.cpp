@@ -140,6 +140,34 @@ TEST_F(PayeeSummaries, NameTotalsAndStpTablesForAllowancesDeductionsAndWorkplace
     EXPECT_EQ(QAllowanceTotals.records(), 4u);
 }
 
+// The totals marks of a line written since the last build are reset by the next one, in each of
+// the three queues.
+TEST_F(PayeeSummaries, TotalsMarksWrittenBetweenBuildsAreResetAgain)
+{
+    useEmployees({2});
+    addPayee({2, "Bell, Ben"});
+    addAllowanceType("Car", 0, "Car");
+    addAllowance(2, kAug, "Car", "50", "Car", 0);
+    addDeductionTo(QDeductions, 2, kAug, "Union", "10");
+    addDeductionTo(QWorkplace, 2, kAug, "Red Cross", "12");
+    auto marks = [] {
+        return QAllowances.row(1).TOT_PERSON.clip() + QDeductions.row(1).TOT_ITEM.clip() +
+               QWorkplace.row(1).TOT_PERSON.clip();
+    };
+    BuildPayeeSummaries("INB", "ALL", kFirst, kLast);
+    ASSERT_EQ(marks(), "000");
+    auto mark = [](auto& queue, auto field) {
+        queue.get(1);
+        queue.*field = "3";
+        queue.put();
+    };
+    mark(QAllowances, &QAllowancesRow::TOT_PERSON);
+    mark(QDeductions, &QDeductionsRow::TOT_ITEM);
+    mark(QWorkplace, &QWorkplaceRow::TOT_PERSON);
+    BuildPayeeSummaries("INB", "ALL", kFirst, kLast);
+    EXPECT_EQ(marks(), "000");
+}
+
 TEST_F(PayeeSummaries, WorkingHolidayMakerReportsGrossApartInStpMode)
 {
     useCompany(R"(

@@ -85,6 +85,10 @@ TEST_F(SampleCompanySummary, RunTotalsOfEachPayRun)
         EXPECT_EQ(RunGrossTotal(c.run), c.gross) << c.run;
         EXPECT_EQ(RunPaygTotal(c.run), c.payg) << c.run;
         EXPECT_EQ(SumEtpTaxForRun(c.run), c.etpTax) << c.run;
+        const RunTotalTexts shown = ShownRunTotals(c.run);
+        EXPECT_EQ(shown.gross + " " + shown.payg + " " + shown.etpTax,
+                  std::string(c.gross) + " " + c.payg + " " + c.etpTax)
+            << c.run;
         EXPECT_EQ(PayRunPayDate(c.run), c.payDate) << c.run;
     }
     EXPECT_EQ(EtpPaygBreakdownText(2),

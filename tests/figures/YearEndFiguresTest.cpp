@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -276,7 +277,8 @@ NO=4 | YEAR=2020 | AMOUNT=1234.56
 NO=4 | YEAR=2020 | AMOUNT=100.40 | EXEMPT=1
 )";
 
-// The payees' QEmployees, QPayees and QD rows, their ETP payments and overseas income.
+// The payees' QEmployees, QPayees and QD rows, their totals by name, ETP payments and overseas
+// income.
 std::vector<std::string> payeeFigures(const std::vector<std::int32_t>& payees)
 {
     std::vector<std::string> out;
@@ -288,6 +290,14 @@ std::vector<std::string> payeeFigures(const std::vector<std::int32_t>& payees)
         if (of(QPayees.row(i).NO)) out.push_back("QPayees: " + wholeRow(QPayees.row(i)));
     for (std::size_t i = 1; i <= QD.records(); ++i)
         if (of(QD.row(i).NO)) out.push_back("QD: " + wholeRow(QD.row(i)));
+    auto totals = [&](const char* name, const auto& queue) {
+        for (std::size_t i = 1; i <= queue.records(); ++i)
+            if (of(std::int32_t(numberOfText(queue.row(i).NO.view()).toLong())))
+                out.push_back(std::string(name) + ": " + wholeRow(queue.row(i)));
+    };
+    totals("QAllowanceTotals", QAllowanceTotals);
+    totals("QDeductionTotals", QDeductionTotals);
+    totals("QWorkplaceTotals", QWorkplaceTotals);
     if (m_ETPPayments.setRecordOrder() == kNoError)
         while (m_ETPPayments.next() == kNoError)
             if (of(METP.PAYEEID)) out.push_back("m_ETPPayments: " + wholeRow(METP));
@@ -295,13 +305,22 @@ std::vector<std::string> payeeFigures(const std::vector<std::int32_t>& payees)
     return out;
 }
 
+// The figures without the QD and totals rows, which the finalisation's build does not make.
+std::vector<std::string> withoutDisplayRows(std::vector<std::string> figures)
+{
+    std::erase_if(figures, [](const std::string& row) {
+        return row.rfind("QD: ", 0) == 0 || row.find("Totals: ") != std::string::npos;
+    });
+    return figures;
+}
+
 TEST_F(YearEndFigures, TheFinalisedPayeesFiguresAreThoseOfTheCollectionOfEveryYear)
 {
     const std::int32_t from = ymd(2019, 7, 1), to = ymd(2020, 6, 30), runDate = ymd(2020, 6, 10);
     const std::vector<std::int32_t> finalised{1, 2, 3, 4, 5, 6};
-    auto summaries = [&] {
+    auto summaries = [&](bool displayRows) {
         RecreateEtpPaymentsTable();
-        BuildPayeeSummaries("INB", "ALL", from, to, 1);
+        BuildPayeeSummaries("INB", "ALL", from, to, 1, displayRows);
     };
     useCompany(kHistory);
     GLO.STARTDATE = std::to_string(from);
@@ -312,26 +331,141 @@ TEST_F(YearEndFigures, TheFinalisedPayeesFiguresAreThoseOfTheCollectionOfEveryYe
     auto outsideYear = [&](std::int32_t day) { return day < from || day > to; };
     QTerminated.removeWhere([&](const QTerminatedRow& row) { return outsideYear(row.DATE); });
     QOther.removeWhere([&](const QOtherRow& row) { return outsideYear(std::int32_t(numberOfText(row.DATE.view()).toLong())); });
-    summaries();
+    summaries(true);
     const std::vector<std::string> expected = payeeFigures(finalised);
     ASSERT_THAT(expected, Contains(HasSubstr("QD: NAMES=Ng, Kim (Ex.FBT)")));
     ASSERT_THAT(expected, Contains(HasSubstr("m_ETPPayments: PAYEEID=3 ETPCODE=O")));
+    ASSERT_THAT(expected, Contains(HasSubstr("QDeductionTotals: DEDUCTION=Union Fees STPTYPE= TOTAL=18.5 NO=2")));
 
     // The year's run standing in the queues (Max read afresh), the next year's run standing
-    // there, and nothing.
+    // there, and nothing; also as the year-end builds it: the window's line sums offered, and
+    // no display rows made.
     for (const std::int32_t runKept : {9, 10, 0}) {
-        SCOPED_TRACE("run kept: " + std::to_string(runKept));
-        FreeAllQueues();
-        if (runKept != 0) {
-            CollectPayFigures("STP", runKept, runDate);
-            BuildPayeeSummaries("STP", "ALL", from, to, 0);
+        for (const bool offered : {false, true}) {
+            SCOPED_TRACE("run kept: " + std::to_string(runKept) + (offered ? ", sums offered" : ""));
+            FreeAllQueues();
+            if (runKept != 0) {
+                CollectPayFigures("STP", runKept, runDate);
+                BuildPayeeSummaries("STP", "ALL", from, to, 0);
+            }
+            QPayees.free();
+            if (offered) OfferLineSumsToNextBuild(from, to);
+            // The payees in any order, one of them twice.
+            CollectYearEndFigures({6, 5, 4, 3, 2, 1, 1}, from, to, runDate);
+            summaries(!offered);
+            EXPECT_EQ(payeeFigures(finalised), offered ? withoutDisplayRows(expected) : expected);
         }
-        QPayees.free();
-        // The payees in any order, one of them twice.
-        CollectYearEndFigures({6, 5, 4, 3, 2, 1, 1}, from, to, runDate);
-        summaries();
-        EXPECT_EQ(payeeFigures(finalised), expected);
     }
+}
+
+// The finalisation takes the payees' rows and memory tables alone: a build without display rows
+// leaves those as a build with them does, and QD and the totals queues empty.
+TEST_F(YearEndFigures, ABuildWithoutDisplayRowsLeavesThePayeeRowsAndTablesAsOneWith)
+{
+    const std::int32_t from = ymd(2019, 7, 1), to = ymd(2020, 6, 30), runDate = ymd(2020, 6, 10);
+    const std::vector<std::int32_t> finalised{1, 2, 3, 4, 5, 6};
+    auto finalisation = [&](bool displayRows) {
+        std::filesystem::remove(company());
+        useCompany(kHistory);
+        FreeAllQueues();
+        CollectPayFigures("STP", 9, runDate);
+        BuildPayeeSummaries("STP", "ALL", from, to, 0);
+        QPayees.free();
+        OfferLineSumsToNextBuild(from, to);
+        CollectYearEndFigures(finalised, from, to, runDate);
+        RecreateEtpPaymentsTable();
+        BuildPayeeSummaries("INB", "ALL", from, to, 1, displayRows);
+        std::vector<std::string> out = payeeFigures(finalised);
+        for (const std::string& r : recordsOf<m_SuperAmountsRecord>(
+                 m_SuperAmounts, {"PAYEEID", "SUPERGUARANTEEAMOUNT", "OTEAMOUNT", "RESCAMOUNT"}))
+            out.push_back("m_SuperAmounts: " + r);
+        return out;
+    };
+    const std::vector<std::string> withDisplay = finalisation(true);
+    ASSERT_THAT(withDisplay, Contains(HasSubstr("QWorkplaceTotals: ")));
+    ASSERT_THAT(withDisplay, Contains(HasSubstr("m_SuperAmounts: PAYEEID=4")));
+    EXPECT_EQ(finalisation(false), withoutDisplayRows(withDisplay));
+    EXPECT_EQ(QD.records() + QAllowanceTotals.records() + QDeductionTotals.records() + QWorkplaceTotals.records(), 0u);
+}
+
+// The window's line sums serve the finalisation only while the rows they were made from stand:
+// after the company file changed, or for another period, the rows are summed again.
+TEST_F(YearEndFigures, TheWindowsLineSumsServeOnlyTheRowsAndPeriodTheyWereMadeFor)
+{
+    const std::int32_t from = ymd(2019, 7, 1), to = ymd(2020, 6, 30), runDate = ymd(2020, 6, 10);
+    struct Case {
+        const char* what;
+        std::function<void()> change;  // after the window's build
+        std::int32_t summedFrom;       // the finalisation's summaries from this day
+    };
+    auto changeJanesPay = [] {
+        const FileUse pays(Pays);
+        Pays.clear();
+        PAY.TRANSACTION = 91;
+        ASSERT_EQ(Pays.get(Pays.BY_TRANSACTION), kNoError);
+        PAY.GROSS = Decimal(1222);
+        ASSERT_EQ(Pays.put(), kNoError);
+    };
+    const Case cases[] = {
+        {"the company changed", changeJanesPay, from},
+        // A collection of its own, not the one the sums were made from.
+        {"the run read again after a change",
+         [&] {
+             changeJanesPay();
+             QPayees.free();
+             CollectPayFigures("STP", 9, runDate);
+         },
+         from},
+        // Kim is paid on the year's first day.
+        {"another period", [] {}, from + 1},
+    };
+    const std::vector<std::int32_t> finalised{1, 2, 3, 4, 5, 6};
+    auto finalisation = [&](const Case& c, bool offered) {
+        std::filesystem::remove(company());
+        useCompany(kHistory);
+        FreeAllQueues();
+        CollectPayFigures("STP", 9, runDate);
+        BuildPayeeSummaries("STP", "ALL", from, to, 0);
+        c.change();
+        QPayees.free();
+        if (offered) OfferLineSumsToNextBuild(from, to);
+        CollectYearEndFigures(finalised, from, to, runDate);
+        RecreateEtpPaymentsTable();
+        BuildPayeeSummaries("INB", "ALL", c.summedFrom, to, 1, /*displayRows*/ false);
+        return payeeFigures(finalised);
+    };
+    std::vector<std::string> unchanged;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> summedAgain = finalisation(c, false);
+        if (unchanged.empty()) unchanged = finalisation({"nothing", [] {}, from}, false);
+        ASSERT_NE(summedAgain, unchanged) << "the change shows in no figure";
+        EXPECT_EQ(finalisation(c, true), summedAgain);
+    }
+}
+
+// A payee whose sums reach beyond what the window's build keeps is summed again from its rows.
+TEST_F(YearEndFigures, APayeeOfVeryLargeSumsIsSummedAgain)
+{
+    const std::int32_t from = ymd(2019, 7, 1), to = ymd(2020, 6, 30), runDate = ymd(2020, 6, 10);
+    const std::vector<std::int32_t> finalised{1, 2};
+    auto finalisation = [&](bool offered) {
+        std::filesystem::remove(company());
+        useCompany(kHistory);
+        EXPECT_EQ(runCompanySql(company(), "UPDATE PaysFile SET GROSS = 3000000001 WHERE \"TRANSACTION\" = 91"), "");
+        FreeAllQueues();
+        CollectPayFigures("STP", 9, runDate);
+        BuildPayeeSummaries("STP", "ALL", from, to, 0);
+        QPayees.free();
+        if (offered) OfferLineSumsToNextBuild(from, to);
+        CollectYearEndFigures(finalised, from, to, runDate);
+        RecreateEtpPaymentsTable();
+        BuildPayeeSummaries("INB", "ALL", from, to, 1, /*displayRows*/ false);
+        return payeeFigures(finalised);
+    };
+    const std::vector<std::string> summed = finalisation(false);
+    ASSERT_THAT(summed, Contains(HasSubstr("GROSS=30002975 ")));
+    EXPECT_EQ(finalisation(true), summed);
 }
 
 } // namespace
