@@ -106,7 +106,7 @@ JsonNode payeeElement(const m_STPScreenRecord& row, const StpExportArguments& a,
     // than repeat the payee before it.
     m_EmpSummary.clear();
     m_EmpDetail.clear();
-    AddStpPayeeDetail(id);
+    AddStpPayeeDetail(id, row);
     const m_EmpSummaryRecord summary = MEMPSUM;
     const m_EmpDetailRecord detail = MEMPDET;
 
@@ -117,7 +117,7 @@ JsonNode payeeElement(const m_STPScreenRecord& row, const StpExportArguments& a,
     const StpPayeeSources sources{
         row, payee, summary, detail, allowances, deductions, etpPayments,
         a.yearEnd == 1 ? row.ALLOWANCES.value() : PayeeAllowanceTotal(id, "json"),
-        SumFeesDeductions(id),
+        SumFeesDeductions(deductions),
         SumOtherAmount(id),
     };
     return buildStpPayeeElement(sources, StpPayeeOptions{a.updateEvent != 0, periodOverride(a, payDay)});
