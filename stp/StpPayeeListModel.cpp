@@ -154,8 +154,9 @@ std::vector<QString> StpPayeeListModel::reach() const
             text += u'9';
         }
         text += QStringLiteral(".99");
-        // Wider than the picture, an amount is shown as a row of #s: such a column is measured.
-        if (text.size() <= kAmountWidth) texts[std::size_t(column)] = text;
+        // An amount as wide as the picture, sign and all, may be shown as a row of #s instead:
+        // such a column is measured row by row.
+        if (text.size() < kAmountWidth) texts[std::size_t(column)] = text;
     }
     return texts;
 }

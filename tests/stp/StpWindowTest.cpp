@@ -374,6 +374,18 @@ TEST_F(StpWindowTest, TheListShowsTheRowsOfItsLastRefresh)
     EXPECT_EQ(model.row(1).PAYEEID, 1);
     EXPECT_EQ(model.reach()[kInbGross].toStdString(), "9,999.99");
     EXPECT_EQ(model.reach()[kPayg].toStdString(), "-999,999.99");
+
+    // An amount as wide as its picture may show as #s: its column has no reach.
+    constexpr int kFbt = 14;
+    for (const char* fbt : {"999999999.99", "99999999999.99"}) {
+        m_STPScreen.clear();
+        MSTPS.PAYEEID = m_STPScreen.records() + 10;
+        MSTPS.NAME = "Zulu";
+        MSTPS.FBT = Decimal::fromText(fbt);
+        ASSERT_EQ(m_STPScreen.add(), kNoError);
+    }
+    model.refresh();
+    EXPECT_EQ(model.reach()[kFbt].toStdString(), "");
 }
 
 TEST_F(StpWindowTest, EnterStartsNoExport)
