@@ -125,12 +125,26 @@ Decimal SumLumpSum(std::int32_t employeeNo, std::string_view kind)
     return kind == "A" ? sums.a : kind == "B" ? sums.b : kind == "D" ? sums.d : sums.e;
 }
 
+namespace {
+
+void addFees(Decimal& sum, const m_DeductionDataRecord& row)
+{
+    if (row.DEDUCTIONTYPE == "Fees") sum += row.DEDUCTIONAMOUNT.value();
+}
+
+} // namespace
+
 Decimal SumFeesDeductions(std::int32_t employeeNo)
 {
     Decimal sum;
-    forPayeeRecords(m_DeductionData, employeeNo, [&] {
-        if (MDD.DEDUCTIONTYPE == "Fees") sum += MDD.DEDUCTIONAMOUNT.value();
-    });
+    forPayeeRecords(m_DeductionData, employeeNo, [&] { addFees(sum, MDD); });
+    return sum;
+}
+
+Decimal SumFeesDeductions(const std::vector<m_DeductionDataRecord>& payeeRows)
+{
+    Decimal sum;
+    for (const m_DeductionDataRecord& row : payeeRows) addFees(sum, row);
     return sum;
 }
 

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "data/records/m_DeductionData.h"
 #include "platform/decimal/Decimal.h"
 
 namespace kvt {
@@ -35,6 +37,8 @@ struct PayeeLumpSums {
 };
 PayeeLumpSums SumLumpSums(std::int32_t employeeNo);
 Decimal SumFeesDeductions(std::int32_t employeeNo);
+// The same sum over the payee's m_DeductionData rows as the caller has already read them.
+Decimal SumFeesDeductions(const std::vector<m_DeductionDataRecord>& payeeRows);
 // `context` "screen" or "json": the allowances shown as allowances; "0", "1", "2": those of
 // that placement; anything else 0.
 Decimal PayeeAllowanceTotal(std::int32_t employeeNo, std::string_view context);

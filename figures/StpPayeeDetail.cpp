@@ -46,7 +46,7 @@ std::int32_t payPeriodStart(std::int32_t payDate, char period)
     }
 }
 
-void addSummary(bool &finalEvent)
+void addSummary(bool &finalEvent, const m_STPScreenRecord* screenRow)
 {
     m_EmpSummary.clear();
     MEMPSUM.PAYEEID = EMP.NO;
@@ -57,8 +57,12 @@ void addSummary(bool &finalEvent)
 
     m_STPScreen.clear();
     MSTPS.PAYEEID = EMP.NO;
-    {
-        // The screen row has some sixty fields; the detail takes these.
+    // The screen row has some sixty fields; the detail takes these. The payee id is the row's
+    // unique key, so the caller's row of this payee is the one the table holds.
+    if (screenRow && screenRow->PAYEEID == EMP.NO) {
+        MSTPS.FINALEVENT = screenRow->FINALEVENT;
+        MSTPS.PAYDATE = screenRow->PAYDATE;
+    } else {
         const FieldsOnly only(m_STPScreen, MSTPS.FINALEVENT, MSTPS.PAYDATE);
         if (m_STPScreen.get(m_STPScreen.PRIMARY_K) != kNoError) m_STPScreen.clear();
     }
@@ -68,9 +72,7 @@ void addSummary(bool &finalEvent)
     m_EmpSummary.add();
 }
 
-} // namespace
-
-void AddStpPayeeDetail(std::int32_t employeeNo)
+void addPayeeDetail(std::int32_t employeeNo, const m_STPScreenRecord* screenRow)
 {
     const FileUse employees(Employee);
     const FieldsOnly only(Employee, EMP.TAXFILENO, EMP.SURNAME, EMP.OTHERNAME, EMP.FIRST_NAME, EMP.EMPSTATUS, EMP.TERMDATE,
@@ -81,7 +83,7 @@ void AddStpPayeeDetail(std::int32_t employeeNo)
     if (Employee.get(Employee.BY_NO) != kNoError) return;
 
     bool finalEvent = false;
-    addSummary(finalEvent);
+    addSummary(finalEvent, screenRow);
 
     m_EmpDetail.clear();
     // A terminated payee without a termination date has no stop date to report.
@@ -119,6 +121,15 @@ void AddStpPayeeDetail(std::int32_t employeeNo)
     const std::int32_t end = lateFinalisation ? dates::dayFromMdy(6, 30, paid.year) : MSTPS.PAYDATE;
     MEMPDET.PAYPERIODEND = std::to_string(end);
     m_EmpDetail.add();
+}
+
+} // namespace
+
+void AddStpPayeeDetail(std::int32_t employeeNo) { addPayeeDetail(employeeNo, nullptr); }
+
+void AddStpPayeeDetail(std::int32_t employeeNo, const m_STPScreenRecord& screenRow)
+{
+    addPayeeDetail(employeeNo, &screenRow);
 }
 
 } // namespace kvt

@@ -69,18 +69,60 @@ IncludedPayees readIncludedPayees()
     return included;
 }
 
+// How many rows each payee has in a per-payee memory table, by payee id, from one walk over the
+// ids: most payees have no rows there, and each look for a payee's rows reads one row past them.
+class PayeeRowCounts {
+public:
+    template <typename Record, typename File>
+    static PayeeRowCounts counted(File& file)
+    {
+        PayeeRowCounts counts;
+        Record& buffer = file;
+        const FieldsOnly only(file, buffer.PAYEEID);
+        if (file.setStart(file.EMPNO_K) != kNoError) return counts;
+        int read;
+        while ((read = file.next()) == kNoError) {
+            if (counts.rows_.empty() || counts.rows_.back().first != buffer.PAYEEID)
+                counts.rows_.emplace_back(buffer.PAYEEID, 0);
+            ++counts.rows_.back().second;
+        }
+        // A walk that stopped short of the end counts nothing: every payee's rows are looked for.
+        counts.whole_ = read == kRecordNotAvailable;
+        return counts;
+    }
+
+    // The payee's rows; nothing when the walk did not reach the end of the table.
+    std::optional<std::size_t> of(std::int32_t payee) const
+    {
+        if (!whole_) return std::nullopt;
+        const auto at = std::lower_bound(rows_.begin(), rows_.end(), std::pair<std::int32_t, std::size_t>(payee, 0));
+        return at != rows_.end() && at->first == payee ? at->second : 0;
+    }
+
+private:
+    std::vector<std::pair<std::int32_t, std::size_t>> rows_;  // in payee id order
+    bool whole_ = false;
+};
+
 // The payee's rows of a per-payee memory table, in the order they were added.
 template <typename Record, typename File>
-std::vector<Record> payeeRows(File& file, std::int32_t payee)
+std::vector<Record> payeeRows(File& file, std::int32_t payee, const PayeeRowCounts& counts)
 {
     std::vector<Record> rows;
+    const std::optional<std::size_t> count = counts.of(payee);
+    if (count == std::size_t(0)) return rows;
     Record& buffer = file;
     file.clear();
     buffer.PAYEEID = payee;
     if (file.setWithin(file.EMPNO_K, 1) != kNoError) return rows;
-    while (file.next() == kNoError && buffer.PAYEEID == payee) rows.push_back(buffer);
+    while ((!count || rows.size() < *count) && file.next() == kNoError && buffer.PAYEEID == payee)
+        rows.push_back(buffer);
     return rows;
 }
+
+struct PayeeTablesRowCounts {
+    PayeeRowCounts allowances, deductions, etpPayments;
+};
 
 // The payee's QPayees row; a payee without one gets a blank row, never another payee's.
 QPayeesRow payeeQueueRow(std::int32_t payee)
@@ -99,25 +141,26 @@ std::optional<std::int32_t> periodOverride(const StpExportArguments& a, std::int
     return std::nullopt;
 }
 
-JsonNode payeeElement(const m_STPScreenRecord& row, const StpExportArguments& a, std::int32_t payDay)
+JsonNode payeeElement(const m_STPScreenRecord& row, const StpExportArguments& a, std::int32_t payDay,
+                      const PayeeTablesRowCounts& counts)
 {
     const std::int32_t id = row.PAYEEID;
     // A payee without an employee record gets no detail rows: its parts stay blank rather
     // than repeat the payee before it.
     m_EmpSummary.clear();
     m_EmpDetail.clear();
-    AddStpPayeeDetail(id);
+    AddStpPayeeDetail(id, row);
     const m_EmpSummaryRecord summary = MEMPSUM;
     const m_EmpDetailRecord detail = MEMPDET;
 
     const QPayeesRow payee = payeeQueueRow(id);
-    const auto allowances = payeeRows<m_AllowanceDataRecord>(m_AllowanceData, id);
-    const auto deductions = payeeRows<m_DeductionDataRecord>(m_DeductionData, id);
-    const auto etpPayments = payeeRows<m_ETPPaymentsRecord>(m_ETPPayments, id);
+    const auto allowances = payeeRows<m_AllowanceDataRecord>(m_AllowanceData, id, counts.allowances);
+    const auto deductions = payeeRows<m_DeductionDataRecord>(m_DeductionData, id, counts.deductions);
+    const auto etpPayments = payeeRows<m_ETPPaymentsRecord>(m_ETPPayments, id, counts.etpPayments);
     const StpPayeeSources sources{
         row, payee, summary, detail, allowances, deductions, etpPayments,
         a.yearEnd == 1 ? row.ALLOWANCES.value() : PayeeAllowanceTotal(id, "json"),
-        SumFeesDeductions(id),
+        SumFeesDeductions(deductions),
         SumOtherAmount(id),
     };
     return buildStpPayeeElement(sources, StpPayeeOptions{a.updateEvent != 0, periodOverride(a, payDay)});
@@ -138,6 +181,9 @@ public:
     explicit PayloadBuild(const StpExportArguments& a)
         : a_(a), allowanceData_(m_AllowanceData), deductionData_(m_DeductionData), etpPayments_(m_ETPPayments),
           empSummary_(m_EmpSummary), empDetail_(m_EmpDetail), screen_(m_STPScreen), def_(readPreferences()), included_(readIncludedPayees()),
+          counts_{PayeeRowCounts::counted<m_AllowanceDataRecord>(m_AllowanceData),
+                  PayeeRowCounts::counted<m_DeductionDataRecord>(m_DeductionData),
+                  PayeeRowCounts::counted<m_ETPPaymentsRecord>(m_ETPPayments)},
           payDay_(a.yearEnd == 1 ? std::min(a.yearEndDate, dates::today()) : a.payRunDate)
     {
         StpPayrollDetail detail;
@@ -168,7 +214,7 @@ public:
         if (m_STPScreen.getPosition(included_.positions[nextPayee_++]) != kNoError) m_STPScreen.clear();
         const m_STPScreenRecord row = MSTPS;
         try {
-            element = payeeElement(row, a_, payDay_);
+            element = payeeElement(row, a_, payDay_, counts_);
         } catch (StpAmountTooLarge& tooLarge) {
             tooLarge.payeeId = row.PAYEEID;
             tooLarge.payeeName = row.NAME.clip();
@@ -190,6 +236,7 @@ private:
     FileUse allowanceData_, deductionData_, etpPayments_, empSummary_, empDetail_, screen_;
     PreferencesRecord def_;
     IncludedPayees included_;
+    PayeeTablesRowCounts counts_;
     std::int32_t payDay_;
     JsonNode root_ = JsonNode::object();
     JsonNode* employees_ = nullptr;

@@ -37,7 +37,7 @@ StpPayeeList::StpPayeeList(QWidget* parent) : QTableView(parent), model_(new Stp
     setColumnHidden(StpPayeeListModel::kPayeeIdColumn, true);
     sizeColumns();
     // Every rebuild of the rows may bring a wider value.
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitColumns(*this, *horizontalHeader()); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitToRows(); });
     freezeLeadingColumns();
 }
 
@@ -148,6 +148,17 @@ void StpPayeeList::refresh()
         }
     }
     setCurrentIndex(model_->index(row, column));
+}
+
+void StpPayeeList::fitToRows()
+{
+    // Formatting every amount of a bureau's list would be most of the fit: an amount column
+    // already wide enough for its largest amount is not read row by row.
+    const std::vector<QString> reach = model_->reach();
+    fitColumns(
+        *this, *horizontalHeader(),
+        [this](int row, const std::vector<int>& columns, std::vector<QString>& texts) { model_->rowTexts(row, columns, texts); },
+        [&reach](int column) { return reach[std::size_t(column)]; });
 }
 
 void StpPayeeList::sizeColumns()

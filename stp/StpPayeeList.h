@@ -28,6 +28,8 @@ public:
     void refresh();
     // Column widths for the list's font: each fits its header and its widest usual value.
     void sizeColumns();
+    // Widens the columns for the rows read at the last refresh.
+    void fitToRows();
     const QString& locator() const { return locator_; }
 
 protected:

@@ -11,6 +11,7 @@ namespace kvt {
 namespace {
 
 constexpr const char* kAmountPicture = "@n-17.2";
+constexpr qsizetype kAmountWidth = 17;
 
 struct Column {
     const char* header;
@@ -90,23 +91,74 @@ const PackedRows::Plan& StpPayeeListModel::plan()
 
 m_STPScreenRecord StpPayeeListModel::row(int index) const
 {
-    m_STPScreenRecord r;
-    rows_.unpack(std::size_t(index), &r);
-    return r;
+    return unpacked(index);
+}
+
+const m_STPScreenRecord& StpPayeeListModel::unpacked(int index) const
+{
+    if (index != unpackedIndex_) {
+        rows_.unpack(std::size_t(index), &unpacked_);
+        unpackedIndex_ = index;
+    }
+    return unpacked_;
+}
+
+void StpPayeeListModel::rowTexts(int row, const std::vector<int>& columns, std::vector<QString>& texts) const
+{
+    const m_STPScreenRecord& r = unpacked(row);
+    for (int column : columns) texts[std::size_t(column)] = text(r, column);
 }
 
 void StpPayeeListModel::refresh()
 {
     beginResetModel();
     rows_ = PackedRows(plan());
+    unpackedIndex_ = -1;
     m_STPScreenRecord saved;
     std::memcpy(&saved, &MSTPS, sizeof saved);
     if (m_STPScreen.isOpen() && m_STPScreen.setStart(m_STPScreen.NAME_K) == kNoError) {
+        // The fields the list shows and finds its payees by; the others read blank.
+        const FieldsOnly only(m_STPScreen, MSTPS.PAYEEID, MSTPS.INCLUDEFLAG, MSTPS.FINALEVENT, MSTPS.NAME, MSTPS.TFN,
+                              MSTPS.INBGROSS, MSTPS.CDEP, MSTPS.WORKINGHOLIDAYGROSS, MSTPS.EXEMPTFOREIGN, MSTPS.PAYG,
+                              MSTPS.SUPER, MSTPS.ALLOWANCES, MSTPS.DEDUCTIONS, MSTPS.WORKPLACE, MSTPS.RESC, MSTPS.FBT,
+                              MSTPS.FBTEXEMPT, MSTPS.ETPBOTH, MSTPS.ERRORCODE, MSTPS.LUMPSUMA, MSTPS.LUMPSUMB,
+                              MSTPS.LUMPSUMD, MSTPS.LUMPSUME);
         while (m_STPScreen.next() == kNoError)
             rows_.append(&MSTPS);
     }
     std::memcpy(&MSTPS, &saved, sizeof saved);
     endResetModel();
+}
+
+std::vector<QString> StpPayeeListModel::reach() const
+{
+    std::vector<Decimal> largest(kColumns);
+    std::vector<bool> negative(kColumns, false);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const m_STPScreenRecord& r = unpacked(int(i));
+        for (int column = 0; column < kColumns; ++column) {
+            if (!isAmountColumn(column)) continue;
+            const Decimal amount = amountOf(r, column);
+            if (amount.sign() < 0) negative[std::size_t(column)] = true;
+            largest[std::size_t(column)] = std::max(largest[std::size_t(column)], amount.abs());
+        }
+    }
+    std::vector<QString> texts(kColumns);
+    for (int column = 0; column < kColumns; ++column) {
+        if (!isAmountColumn(column)) continue;
+        // The picture shows cents, rounded half away from zero, and whole digits in threes.
+        const std::string whole = largest[std::size_t(column)].rounded(2).truncated(0).toString();
+        QString text = negative[std::size_t(column)] ? QStringLiteral("-") : QString();
+        for (std::size_t d = 0; d < whole.size(); ++d) {
+            if (d > 0 && (whole.size() - d) % 3 == 0) text += u',';
+            text += u'9';
+        }
+        text += QStringLiteral(".99");
+        // An amount as wide as the picture, sign and all, may be shown as a row of #s instead:
+        // such a column is measured row by row.
+        if (text.size() < kAmountWidth) texts[std::size_t(column)] = text;
+    }
+    return texts;
 }
 
 int StpPayeeListModel::locate(std::string_view text) const
@@ -160,7 +212,7 @@ QVariant StpPayeeListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= int(rows_.size()))
         return {};
-    const m_STPScreenRecord r = row(index.row());
+    const m_STPScreenRecord& r = unpacked(index.row());
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:

@@ -31,10 +31,19 @@ const JsonNode* JsonNode::member(std::string_view name) const
     return nullptr;
 }
 
+void JsonNode::reserveForMore()
+{
+    // A container's first child brings room for several: most hold a handful or more, and each
+    // growth by doubling from one moves every child made so far.
+    constexpr std::size_t kFirstRoom = 8;
+    if (children_.capacity() == 0) children_.reserve(kFirstRoom);
+}
+
 JsonNode& JsonNode::add(std::string_view name, JsonNode node)
 {
     if (kind_ != Kind::Object) throw std::logic_error("JSON member added to a node that is not an object");
     node.name_ = withoutTrailingBlanks(name);
+    reserveForMore();
     children_.push_back(std::move(node));
     return children_.back();
 }
@@ -43,6 +52,7 @@ JsonNode& JsonNode::append(JsonNode node)
 {
     if (kind_ != Kind::Array) throw std::logic_error("JSON element appended to a node that is not an array");
     node.name_.clear();
+    reserveForMore();
     children_.push_back(std::move(node));
     return children_.back();
 }

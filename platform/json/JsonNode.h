@@ -47,6 +47,7 @@ public:
 
 private:
     JsonNode(Kind kind, std::string_view text);
+    void reserveForMore();
 
     Kind kind_;
     std::string name_;

@@ -39,10 +39,57 @@ std::size_t utf8SequenceLength(std::string_view s, std::size_t i)
 
 void appendNumber(std::string& out, std::string_view text)
 {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        out += text[i];
-        if (text[i] == '.' && i + 1 < text.size() && (text[i + 1] == 'e' || text[i + 1] == 'E'))
+    // Copied in runs up to each point that an exponent follows at once.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '.' && (text[i + 1] == 'e' || text[i + 1] == 'E')) {
+            out.append(text.substr(from, i + 1 - from));
             out += '0';
+            from = i + 1;
+        }
+    }
+    out.append(text.substr(from));
+}
+
+// Appends the text of a JSON string without its quotes (see escapeJsonString).
+void appendEscaped(std::string& out, std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Printable ASCII that needs no escape is copied as one run.
+        std::size_t run = i;
+        while (run < text.size()) {
+            const unsigned char c = static_cast<unsigned char>(text[run]);
+            if (c < 0x20 || c >= 0x80 || c == '\\' || c == '"' || c == '/') break;
+            ++run;
+        }
+        out.append(text.substr(i, run - i));
+        i = run;
+        if (i == text.size()) break;
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '/': out += (i > 0 && text[i - 1] == '<') ? "\\/" : "/"; break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0x0F];
+            } else if (const std::size_t length = utf8SequenceLength(text, i)) {
+                out.append(text.substr(i, length));
+                i += length - 1;
+            } else {
+                out += kReplacementCharacter;
+            }
+        }
+        ++i;
     }
 }
 
@@ -68,7 +115,7 @@ public:
             break;
         case JsonNode::Kind::String:
             out_ += '"';
-            out_ += escapeJsonString(node.text());
+            appendEscaped(out_, node.text());
             out_ += '"';
             break;
         case JsonNode::Kind::Number:
@@ -131,37 +178,9 @@ private:
 
 std::string escapeJsonString(std::string_view text)
 {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size() + text.size() / 8);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        switch (c) {
-        case '\\': out += "\\\\"; continue;
-        case '"': out += "\\\""; continue;
-        case '\r': out += "\\r"; continue;
-        case '\n': out += "\\n"; continue;
-        case '\t': out += "\\t"; continue;
-        case '\b': out += "\\b"; continue;
-        case '\f': out += "\\f"; continue;
-        case '/':
-            out += (i > 0 && text[i - 1] == '<') ? "\\/" : "/";
-            continue;
-        default: break;
-        }
-        if (c < 0x20) {
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-        } else if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (std::size_t length = utf8SequenceLength(text, i)) {
-            out.append(text.substr(i, length));
-            i += length - 1;
-        } else {
-            out += kReplacementCharacter;
-        }
-    }
+    appendEscaped(out, text);
     return out;
 }
 

@@ -30,14 +30,33 @@ public:
             const char16_t code = c.unicode();
             if (code >= advances_.size())
                 return static_cast<int>(std::ceil(std::max(width, metrics_.horizontalAdvance(text))));
-            if (advances_[code] < 0)
-                advances_[code] = metrics_.horizontalAdvance(c);
-            width += advances_[code];
+            width += advance(code);
+        }
+        return static_cast<int>(std::ceil(width));
+    }
+
+    // The width of `reach`, each '9' counted as the widest digit.
+    int ofReach(const QString& reach)
+    {
+        qreal digit = 0;
+        for (char16_t c = u'0'; c <= u'9'; ++c) digit = std::max(digit, advance(c));
+        qreal width = 0;
+        for (const QChar c : reach) {
+            if (c.unicode() >= advances_.size())
+                return static_cast<int>(std::ceil(std::max(width, metrics_.horizontalAdvance(reach))));
+            width += c == u'9' ? digit : advance(c.unicode());
         }
         return static_cast<int>(std::ceil(width));
     }
 
 private:
+    qreal advance(char16_t code)
+    {
+        if (advances_[code] < 0)
+            advances_[code] = metrics_.horizontalAdvance(QChar(code));
+        return advances_[code];
+    }
+
     QFontMetricsF metrics_;
     std::array<qreal, 256> advances_{};
 };
@@ -55,7 +74,7 @@ int headingWidth(const QHeaderView& header, int section)
 
 } // namespace
 
-void fitColumns(QAbstractItemView& view, QHeaderView& header, const RowTexts& rowTexts)
+void fitColumns(QAbstractItemView& view, QHeaderView& header, const RowTexts& rowTexts, const ColumnReach& reach)
 {
     const QAbstractItemModel* model = view.model();
     if (!model)
@@ -65,26 +84,6 @@ void fitColumns(QAbstractItemView& view, QHeaderView& header, const RowTexts& ro
     TextWidths widths(view.font());
     std::vector<int> widest(static_cast<std::size_t>(columns), -1);
     std::vector<int> widestRow(static_cast<std::size_t>(columns), -1);
-    std::vector<int> shown;
-    for (int column = 0; column < columns; ++column)
-        if (!header.isSectionHidden(column))
-            shown.push_back(column);
-    std::vector<QString> texts(static_cast<std::size_t>(columns));
-    for (int row = 0; row < rows; ++row) {
-        if (rowTexts) {
-            rowTexts(row, shown, texts);
-        } else {
-            for (int column : shown)
-                texts[static_cast<std::size_t>(column)] = model->index(row, column).data(Qt::DisplayRole).toString();
-        }
-        for (int column : shown) {
-            const int width = widths.of(texts[static_cast<std::size_t>(column)]);
-            if (width > widest[static_cast<std::size_t>(column)]) {
-                widest[static_cast<std::size_t>(column)] = width;
-                widestRow[static_cast<std::size_t>(column)] = row;
-            }
-        }
-    }
     // A table's grid line takes a pixel of each cell.
     const auto* table = qobject_cast<const QTableView*>(&view);
     const int grid = table && table->showGrid() ? 1 : 0;
@@ -92,19 +91,45 @@ void fitColumns(QAbstractItemView& view, QHeaderView& header, const RowTexts& ro
     option.initFrom(&view);
     option.font = view.font();
     option.fontMetrics = view.fontMetrics();
+    // The delegate adds the cell's margins and any icon to the text it measures itself.
+    auto cellBesidesText = [&](const QModelIndex& index) {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        return view.itemDelegateForIndex(index)->sizeHint(option, index).width() - view.fontMetrics().horizontalAdvance(text);
+    };
+    // What the delegate adds beside the text varies with the text by the rounding of its layout;
+    // a column that reaches no further than its width less this is wide enough.
+    constexpr int kLayoutRounding = 2;
+    std::vector<int> shown, measured;
     for (int column = 0; column < columns; ++column) {
         if (header.isSectionHidden(column))
             continue;
+        shown.push_back(column);
+        const QString most = reach && rows > 0 ? reach(column) : QString();
+        if (most.isEmpty() ||
+            header.sectionSize(column) < cellBesidesText(model->index(0, column)) + widths.ofReach(most) + grid + kLayoutRounding)
+            measured.push_back(column);
+    }
+    std::vector<QString> texts(static_cast<std::size_t>(columns));
+    for (int row = 0; row < rows; ++row) {
+        if (rowTexts) {
+            rowTexts(row, measured, texts);
+        } else {
+            for (int column : measured)
+                texts[static_cast<std::size_t>(column)] = model->index(row, column).data(Qt::DisplayRole).toString();
+        }
+        for (int column : measured) {
+            const int width = widths.of(texts[static_cast<std::size_t>(column)]);
+            if (width > widest[static_cast<std::size_t>(column)]) {
+                widest[static_cast<std::size_t>(column)] = width;
+                widestRow[static_cast<std::size_t>(column)] = row;
+            }
+        }
+    }
+    for (int column : shown) {
         int need = headingWidth(header, column);
         const int row = widestRow[static_cast<std::size_t>(column)];
-        if (row >= 0) {
-            // The delegate adds the cell's margins and any icon to the text it measures itself.
-            const QModelIndex index = model->index(row, column);
-            const QString text = index.data(Qt::DisplayRole).toString();
-            const int cell = view.itemDelegateForIndex(index)->sizeHint(option, index).width();
-            need = std::max(need, cell - view.fontMetrics().horizontalAdvance(text) + widest[static_cast<std::size_t>(column)] +
-                                      grid);
-        }
+        if (row >= 0)
+            need = std::max(need, cellBesidesText(model->index(row, column)) + widest[static_cast<std::size_t>(column)] + grid);
         if (header.sectionSize(column) < need)
             header.resizeSection(column, need);
     }

@@ -19,7 +19,14 @@ namespace kvt {
 // display text is asked for.
 using RowTexts = std::function<void(int row, const std::vector<int>& columns, std::vector<QString>& texts)>;
 
-void fitColumns(QAbstractItemView& view, QHeaderView& header, const RowTexts& rowTexts = {});
+// The widest text a column can hold, when it is known without reading every row: '9' in it
+// stands for any digit, every other character for itself. A column already wide enough for it is
+// not read row by row. An empty text: every row is read. Only for columns whose cells differ in
+// their text alone (no row has a picture or font of its own).
+using ColumnReach = std::function<QString(int column)>;
+
+void fitColumns(QAbstractItemView& view, QHeaderView& header, const RowTexts& rowTexts = {},
+                const ColumnReach& reach = {});
 
 // The width at which a list shows every one of its shown columns whole, as they are wide now: the
 // columns, the frame, the row headings when shown, and a vertical scroll bar, which more rows may

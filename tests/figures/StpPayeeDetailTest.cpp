@@ -130,16 +130,28 @@ TEST_F(StpPayeeDetail, AFinalEventPaidAfterItsYearReportsToThe30JuneBefore)
         {"No", ymd(2020, 7, 3), "False", ymd(2020, 7, 3)},
         {nullptr, ymd(2020, 7, 3), "", 0},
     };
+    // The screen row is read from the table, or given as the caller read it there; a given row
+    // of another payee is not taken for the payee's.
+    m_STPScreenRecord otherPayee{};
+    otherPayee.PAYEEID = 22;
+    otherPayee.FINALEVENT = "Yes";
+    otherPayee.PAYDATE = ymd(2020, 8, 1);
     for (const auto& c : cases) {
         while (m_STPScreen.isOpen()) m_STPScreen.close();
         m_STPScreen.openCreating();
         m_STPScreen.empty();
         if (c.finalEvent) screenRow(21, c.finalEvent, c.payDate);
-        payeeRows("Weekly", c.payDate);
-        AddStpPayeeDetail(21);
-        EXPECT_THAT(recordsOf<m_EmpSummaryRecord>(m_EmpSummary, {"FINALEVENT"}),
-                    ElementsAre(std::string("FINALEVENT=") + c.flag));
-        EXPECT_EQ(detail({"PAYPERIODEND"}), "PAYPERIODEND=" + std::to_string(c.end)) << c.payDate;
+        const m_STPScreenRecord asRead = MSTPS;
+        for (int way = 0; way < 3; ++way) {
+            payeeRows("Weekly", c.payDate);
+            if (way == 0) AddStpPayeeDetail(21);
+            if (way == 1) AddStpPayeeDetail(21, c.finalEvent ? asRead : otherPayee);
+            if (way == 2) AddStpPayeeDetail(21, otherPayee);
+            EXPECT_THAT(recordsOf<m_EmpSummaryRecord>(m_EmpSummary, {"FINALEVENT"}),
+                        ElementsAre(std::string("FINALEVENT=") + c.flag))
+                << c.payDate << " way " << way;
+            EXPECT_EQ(detail({"PAYPERIODEND"}), "PAYPERIODEND=" + std::to_string(c.end)) << c.payDate << " way " << way;
+        }
     }
 }
 

@@ -14,12 +14,14 @@
 #include <QTableView>
 
 #include <memory>
+#include <numeric>
 
 #include "tests/stp/ScriptedStpRun.h"
 #include "platform/dates/Dates.h"
 #include "platform/ui/ScriptDriver.h"
 #include "stp/STP_EOY_Crossover.h"
 #include "stp/SingleTouchPayroll_Base.h"
+#include "stp/StpPayeeListModel.h"
 #include "tests/stp/StpWindowFixture.h"
 
 namespace kvt::testing {
@@ -318,6 +320,72 @@ TEST_F(StpWindowTest, TypingInTheListLocatesAPayeeByName)
     key(view, Qt::Key_Up);
     EXPECT_EQ(text(*w, "?LOKATOR"), "");
     EXPECT_EQ(view->currentIndex().row(), rowOf(*w, "Able, Ann (1)"));
+}
+
+// The list model keeps the row it unpacked last; a row read again after the rows change is the
+// new one, and a row's texts read at once are those its cells show one by one.
+TEST_F(StpWindowTest, TheListShowsTheRowsOfItsLastRefresh)
+{
+    Prompts prompts("");
+    useCompany(smallCompany());
+    auto w = open();
+    StpPayeeListModel model;
+    model.refresh();
+    ASSERT_EQ(model.rowCount(), 2);
+    std::vector<int> columns(StpPayeeListModel::kColumns);
+    std::iota(columns.begin(), columns.end(), 0);
+    std::vector<QString> texts(columns.size());
+    for (int r : {1, 0}) {
+        model.rowTexts(r, columns, texts);
+        for (int c : columns)
+            EXPECT_EQ(texts[std::size_t(c)].toStdString(), model.data(model.index(r, c), Qt::DisplayRole).toString().toStdString())
+                << r << "," << c;
+    }
+    EXPECT_EQ(model.data(model.index(0, kName), Qt::DisplayRole).toString().toStdString(), "Able, Ann (1)");
+    // What an amount column can hold at most: its largest amount's whole digits.
+    constexpr int kInbGross = 4, kPayg = 8;
+    EXPECT_EQ(model.reach()[kInbGross].toStdString(), "9,999.99");
+    EXPECT_EQ(model.reach()[kPayg].toStdString(), "999.99");
+    EXPECT_EQ(model.reach()[kName].toStdString(), "");
+
+    // A row with every shown field set: each column shows its own.
+    m_STPScreen.clear();
+    MSTPS.PAYEEID = 9;
+    MSTPS.NAME = "Aaron, Zed (9)";
+    MSTPS.FINALEVENT = "Yes";
+    MSTPS.TFN = "123456782";
+    MSTPS.INCLUDEFLAG = 1;
+    MSTPS.ERRORCODE = 7;
+    const std::vector<DecimalField<7, 2>*> amounts{
+        &MSTPS.INBGROSS, &MSTPS.CDEP,     &MSTPS.WORKINGHOLIDAYGROSS, &MSTPS.EXEMPTFOREIGN, &MSTPS.PAYG,     &MSTPS.SUPER,
+        &MSTPS.ALLOWANCES, &MSTPS.DEDUCTIONS, &MSTPS.WORKPLACE,     &MSTPS.RESC,          &MSTPS.FBT,      &MSTPS.FBTEXEMPT,
+        &MSTPS.ETPBOTH,  &MSTPS.LUMPSUMA, &MSTPS.LUMPSUMB,            &MSTPS.LUMPSUMD,      &MSTPS.LUMPSUME};
+    for (std::size_t i = 0; i < amounts.size(); ++i) *amounts[i] = Decimal(int(i) + 1);
+    MSTPS.PAYG = Decimal::fromText("-123456.78");
+    ASSERT_EQ(m_STPScreen.add(), kNoError);
+    model.refresh();
+    model.rowTexts(0, columns, texts);
+    QStringList shown;
+    for (const QString& text : texts) shown << text;
+    EXPECT_EQ(shown.join('|').toStdString(),
+              "|Yes|Aaron, Zed (9)|123456782|1.00|2.00|3.00|4.00|-123,456.78|6.00|7.00|8.00|9.00|10.00|11.00|12.00|"
+              "13.00|7|14.00|15.00|16.00|17.00|9");
+    EXPECT_EQ(model.data(model.index(0, kValid), Qt::AccessibleTextRole).toString().toStdString(), "Included");
+    EXPECT_EQ(model.row(1).PAYEEID, 1);
+    EXPECT_EQ(model.reach()[kInbGross].toStdString(), "9,999.99");
+    EXPECT_EQ(model.reach()[kPayg].toStdString(), "-999,999.99");
+
+    // An amount as wide as its picture may show as #s: its column has no reach.
+    constexpr int kFbt = 14;
+    for (const char* fbt : {"999999999.99", "99999999999.99"}) {
+        m_STPScreen.clear();
+        MSTPS.PAYEEID = m_STPScreen.records() + 10;
+        MSTPS.NAME = "Zulu";
+        MSTPS.FBT = Decimal::fromText(fbt);
+        ASSERT_EQ(m_STPScreen.add(), kNoError);
+    }
+    model.refresh();
+    EXPECT_EQ(model.reach()[kFbt].toStdString(), "");
 }
 
 TEST_F(StpWindowTest, EnterStartsNoExport)

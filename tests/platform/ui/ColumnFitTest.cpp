@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace kvt {
 namespace {
@@ -72,6 +73,51 @@ TEST(ColumnFit, AValueWiderThanItsHeadingShowsWhole)
         fitColumns(*view, header);
         EXPECT_EQ(test::cutColumns(*view, header), std::vector<std::string>{});
     }
+}
+
+// A column already wide enough for the widest text it can hold is not read row by row; one too
+// narrow for it is, and is fitted to what its rows hold.
+TEST(ColumnFit, AColumnWideEnoughForItsReachIsNotRead)
+{
+    QTableView view;
+    QStandardItemModel model(0, 2);
+    model.setHorizontalHeaderLabels({"Amount", "Name"});
+    model.appendRow({new QStandardItem("1,234.50"), new QStandardItem("Al")});
+    model.appendRow({new QStandardItem("-12,345.00"), new QStandardItem("Citizen-Worthington, Jane Elizabeth")});
+    view.setModel(&model);
+    QHeaderView& header = *view.horizontalHeader();
+    header.setStretchLastSection(false);
+    header.setMinimumSectionSize(5);
+    std::set<int> read;
+    const RowTexts texts = [&](int row, const std::vector<int>& columns, std::vector<QString>& out) {
+        for (int column : columns) {
+            read.insert(column);
+            out[std::size_t(column)] = model.index(row, column).data().toString();
+        }
+    };
+    const ColumnReach reach = [](int column) { return column == 0 ? QStringLiteral("-99,999.99") : QString(); };
+
+    header.resizeSection(0, 400);
+    header.resizeSection(1, 10);
+    fitColumns(view, header, texts, reach);
+    EXPECT_EQ(read, std::set<int>{1});
+    EXPECT_EQ(header.sectionSize(0), 400);
+    EXPECT_EQ(test::cutColumns(view, header), std::vector<std::string>{});
+
+    read.clear();
+    header.resizeSection(0, 10);
+    fitColumns(view, header, texts, reach);
+    EXPECT_EQ(read, (std::set<int>{0, 1}));
+    EXPECT_EQ(test::cutColumns(view, header), std::vector<std::string>{});
+
+    // Its heading still widens a column that is not read.
+    model.setHorizontalHeaderLabels({"Amounts paid in the financial year to date, before tax", "Name"});
+    header.resizeSection(0, 150);
+    read.clear();
+    fitColumns(view, header, texts, reach);
+    EXPECT_EQ(read, std::set<int>{1});
+    EXPECT_GT(header.sectionSize(0), 150);
+    EXPECT_EQ(test::cutColumns(view, header), std::vector<std::string>{});
 }
 
 } // namespace
