@@ -284,19 +284,23 @@ PackedRows::Plan PackedRows::Plan::of(const RecordLayout& layout, std::size_t ro
     return plan;
 }
 
+unsigned char* PackedRows::room(std::size_t bytes)
+{
+    if (blocks_.empty() || used_ + bytes > blockSize_) {
+        // Blocks double up to a limit, so a queue of a few rows stays small.
+        blockSize_ = std::max({kSmallestBlock, bytes, std::min(blockSize_ * 2, kLargestBlock)});
+        blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(blockSize_));
+        used_ = 0;
+    }
+    return blocks_.back().get() + used_;
+}
+
 PackedRows::Where PackedRows::pack(const void* row)
 {
     const Plan& plan = *plan_;
     // The most an image takes: a count and every byte of each stretch.
-    const std::size_t bound = plan.rowSize + plan.stretches.size();
-    if (blocks_.empty() || used_ + bound > blockSize_) {
-        // Blocks double up to a limit, so a queue of a few rows stays small.
-        blockSize_ = std::max({kSmallestBlock, bound, std::min(blockSize_ * 2, kLargestBlock)});
-        blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(blockSize_));
-        used_ = 0;
-    }
+    unsigned char* const start = room(plan.rowSize + plan.stretches.size());
     const Where place{std::uint32_t(blocks_.size() - 1), std::uint32_t(used_)};
-    unsigned char* const start = blocks_.back().get() + used_;
     unsigned char* out = start;
     const auto* in = static_cast<const unsigned char*>(row);
     for (const Stretch& s : plan.stretches) {
@@ -305,14 +309,16 @@ PackedRows::Where PackedRows::pack(const void* row)
         copyBytes(out, in + s.offset, n);
         out += n;
     }
-    used_ += std::size_t(out - start);
+    const auto size = std::size_t(out - start);
+    used_ += size;
+    held_ += size;
     return place;
 }
 
 void PackedRows::widen()
 {
-    wideAt_.reserve(at_.size() + 1);
-    for (const std::uint32_t n : at_) wideAt_.push_back(Where{n >> kOffsetBits, n & kOffsetMask});
+    for (std::size_t i = 0; i < at_.size(); ++i)
+        wideAt_.push_back(Where{at_[i] >> kOffsetBits, at_[i] & kOffsetMask});
     at_ = {};
     wide_ = true;
 }
@@ -320,8 +326,8 @@ void PackedRows::widen()
 void PackedRows::setWhere(std::size_t index, Where w)
 {
     if (!wide_ && !fitsNarrow(w)) widen();
-    if (wide_) wideAt_.at(index) = w;
-    else at_.at(index) = narrowed(w);
+    if (wide_) wideAt_[index] = w;
+    else at_[index] = narrowed(w);
 }
 
 void PackedRows::append(const void* row)
@@ -332,30 +338,85 @@ void PackedRows::append(const void* row)
     else at_.push_back(narrowed(w));
 }
 
-void PackedRows::replace(std::size_t index, const void* row)
+std::size_t PackedRows::imageSize(const unsigned char* image) const
 {
-    // A rewrite that packs no longer than the image it replaces (an amount cleared or cut to
-    // whole dollars) goes in its place: packed anew at the end, the old image would stay behind
-    // as waste for as long as the queue lives.
-    const Plan& plan = *plan_;
+    const unsigned char* in = image;
+    for (std::size_t k = plan_->stretches.size(); k > 0; --k) in += 1 + std::size_t(*in);
+    return std::size_t(in - image);
+}
+
+bool PackedRows::replace(std::size_t index, const void* row)
+{
     const Where at = where(index);
     unsigned char* const old = blocks_[at.block].get() + at.offset;
-    const auto* in = static_cast<const unsigned char*>(row);
-    std::size_t oldSize = 0, newSize = 0;
-    for (const Stretch& s : plan.stretches) {
-        oldSize += 1 + std::size_t(old[oldSize]);
-        newSize += 1 + lengthBeforeFill(in + s.offset, s.size, s.fill);
+    const std::size_t oldSize = imageSize(old);
+    // Packed at the end first: there it is compared with the old image, and it stays there
+    // when it is longer.
+    const Where fresh = pack(row);
+    unsigned char* const image = blocks_[fresh.block].get() + fresh.offset;
+    const std::size_t size = imageSize(image);
+    if (size == oldSize && std::memcmp(image, old, size) == 0) {
+        used_ -= size;
+        held_ -= size;
+        return false;
     }
-    if (newSize > oldSize) {
-        setWhere(index, pack(row));
-        return;
+    // The row added or moved last grows in its place: a row written and then rewritten at once
+    // leaves nothing behind.
+    const bool last = at.block == blocks_.size() - 1 && std::size_t(at.offset) + oldSize == fresh.offset &&
+                      fresh.block == at.block;
+    if (size <= oldSize || last) {
+        // A rewrite that packs no longer than the image it replaces (an amount cleared or cut to
+        // whole dollars) goes in its place: packed anew at the end, the old image would stay
+        // behind as waste for as long as the queue lives.
+        std::memmove(old, image, size);
+        used_ -= size;
+        if (last) {
+            used_ -= oldSize;
+            used_ += size;
+            held_ -= oldSize;
+        } else {
+            held_ -= size;
+            leftBehind(oldSize - size);
+        }
+        return true;
     }
-    unsigned char* out = old;
-    for (const Stretch& s : plan.stretches) {
-        const std::size_t n = lengthBeforeFill(in + s.offset, s.size, s.fill);
-        *out++ = static_cast<unsigned char>(n);
-        copyBytes(out, in + s.offset, n);
-        out += n;
+    setWhere(index, fresh);
+    leftBehind(oldSize);
+    return true;
+}
+
+void PackedRows::leftBehind(std::size_t bytes)
+{
+    waste_ += bytes;
+    // Packing tight copies what is in use once for every half as much again left behind.
+    constexpr std::size_t kLeastWaste = std::size_t(1) << 16;
+    if (waste_ >= kLeastWaste && waste_ * 3 > held_) compact();
+}
+
+void PackedRows::compact()
+{
+    // The images are copied in the order they lie, and each old block is given back as soon as
+    // its last image is copied: packing tight never holds the store twice over.
+    const std::size_t count = size();
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Where w = where(i);
+        order[i] = {std::uint64_t(w.block) << 32 | w.offset, std::uint32_t(i)};
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<std::unique_ptr<unsigned char[]>> old = std::move(blocks_);
+    blocks_.clear();
+    blockSize_ = used_ = held_ = waste_ = 0;
+    std::size_t freedBelow = 0;
+    for (const auto& [place, index] : order) {
+        const auto block = std::size_t(place >> 32);
+        for (; freedBelow < block; ++freedBelow) old[freedBelow].reset();
+        const unsigned char* image = old[block].get() + (place & 0xFFFFFFFFu);
+        const std::size_t bytes = imageSize(image);
+        std::memcpy(room(bytes), image, bytes);
+        setWhere(index, Where{std::uint32_t(blocks_.size() - 1), std::uint32_t(used_)});
+        used_ += bytes;
+        held_ += bytes;
     }
 }
 
@@ -401,9 +462,10 @@ void PackedRows::unpackRange(std::size_t index, void* row, std::size_t from, std
 
 void PackedRows::erase(std::size_t index)
 {
-    if (index >= size()) throw std::out_of_range("no such packed row");
-    if (wide_) wideAt_.erase(wideAt_.begin() + std::ptrdiff_t(index));
-    else at_.erase(at_.begin() + std::ptrdiff_t(index));
+    const std::size_t bytes = imageSize(image(index));
+    if (wide_) wideAt_.erase(index);
+    else at_.erase(index);
+    leftBehind(bytes);
 }
 
 } // namespace kvt

@@ -199,6 +199,67 @@ TEST(PackedRowsTest, EveryImageComesBackByteForByte)
     }
 }
 
+// Rows rewritten longer, over and over (a payee's amounts filled in pass after pass), are packed
+// anew each time; what they leave behind is given back once it is half as much as what is in use,
+// and every row still comes back as itself, rewritten in its place or moved, or deleted.
+TEST(PackedRowsTest, RowsRewrittenLongerLeaveLittleBehind)
+{
+    const std::size_t size = 200;
+    const PackedRows::Plan plan = PackedRows::Plan::of(fieldsOver(size), size);
+    PackedRows rows(plan);
+    std::vector<std::vector<unsigned char>> images;
+    // Each pass fills one more stretch's worth of bytes of every row with something not fill.
+    auto filled = [&](std::size_t row, std::size_t pass) {
+        std::vector<unsigned char> image(size, 0);
+        for (std::size_t i = 0; i < std::min(size, 8 + pass * 12); ++i)
+            image[i] = static_cast<unsigned char>('A' + (row + i) % 26);
+        return image;
+    };
+    const std::size_t count = 4000;
+    for (std::size_t i = 0; i < count; ++i) {
+        images.push_back(filled(i, 0));
+        rows.append(images.back().data());
+    }
+    std::size_t inUse = 0;
+    for (std::size_t pass = 1; pass <= 15; ++pass) {
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            images[i] = filled(i, pass);
+            EXPECT_TRUE(rows.replace(i, images[i].data()));
+        }
+        if (pass == 8) {
+            for (std::size_t i = images.size(); i-- > 0;)
+                if (i % 3 == 0) {
+                    rows.erase(i);
+                    images.erase(images.begin() + std::ptrdiff_t(i));
+                }
+        }
+        // What a row of this pass packs to, as a store of fresh rows holds it.
+        PackedRows fresh(plan);
+        for (const auto& image : images) fresh.append(image.data());
+        inUse = fresh.heldBytes();
+        EXPECT_LE(rows.heldBytes(), inUse * 3 / 2 + 65536 + 2 * size) << "pass " << pass;
+    }
+    // Rewriting a row as it stands changes nothing.
+    EXPECT_FALSE(rows.replace(0, images[0].data()));
+    ASSERT_EQ(rows.size(), images.size());
+    std::vector<unsigned char> back(size);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        rows.unpack(i, back.data());
+        ASSERT_EQ(back, images[i]) << "row " << i;
+    }
+    // The row added last grows where it lies: nothing is left behind.
+    PackedRows one(plan);
+    one.append(filled(0, 0).data());
+    one.append(filled(1, 0).data());
+    const std::size_t before = one.heldBytes();
+    ASSERT_TRUE(one.replace(1, filled(1, 5).data()));
+    PackedRows expected(plan);
+    expected.append(filled(0, 0).data());
+    expected.append(filled(1, 5).data());
+    EXPECT_EQ(one.heldBytes(), expected.heldBytes());
+    EXPECT_GT(one.heldBytes(), before);
+}
+
 // Overlapping fields cannot be cut apart: such a row is still kept whole.
 TEST(PackedRowsTest, OverlappingFieldsLeaveTheRowWhole)
 {
