@@ -1,6 +1,7 @@
 #include "data/QueuesStore.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -211,6 +212,12 @@ void QueueCore::rewritten(std::size_t at, const void* before, const void* after)
 namespace {
 
 constexpr std::size_t kLongestStretch = 255;
+// The code byte of a coded text: the count of bytes that follow as they stand, one of the known
+// texts, or the count of characters held two a byte.
+constexpr std::size_t kLongestTextStretch = 127;
+constexpr unsigned kFirstEntryCode = 128, kMostEntries = 96, kFirstDigitsCode = kFirstEntryCode + kMostEntries;
+constexpr std::size_t kFewestDigits = 2, kMostDigits = 255 - kFirstDigitsCode + kFewestDigits;
+constexpr std::size_t kShortestCoded = 8;
 constexpr std::size_t kSmallestBlock = 4096;
 constexpr std::size_t kLargestBlock = std::size_t(1) << 20;
 
@@ -237,11 +244,85 @@ constexpr std::size_t kLargestBlock = std::size_t(1) << 20;
 void cutInto(std::vector<PackedRows::Stretch>& out, std::size_t offset, std::size_t size, unsigned char fill)
 {
     for (; size > 0;) {
-        const std::size_t n = std::min(size, kLongestStretch);
+        const std::size_t n = std::min(size, fill == ' ' ? kLongestTextStretch : kLongestStretch);
         out.push_back(PackedRows::Stretch{std::uint32_t(offset), std::uint8_t(n), fill});
         offset += n;
         size -= n;
     }
+}
+
+// The bytes that follow each code byte of a coded text.
+constexpr std::array<std::uint8_t, 256> kCodedFollow = [] {
+    std::array<std::uint8_t, 256> follow{};
+    for (unsigned c = 0; c < 256; ++c)
+        follow[c] = std::uint8_t(c < kFirstEntryCode ? c : c < kFirstDigitsCode ? 0 : (c - kFirstDigitsCode + kFewestDigits + 1) / 2);
+    return follow;
+}();
+
+[[gnu::always_inline]] inline std::size_t following(const PackedRows::Stretch& s, unsigned char code)
+{
+    return s.coded ? kCodedFollow[code] : code;
+}
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x80 * kEveryByte;
+constexpr unsigned char kLowestDigit = '*';  // "*+,-./0123456789": sixteen characters in a row
+
+// The first `n` bytes of `text` (at most kMostDigits) two to a byte, when each is one of the
+// sixteen; what `out` gets past the (n + 1) / 2 bytes is of no account.
+bool packDigits(const unsigned char* text, std::size_t n, unsigned char* out)
+{
+    unsigned char words[(kMostDigits + 7) / 8 * 8];
+    std::memset(words, kLowestDigit, sizeof words);
+    copyBytes(words, text, n);
+    const std::size_t count = (n + 7) / 8;
+    std::uint64_t outside = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::uint64_t w;
+        std::memcpy(&w, words + 8 * k, 8);
+        // A byte below 0x80 stays in its own byte when 0x56 or 0x46 is added: the first sum has
+        // its top bit set from '*' on, the second from past '9' on.
+        outside |= (w & kHighBits) | (~(w + 0x56 * kEveryByte) & kHighBits) | ((w + 0x46 * kEveryByte) & kHighBits);
+    }
+    if (outside != 0) return false;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::uint64_t w;
+        std::memcpy(&w, words + 8 * k, 8);
+        w -= kLowestDigit * kEveryByte;
+        w = (w | w >> 4) & 0x00FF00FF00FF00FFULL;
+        w = (w | w >> 8) & 0x0000FFFF0000FFFFULL;
+        w = (w | w >> 16) & 0xFFFFFFFFULL;
+        const auto half = std::uint32_t(w);
+        std::memcpy(out + 4 * k, &half, 4);
+    }
+    return true;
+}
+
+// The `n` characters packed by packDigits from `in`, into `text` (room for whole words).
+void unpackDigits(const unsigned char* in, std::size_t n, unsigned char* text)
+{
+    unsigned char halves[(kMostDigits + 7) / 8 * 4] = {};
+    copyBytes(halves, in, (n + 1) / 2);
+    for (std::size_t k = 0; k < (n + 7) / 8; ++k) {
+        std::uint32_t half;
+        std::memcpy(&half, halves + 4 * k, 4);
+        std::uint64_t w = half;
+        w = (w | w << 16) & 0x0000FFFF0000FFFFULL;
+        w = (w | w << 8) & 0x00FF00FF00FF00FFULL;
+        w = (w | w << 4) & 0x0F0F0F0F0F0F0F0FULL;
+        w += kLowestDigit * kEveryByte;
+        std::memcpy(text + 8 * k, &w, 8);
+    }
+}
+
+std::size_t slotOf(const unsigned char* field, std::size_t n)
+{
+    // The field is at least eight bytes wide and blank past n: its first and last eight bytes of
+    // text tell most texts apart.
+    std::uint64_t head, tail;
+    std::memcpy(&head, field, 8);
+    std::memcpy(&tail, field + (n > 8 ? n - 8 : 0), 8);
+    return std::size_t(((head ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ n) * 0x9E3779B97F4A7C15ULL) >> 56);
 }
 
 } // namespace
@@ -279,6 +360,11 @@ PackedRows::Plan PackedRows::Plan::of(const RecordLayout& layout, std::size_t ro
         at = p.offset + p.size;
     }
     if (at < rowSize) cutInto(plan.stretches, at, rowSize - at, 0);
+    for (Stretch& s : plan.stretches) {
+        if (s.fill != ' ' || s.size < kShortestCoded || plan.codedStretches > 255) continue;
+        s.coded = true;
+        s.texts = std::uint8_t(plan.codedStretches++);
+    }
     plan.empty.resize(rowSize);
     for (const Stretch& s : plan.stretches) std::memset(plan.empty.data() + s.offset, s.fill, s.size);
     return plan;
@@ -301,10 +387,15 @@ PackedRows::Where PackedRows::pack(const void* row)
     // The most an image takes: a count and every byte of each stretch.
     unsigned char* const start = room(plan.rowSize + plan.stretches.size());
     const Where place{std::uint32_t(blocks_.size() - 1), std::uint32_t(used_)};
+    if (known_.size() < plan.codedStretches) known_.resize(plan.codedStretches);
     unsigned char* out = start;
     const auto* in = static_cast<const unsigned char*>(row);
     for (const Stretch& s : plan.stretches) {
         const std::size_t n = lengthBeforeFill(in + s.offset, s.size, s.fill);
+        if (s.coded && n > 0) {
+            out = packText(s, in + s.offset, n, out);
+            continue;
+        }
         *out++ = static_cast<unsigned char>(n);
         copyBytes(out, in + s.offset, n);
         out += n;
@@ -313,6 +404,50 @@ PackedRows::Where PackedRows::pack(const void* row)
     used_ += size;
     held_ += size;
     return place;
+}
+
+unsigned char* PackedRows::packText(const Stretch& s, const unsigned char* field, std::size_t n, unsigned char* out)
+{
+    KnownTexts& known = known_[s.texts];
+    std::size_t slot = slotOf(field, n);
+    for (; known.buckets[slot] != 0; slot = (slot + 1) % std::size(known.buckets)) {
+        const std::string& entry = known.entries[known.buckets[slot] - 1u];
+        if (entry.size() == n && std::memcmp(entry.data(), field, n) == 0) {
+            *out++ = static_cast<unsigned char>(kFirstEntryCode + known.buckets[slot] - 1u);
+            return out;
+        }
+    }
+    if (known.entries.size() < kMostEntries) {
+        known.entries.emplace_back(reinterpret_cast<const char*>(field), n);
+        known.buckets[slot] = std::uint8_t(known.entries.size());
+        *out++ = static_cast<unsigned char>(kFirstEntryCode + known.entries.size() - 1);
+        return out;
+    }
+    if (n >= kFewestDigits && n <= kMostDigits && packDigits(field, n, out + 1)) {
+        *out = static_cast<unsigned char>(kFirstDigitsCode + (n - kFewestDigits));
+        return out + 1 + (n + 1) / 2;
+    }
+    *out++ = static_cast<unsigned char>(n);
+    copyBytes(out, field, n);
+    return out + n;
+}
+
+const unsigned char* PackedRows::textOf(const Stretch& s, const unsigned char* in, unsigned char* buffer,
+                                        std::size_t& n) const
+{
+    const unsigned char code = *in;
+    if (!s.coded || code < kFirstEntryCode) {
+        n = code;
+        return in + 1;
+    }
+    if (code < kFirstDigitsCode) {
+        const std::string& entry = known_[s.texts].entries[code - kFirstEntryCode];
+        n = entry.size();
+        return reinterpret_cast<const unsigned char*>(entry.data());
+    }
+    n = code - kFirstDigitsCode + kFewestDigits;
+    unpackDigits(in + 1, n, buffer);
+    return buffer;
 }
 
 void PackedRows::widen()
@@ -341,7 +476,7 @@ void PackedRows::append(const void* row)
 std::size_t PackedRows::imageSize(const unsigned char* image) const
 {
     const unsigned char* in = image;
-    for (std::size_t k = plan_->stretches.size(); k > 0; --k) in += 1 + std::size_t(*in);
+    for (const Stretch& s : plan_->stretches) in += 1 + following(s, *in);
     return std::size_t(in - image);
 }
 
@@ -433,10 +568,18 @@ void PackedRows::unpack(std::size_t index, void* row) const
     // The row with every stretch all fill, then the bytes each stretch holds.
     auto* out = static_cast<unsigned char*>(row);
     std::memcpy(out, plan.empty.data(), plan.rowSize);
+    unsigned char digits[(kMostDigits + 7) / 8 * 8];
     for (const Stretch& s : plan.stretches) {
-        const std::size_t n = *in++;
-        copyBytes(out + s.offset, in, n);
-        in += n;
+        if (!s.coded || *in < kFirstEntryCode) {
+            const std::size_t n = *in++;
+            copyBytes(out + s.offset, in, n);
+            in += n;
+            continue;
+        }
+        std::size_t n;
+        const unsigned char* text = textOf(s, in, digits, n);
+        copyBytes(out + s.offset, text, n);
+        in += 1 + kCodedFollow[*in];
     }
 }
 
@@ -446,17 +589,19 @@ void PackedRows::unpackRange(std::size_t index, void* row, std::size_t from, std
     const unsigned char* in = image(index);
     auto* out = static_cast<unsigned char*>(row);
     to = std::min(to, plan.rowSize);
-    // Stretches before the range are stepped over by their counts.
+    unsigned char digits[(kMostDigits + 7) / 8 * 8];
+    // Stretches before the range are stepped over by their codes.
     for (const Stretch& s : plan.stretches) {
         if (s.offset >= to) break;
-        const std::size_t n = *in++;
         if (s.offset + s.size > from) {
+            std::size_t n;
+            const unsigned char* text = textOf(s, in, digits, n);
             const std::size_t first = std::max<std::size_t>(s.offset, from), last = std::min<std::size_t>(s.offset + s.size, to);
             const std::size_t held = std::clamp<std::size_t>(s.offset + n, first, last);
-            copyBytes(out + first, in + (first - s.offset), held - first);
+            copyBytes(out + first, text + (first - s.offset), held - first);
             if (last > held) std::memset(out + held, s.fill, last - held);
         }
-        in += n;
+        in += 1 + following(s, *in);
     }
 }
 

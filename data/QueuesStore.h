@@ -97,25 +97,32 @@ private:
 };
 
 // Row images of one layout, each packed on its own. An image is cut into stretches: one for each
-// field (each element of an array, and every 255 bytes of a longer text) and one for each gap
-// between fields. A stretch is held as the count of its bytes up to its trailing fill (blanks in
-// text, zero bytes elsewhere), then those bytes: a pay-run build holds mostly short texts in wide
-// fields. Images are laid end to end in blocks that never move, so the store grows without
-// copying what it holds and keeps no spare room beyond its last block. A rewritten row goes in
-// its old place when it fits there, else it is packed anew at the end; once the images left
-// behind so take half as much room as those in use, the store is packed tight again.
+// field (each element of an array, and every 255 bytes of a longer field, 127 of a text) and one
+// for each gap between fields. A stretch is held as a code byte, mostly the count of its bytes up
+// to its trailing fill (blanks in text, zero bytes elsewhere), then those bytes: a pay-run build
+// holds mostly short texts in wide fields. A text of eight bytes or more may instead be held as
+// one of the first 96 texts the store met in that field (pay dates, line types, allowance
+// names: a year's lines repeat a few), named by the code alone, or, when it is all digits and
+// `*+,-./`, as two characters a byte. Images are laid end to end in blocks that never move, so
+// the store grows without copying what it holds and keeps no spare room beyond its last block. A
+// rewritten row goes in its old place when it fits there, else it is packed anew at the end;
+// once the images left behind so take half as much room as those in use, the store is packed
+// tight again.
 class PackedRows {
 public:
     struct Stretch {
         std::uint32_t offset;
         std::uint8_t size;   // 1 to 255 bytes
         unsigned char fill;  // ' ' or 0
+        bool coded = false;  // a text that may be held as a known text or as digits
+        std::uint8_t texts = 0;  // which of the store's lists of known texts is its own
     };
     // How the images of one row type are cut: stretches in order, end to end over the row.
     struct Plan {
         std::size_t rowSize = 0;
         std::vector<Stretch> stretches;
         std::vector<unsigned char> empty;  // the image of a row that is all fill
+        std::size_t codedStretches = 0;
         // The fields of `layout` in rows of `rowSize` bytes; fields that overlap leave the row
         // cut into stretches of zero fill.
         static Plan of(const RecordLayout& layout, std::size_t rowSize);
@@ -219,6 +226,19 @@ private:
     Paged<std::uint32_t> at_;    // the places, narrowed, until wide_
     Paged<Where> wideAt_;
     bool wide_ = false;
+
+    // The texts a coded stretch has met first, looked up by a hash of their bytes. A text once
+    // held as an entry is always held so, and one held otherwise never becomes one: a row packs to
+    // one image for as long as the store lives.
+    struct KnownTexts {
+        std::uint8_t buckets[256] = {};  // the entry's number + 1, 0 for none
+        std::vector<std::string> entries;
+    };
+    std::vector<KnownTexts> known_;
+    unsigned char* packText(const Stretch& s, const unsigned char* field, std::size_t n, unsigned char* out);
+    // The bytes up to the fill of a stretch whose code byte is at `in`: where they are (decoded
+    // into `buffer` when they are held as digits), and their count.
+    const unsigned char* textOf(const Stretch& s, const unsigned char* in, unsigned char* buffer, std::size_t& n) const;
 };
 
 // Holds the rows; a base placed before the buffer so nothing of the queue lies in the buffer's

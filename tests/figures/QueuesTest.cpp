@@ -260,6 +260,92 @@ TEST(PackedRowsTest, RowsRewrittenLongerLeaveLittleBehind)
     EXPECT_GT(one.heldBytes(), before);
 }
 
+// A text may be held as one the store met before in its field, or two characters a byte when it
+// is all digits and "*+,-./": whichever way, it comes back byte for byte, alone or in part, and a
+// row rewritten as it stands is still seen to be unchanged once the field has met more texts
+// than the store keeps.
+TEST(PackedRowsTest, TextsComeBackHoweverTheyAreHeld)
+{
+    RecordLayout layout;
+    auto text = [&](std::size_t offset, std::size_t bytes) {
+        layout.fields.push_back(FieldDecl{"T" + std::to_string(offset), FieldType::String, int(bytes), 0, 1, "",
+                                          offset, bytes});
+    };
+    text(0, 40);
+    text(40, 8);
+    text(48, 7);  // too narrow to be coded
+    text(55, 300);
+    layout.fields.push_back(FieldDecl{"N", FieldType::Long, 4, 0, 1, "", 356, 4});
+    layout.structSize = 360;
+    const PackedRows::Plan plan = PackedRows::Plan::of(layout, 360);
+
+    const std::string tricky[] = {
+        "0", "12", "-1234.56", "*+,-./0123456789", std::string(33, '9'), std::string(34, '7'),
+        "12 34", "1)", "1:", "\xB0\xB1", "7.00-", "Allowance.Omit", std::string(40, '5'), "Pay",
+    };
+    std::vector<std::vector<unsigned char>> images;
+    auto put = [](std::vector<unsigned char>& image, std::size_t offset, std::size_t bytes, const std::string& t) {
+        std::fill(image.begin() + std::ptrdiff_t(offset), image.begin() + std::ptrdiff_t(offset + bytes), ' ');
+        std::copy_n(t.begin(), std::min(bytes, t.size()), image.begin() + std::ptrdiff_t(offset));
+    };
+    PackedRows rows(plan);
+    for (std::size_t i = 0; i < 600; ++i) {
+        std::vector<unsigned char> image(360, 0);
+        // Tricky texts among more distinct ones than the store keeps, in every coded width.
+        const std::string value = i % 3 == 0 ? tricky[(i / 3) % std::size(tricky)] : std::to_string(i * 7919 % 100003) + (i % 5 ? "" : ".5");
+        put(image, 0, 40, value);
+        put(image, 40, 8, i % 2 ? value : "Name " + std::to_string(i % 4));
+        put(image, 48, 7, value);
+        put(image, 55, 300, std::string(126, '1') + value + std::string(i % 150, 'x'));
+        image[356] = static_cast<unsigned char>(i);
+        images.push_back(image);
+        rows.append(image.data());
+    }
+    std::mt19937 random(7);
+    std::vector<unsigned char> back(360);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        rows.unpack(i, back.data());
+        ASSERT_EQ(back, images[i]) << "row " << i;
+        for (int k = 0; k < 4; ++k) {
+            const std::size_t from = random() % 360, to = from + random() % (360 - from + 1);
+            std::vector<unsigned char> part(360, 0xA5), expected(360, 0xA5);
+            std::copy(images[i].begin() + std::ptrdiff_t(from), images[i].begin() + std::ptrdiff_t(to),
+                      expected.begin() + std::ptrdiff_t(from));
+            rows.unpackRange(i, part.data(), from, to);
+            ASSERT_EQ(part, expected) << "row " << i << ", bytes " << from << " to " << to;
+        }
+        EXPECT_FALSE(rows.replace(i, images[i].data())) << "row " << i;
+    }
+}
+
+// A year's lines repeat a few texts (pay dates, line types, names) beside amounts of digits: held
+// as known texts and as digits, they take a fraction of their bytes.
+TEST(PackedRowsTest, RepeatedTextsAndDigitsTakeLittleRoom)
+{
+    RecordLayout layout;
+    for (std::size_t f = 0; f < 4; ++f)
+        layout.fields.push_back(FieldDecl{"T" + std::to_string(f), FieldType::String, 30, 0, 1, "", f * 30, 30});
+    layout.structSize = 120;
+    const PackedRows::Plan plan = PackedRows::Plan::of(layout, 120);
+    PackedRows rows(plan);
+    const char* names[] = {"Pay", "Allowance.Omit", "Deduction.Omit"};
+    const std::size_t count = 10000;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string fields[] = {std::to_string(43000 + i % 26 * 14), names[i % 3],
+                                std::to_string(i * 37 % 100000) + "." + std::to_string(10 + i % 90),
+                                std::to_string(100000 + i)};
+        std::vector<unsigned char> image(120, ' ');
+        for (std::size_t f = 0; f < 4; ++f) {
+            std::copy(fields[f].begin(), fields[f].end(), image.begin() + std::ptrdiff_t(f * 30));
+            bytes += 1 + fields[f].size();
+        }
+        rows.append(image.data());
+    }
+    // The dates and names take their code byte alone, the amounts and numbers half their bytes.
+    EXPECT_LT(rows.heldBytes(), bytes * 6 / 10);
+}
+
 // Overlapping fields cannot be cut apart: such a row is still kept whole.
 TEST(PackedRowsTest, OverlappingFieldsLeaveTheRowWhole)
 {
