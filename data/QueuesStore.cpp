@@ -9,6 +9,10 @@
 #include <stdexcept>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/decimal/Decimal.h"
 #include "platform/engine/FieldAccess.h"
 #include "platform/text/FixedString.h"
@@ -219,6 +223,13 @@ constexpr unsigned kFirstEntryCode = 128, kMostEntries = 96, kFirstDigitsCode = 
 constexpr std::size_t kFewestDigits = 2, kMostDigits = 255 - kFirstDigitsCode + kFewestDigits;
 constexpr std::size_t kShortestCoded = 8;
 constexpr std::size_t kSmallestBlock = 4096;
+constexpr std::size_t kReadPast = 8;
+
+// The image of `size` bytes at `image` is followed by bytes written, for a reader of whole words.
+[[gnu::always_inline]] inline void sealed(unsigned char* image, std::size_t size)
+{
+    std::memset(image + size, 0, kReadPast);
+}
 constexpr std::size_t kLargestBlock = std::size_t(1) << 20;
 
 // Copies of a few bytes, most of a field's text, in two overlapping moves instead of a call.
@@ -251,17 +262,22 @@ void cutInto(std::vector<PackedRows::Stretch>& out, std::size_t offset, std::siz
     }
 }
 
-// The bytes that follow each code byte of a coded text.
-constexpr std::array<std::uint8_t, 256> kCodedFollow = [] {
-    std::array<std::uint8_t, 256> follow{};
-    for (unsigned c = 0; c < 256; ++c)
-        follow[c] = std::uint8_t(c < kFirstEntryCode ? c : c < kFirstDigitsCode ? 0 : (c - kFirstDigitsCode + kFewestDigits + 1) / 2);
+// The bytes that follow each code byte: of a stretch held as it stands (the count itself), and of
+// a coded text.
+constexpr std::array<std::array<std::uint8_t, 256>, 2> kFollow = [] {
+    std::array<std::array<std::uint8_t, 256>, 2> follow{};
+    for (unsigned c = 0; c < 256; ++c) {
+        follow[0][c] = std::uint8_t(c);
+        follow[1][c] = std::uint8_t(c < kFirstEntryCode    ? c
+                                    : c < kFirstDigitsCode ? 0
+                                                           : (c - kFirstDigitsCode + kFewestDigits + 1) / 2);
+    }
     return follow;
 }();
 
 [[gnu::always_inline]] inline std::size_t following(const PackedRows::Stretch& s, unsigned char code)
 {
-    return s.coded ? kCodedFollow[code] : code;
+    return kFollow[s.coded][code];
 }
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
@@ -269,26 +285,38 @@ constexpr std::uint64_t kHighBits = 0x80 * kEveryByte;
 constexpr unsigned char kLowestDigit = '*';  // "*+,-./0123456789": sixteen characters in a row
 
 // The first `n` bytes of `text` (at most kMostDigits) two to a byte, when each is one of the
-// sixteen; what `out` gets past the (n + 1) / 2 bytes is of no account.
-bool packDigits(const unsigned char* text, std::size_t n, unsigned char* out)
+// sixteen; what `out` gets past the (n + 1) / 2 bytes is of no account. `width` bytes may be
+// read at `text`.
+[[gnu::always_inline]] inline bool packDigits(const unsigned char* text, std::size_t width, std::size_t n, unsigned char* out)
 {
-    unsigned char words[(kMostDigits + 7) / 8 * 8];
-    std::memset(words, kLowestDigit, sizeof words);
-    copyBytes(words, text, n);
     const std::size_t count = (n + 7) / 8;
+    unsigned char copy[(kMostDigits + 7) / 8 * 8];
+    if (count * 8 > width) {
+        std::memset(copy, kLowestDigit, sizeof copy);
+        copyBytes(copy, text, n);
+        text = copy;
+    }
+    std::uint64_t words[(kMostDigits + 7) / 8];
     std::uint64_t outside = 0;
     for (std::size_t k = 0; k < count; ++k) {
         std::uint64_t w;
-        std::memcpy(&w, words + 8 * k, 8);
+        std::memcpy(&w, text + 8 * k, 8);
+        words[k] = w;
+    }
+    // What lies past the text in its last word reads as '*'.
+    if (const std::size_t tail = n % 8; tail != 0) {
+        const std::uint64_t keep = (std::uint64_t(1) << (8 * tail)) - 1;
+        words[count - 1] = (words[count - 1] & keep) | (kLowestDigit * kEveryByte & ~keep);
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint64_t w = words[k];
         // A byte below 0x80 stays in its own byte when 0x56 or 0x46 is added: the first sum has
         // its top bit set from '*' on, the second from past '9' on.
         outside |= (w & kHighBits) | (~(w + 0x56 * kEveryByte) & kHighBits) | ((w + 0x46 * kEveryByte) & kHighBits);
     }
     if (outside != 0) return false;
     for (std::size_t k = 0; k < count; ++k) {
-        std::uint64_t w;
-        std::memcpy(&w, words + 8 * k, 8);
-        w -= kLowestDigit * kEveryByte;
+        std::uint64_t w = words[k] - kLowestDigit * kEveryByte;
         w = (w | w >> 4) & 0x00FF00FF00FF00FFULL;
         w = (w | w >> 8) & 0x0000FFFF0000FFFFULL;
         w = (w | w >> 16) & 0xFFFFFFFFULL;
@@ -298,14 +326,15 @@ bool packDigits(const unsigned char* text, std::size_t n, unsigned char* out)
     return true;
 }
 
-// The `n` characters packed by packDigits from `in`, into `text` (room for whole words).
-void unpackDigits(const unsigned char* in, std::size_t n, unsigned char* text)
+// The `n` characters packed by packDigits from `in`, as whole words of eight into `text`, the
+// bytes past the last character blank. Up to three bytes past the packed ones are read: every
+// image is followed by eight bytes of the block's.
+[[gnu::always_inline]] inline void unpackDigits(const unsigned char* in, std::size_t n, unsigned char* text)
 {
-    unsigned char halves[(kMostDigits + 7) / 8 * 4] = {};
-    copyBytes(halves, in, (n + 1) / 2);
-    for (std::size_t k = 0; k < (n + 7) / 8; ++k) {
+    const std::size_t count = (n + 7) / 8;
+    for (std::size_t k = 0; k < count; ++k) {
         std::uint32_t half;
-        std::memcpy(&half, halves + 4 * k, 4);
+        std::memcpy(&half, in + 4 * k, 4);
         std::uint64_t w = half;
         w = (w | w << 16) & 0x0000FFFF0000FFFFULL;
         w = (w | w << 8) & 0x00FF00FF00FF00FFULL;
@@ -313,16 +342,46 @@ void unpackDigits(const unsigned char* in, std::size_t n, unsigned char* text)
         w += kLowestDigit * kEveryByte;
         std::memcpy(text + 8 * k, &w, 8);
     }
+    if (const std::size_t tail = n % 8; tail != 0) {
+        const std::uint64_t keep = (std::uint64_t(1) << (8 * tail)) - 1;
+        std::uint64_t w;
+        std::memcpy(&w, text + 8 * (count - 1), 8);
+        w = (w & keep) | (std::uint64_t(' ') * kEveryByte & ~keep);
+        std::memcpy(text + 8 * (count - 1), &w, 8);
+    }
 }
 
-std::size_t slotOf(const unsigned char* field, std::size_t n)
+[[gnu::always_inline]] inline std::uint64_t load8(const unsigned char* p)
 {
-    // The field is at least eight bytes wide and blank past n: its first and last eight bytes of
-    // text tell most texts apart.
-    std::uint64_t head, tail;
-    std::memcpy(&head, field, 8);
-    std::memcpy(&tail, field + (n > 8 ? n - 8 : 0), 8);
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+[[gnu::always_inline]] inline std::size_t slotOf(std::uint64_t head, std::uint64_t tail, std::size_t n)
+{
     return std::size_t(((head ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ n) * 0x9E3779B97F4A7C15ULL) >> 56);
+}
+
+// lengthBeforeFill, sixteen bytes a step where the processor has the instructions for it: most
+// stretches are texts of thirty bytes or more holding a few characters.
+[[gnu::always_inline]] inline std::size_t trimmedLength(const unsigned char* p, std::size_t size, unsigned char fill)
+{
+#if defined(__SSE2__)
+    if (size >= 16) {
+        const __m128i fills = _mm_set1_epi8(static_cast<char>(fill));
+        std::size_t end = size;
+        for (; end > 16; end -= 16) {
+            const auto differ = unsigned(~_mm_movemask_epi8(_mm_cmpeq_epi8(
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + end - 16)), fills))) & 0xFFFFu;
+            if (differ != 0) return end - 16 + std::size_t(32 - __builtin_clz(differ));
+        }
+        const auto differ = unsigned(~_mm_movemask_epi8(_mm_cmpeq_epi8(
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), fills))) & ((1u << end) - 1);
+        return differ != 0 ? std::size_t(32 - __builtin_clz(differ)) : 0;
+    }
+#endif
+    return lengthBeforeFill(p, size, fill);
 }
 
 } // namespace
@@ -348,15 +407,19 @@ PackedRows::Plan PackedRows::Plan::of(const RecordLayout& layout, std::size_t ro
             at = 0;
             break;
         }
-        // A gap (padding) joins a stretch of zero fill before it.
+        // A gap (padding) joins a stretch of zero fill before it, or else the number after it:
+        // a stretch fewer to step over in every image.
+        std::size_t from = p.offset, size = p.size;
         if (p.offset > at) {
-            if (!plan.stretches.empty() && plan.stretches.back().fill == 0 &&
-                plan.stretches.back().size + (p.offset - at) <= kLongestStretch)
-                plan.stretches.back().size = std::uint8_t(plan.stretches.back().size + (p.offset - at));
+            const std::size_t gap = p.offset - at;
+            if (!plan.stretches.empty() && plan.stretches.back().fill == 0 && plan.stretches.back().size + gap <= kLongestStretch)
+                plan.stretches.back().size = std::uint8_t(plan.stretches.back().size + gap);
+            else if (p.fill == 0 && gap + p.size <= kLongestStretch)
+                from = at, size += gap;
             else
-                cutInto(plan.stretches, at, p.offset - at, 0);
+                cutInto(plan.stretches, at, gap, 0);
         }
-        cutInto(plan.stretches, p.offset, p.size, p.fill);
+        cutInto(plan.stretches, from, size, p.fill);
         at = p.offset + p.size;
     }
     if (at < rowSize) cutInto(plan.stretches, at, rowSize - at, 0);
@@ -372,6 +435,9 @@ PackedRows::Plan PackedRows::Plan::of(const RecordLayout& layout, std::size_t ro
 
 unsigned char* PackedRows::room(std::size_t bytes)
 {
+    // Eight bytes more than the image: a reader may take a word past its end, and finds them
+    // written (sealed()).
+    bytes += kReadPast;
     if (blocks_.empty() || used_ + bytes > blockSize_) {
         // Blocks double up to a limit, so a queue of a few rows stays small.
         blockSize_ = std::max({kSmallestBlock, bytes, std::min(blockSize_ * 2, kLargestBlock)});
@@ -391,7 +457,7 @@ PackedRows::Where PackedRows::pack(const void* row)
     unsigned char* out = start;
     const auto* in = static_cast<const unsigned char*>(row);
     for (const Stretch& s : plan.stretches) {
-        const std::size_t n = lengthBeforeFill(in + s.offset, s.size, s.fill);
+        const std::size_t n = trimmedLength(in + s.offset, s.size, s.fill);
         if (s.coded && n > 0) {
             out = packText(s, in + s.offset, n, out);
             continue;
@@ -401,29 +467,58 @@ PackedRows::Where PackedRows::pack(const void* row)
         out += n;
     }
     const auto size = std::size_t(out - start);
+    sealed(start, size);
     used_ += size;
     held_ += size;
     return place;
 }
 
-unsigned char* PackedRows::packText(const Stretch& s, const unsigned char* field, std::size_t n, unsigned char* out)
+[[gnu::always_inline]] inline unsigned char* PackedRows::packText(const Stretch& s, const unsigned char* field, std::size_t n, unsigned char* out)
 {
     KnownTexts& known = known_[s.texts];
-    std::size_t slot = slotOf(field, n);
+    known.width = s.size;
+    // The field is at least eight bytes wide and blank past n: its first eight bytes and the
+    // text's last eight are the whole of a text up to sixteen bytes long.
+    const std::uint64_t head = load8(field), tail = load8(field + (n > 8 ? n - 8 : 0));
+    // A field mostly holds what it held in the row before (the employee's number, the pay's
+    // date), and a text packs the same way every time.
+    if (n == known.lastSize && n <= 16 && head == known.lastHead && tail == known.lastTail) {
+        copyBytes(out, known.lastImage, known.lastImageSize);
+        return out + known.lastImageSize;
+    }
+    unsigned char* const start = out;
+    out = packTextAnew(known, field, n, head, tail, out);
+    if (n <= 16) {
+        known.lastSize = std::uint32_t(n);
+        known.lastHead = head;
+        known.lastTail = tail;
+        known.lastImageSize = std::uint8_t(out - start);
+        copyBytes(known.lastImage, start, known.lastImageSize);
+    }
+    return out;
+}
+
+[[gnu::always_inline]] inline unsigned char* PackedRows::packTextAnew(KnownTexts& known, const unsigned char* field,
+                                                                      std::size_t n, std::uint64_t head, std::uint64_t tail,
+                                                                      unsigned char* out)
+{
+    std::size_t slot = slotOf(head, tail, n);
     for (; known.buckets[slot] != 0; slot = (slot + 1) % std::size(known.buckets)) {
-        const std::string& entry = known.entries[known.buckets[slot] - 1u];
-        if (entry.size() == n && std::memcmp(entry.data(), field, n) == 0) {
+        const KnownTexts::Entry& e = known.entries[known.buckets[slot] - 1u];
+        if (e.size == n && e.head == head && e.tail == tail &&
+            (n <= 16 || std::memcmp(known.bytes.data() + e.at + 8, field + 8, n - 16) == 0)) {
             *out++ = static_cast<unsigned char>(kFirstEntryCode + known.buckets[slot] - 1u);
             return out;
         }
     }
     if (known.entries.size() < kMostEntries) {
-        known.entries.emplace_back(reinterpret_cast<const char*>(field), n);
+        known.entries.push_back({head, tail, std::uint32_t(known.bytes.size()), std::uint32_t(n)});
+        known.bytes.append(reinterpret_cast<const char*>(field), n);
         known.buckets[slot] = std::uint8_t(known.entries.size());
         *out++ = static_cast<unsigned char>(kFirstEntryCode + known.entries.size() - 1);
         return out;
     }
-    if (n >= kFewestDigits && n <= kMostDigits && packDigits(field, n, out + 1)) {
+    if (n >= kFewestDigits && n <= kMostDigits && packDigits(field, known.width, n, out + 1)) {
         *out = static_cast<unsigned char>(kFirstDigitsCode + (n - kFewestDigits));
         return out + 1 + (n + 1) / 2;
     }
@@ -432,7 +527,7 @@ unsigned char* PackedRows::packText(const Stretch& s, const unsigned char* field
     return out + n;
 }
 
-const unsigned char* PackedRows::textOf(const Stretch& s, const unsigned char* in, unsigned char* buffer,
+[[gnu::always_inline]] inline const unsigned char* PackedRows::textOf(const Stretch& s, const unsigned char* in, unsigned char* buffer,
                                         std::size_t& n) const
 {
     const unsigned char code = *in;
@@ -441,9 +536,10 @@ const unsigned char* PackedRows::textOf(const Stretch& s, const unsigned char* i
         return in + 1;
     }
     if (code < kFirstDigitsCode) {
-        const std::string& entry = known_[s.texts].entries[code - kFirstEntryCode];
-        n = entry.size();
-        return reinterpret_cast<const unsigned char*>(entry.data());
+        const KnownTexts& known = known_[s.texts];
+        const KnownTexts::Entry& e = known.entries[code - kFirstEntryCode];
+        n = e.size;
+        return reinterpret_cast<const unsigned char*>(known.bytes.data()) + e.at;
     }
     n = code - kFirstDigitsCode + kFewestDigits;
     unpackDigits(in + 1, n, buffer);
@@ -548,7 +644,9 @@ void PackedRows::compact()
         for (; freedBelow < block; ++freedBelow) old[freedBelow].reset();
         const unsigned char* image = old[block].get() + (place & 0xFFFFFFFFu);
         const std::size_t bytes = imageSize(image);
-        std::memcpy(room(bytes), image, bytes);
+        unsigned char* const to = room(bytes);
+        std::memcpy(to, image, bytes);
+        sealed(to, bytes);
         setWhere(index, Where{std::uint32_t(blocks_.size() - 1), std::uint32_t(used_)});
         used_ += bytes;
         held_ += bytes;
@@ -570,16 +668,25 @@ void PackedRows::unpack(std::size_t index, void* row) const
     std::memcpy(out, plan.empty.data(), plan.rowSize);
     unsigned char digits[(kMostDigits + 7) / 8 * 8];
     for (const Stretch& s : plan.stretches) {
-        if (!s.coded || *in < kFirstEntryCode) {
-            const std::size_t n = *in++;
-            copyBytes(out + s.offset, in, n);
-            in += n;
-            continue;
+        const unsigned char code = *in++;
+        if (!s.coded || code < kFirstEntryCode) {
+            copyBytes(out + s.offset, in, code);
+            in += code;
+        } else if (code < kFirstDigitsCode) {
+            const KnownTexts& known = known_[s.texts];
+            const KnownTexts::Entry& e = known.entries[code - kFirstEntryCode];
+            copyBytes(out + s.offset, reinterpret_cast<const unsigned char*>(known.bytes.data()) + e.at, e.size);
+        } else {
+            const std::size_t n = code - kFirstDigitsCode + kFewestDigits;
+            // Whole words go straight into a field with room for them, blank past the text.
+            if ((n + 7) / 8 * 8 <= s.size) {
+                unpackDigits(in, n, out + s.offset);
+            } else {
+                unpackDigits(in, n, digits);
+                copyBytes(out + s.offset, digits, n);
+            }
+            in += (n + 1) / 2;
         }
-        std::size_t n;
-        const unsigned char* text = textOf(s, in, digits, n);
-        copyBytes(out + s.offset, text, n);
-        in += 1 + kCodedFollow[*in];
     }
 }
 
@@ -591,17 +698,17 @@ void PackedRows::unpackRange(std::size_t index, void* row, std::size_t from, std
     to = std::min(to, plan.rowSize);
     unsigned char digits[(kMostDigits + 7) / 8 * 8];
     // Stretches before the range are stepped over by their codes.
-    for (const Stretch& s : plan.stretches) {
-        if (s.offset >= to) break;
-        if (s.offset + s.size > from) {
-            std::size_t n;
-            const unsigned char* text = textOf(s, in, digits, n);
-            const std::size_t first = std::max<std::size_t>(s.offset, from), last = std::min<std::size_t>(s.offset + s.size, to);
-            const std::size_t held = std::clamp<std::size_t>(s.offset + n, first, last);
-            copyBytes(out + first, text + (first - s.offset), held - first);
-            if (last > held) std::memset(out + held, s.fill, last - held);
-        }
-        in += 1 + following(s, *in);
+    const Stretch* s = plan.stretches.data();
+    const Stretch* const end = s + plan.stretches.size();
+    for (; s != end && s->offset + s->size <= from; ++s) in += 1 + following(*s, *in);
+    for (; s != end && s->offset < to; ++s) {
+        std::size_t n;
+        const unsigned char* text = textOf(*s, in, digits, n);
+        const std::size_t first = std::max<std::size_t>(s->offset, from), last = std::min<std::size_t>(s->offset + s->size, to);
+        const std::size_t held = std::clamp<std::size_t>(s->offset + n, first, last);
+        copyBytes(out + first, text + (first - s->offset), held - first);
+        if (last > held) std::memset(out + held, s->fill, last - held);
+        in += 1 + following(*s, *in);
     }
 }
 

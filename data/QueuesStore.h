@@ -231,11 +231,24 @@ private:
     // held as an entry is always held so, and one held otherwise never becomes one: a row packs to
     // one image for as long as the store lives.
     struct KnownTexts {
+        struct Entry {
+            std::uint64_t head, tail;  // the field's first eight bytes, the text's last eight
+            std::uint32_t at, size;    // where in `bytes`, and how long
+        };
         std::uint8_t buckets[256] = {};  // the entry's number + 1, 0 for none
-        std::vector<std::string> entries;
+        std::vector<Entry> entries;
+        std::string bytes;  // the texts end to end
+        std::size_t width = 0;  // of the stretch
+        // The text packed last, when sixteen bytes or fewer, and its code and bytes (at most 17).
+        std::uint64_t lastHead = 0, lastTail = 0;
+        std::uint32_t lastSize = 0;  // none
+        std::uint8_t lastImageSize = 0;
+        unsigned char lastImage[24] = {};
     };
     std::vector<KnownTexts> known_;
     unsigned char* packText(const Stretch& s, const unsigned char* field, std::size_t n, unsigned char* out);
+    unsigned char* packTextAnew(KnownTexts& known, const unsigned char* field, std::size_t n, std::uint64_t head,
+                                std::uint64_t tail, unsigned char* out);
     // The bytes up to the fill of a stretch whose code byte is at `in`: where they are (decoded
     // into `buffer` when they are held as digits), and their count.
     const unsigned char* textOf(const Stretch& s, const unsigned char* in, unsigned char* buffer, std::size_t& n) const;

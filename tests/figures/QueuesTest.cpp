@@ -288,11 +288,20 @@ TEST(PackedRowsTest, TextsComeBackHoweverTheyAreHeld)
         std::fill(image.begin() + std::ptrdiff_t(offset), image.begin() + std::ptrdiff_t(offset + bytes), ' ');
         std::copy_n(t.begin(), std::min(bytes, t.size()), image.begin() + std::ptrdiff_t(offset));
     };
+    // After the store has met more texts than it keeps: texts that differ from the one before
+    // only at their end, or not at all.
+    const std::string neighbours[] = {"Allowance.Omit", "Allowance.Omix", "Allowance.Omix", "12345678", "12345679",
+                                      "1234567890123456", "1234567890123457", "1234567890123457", "12345678901234567",
+                                      "12345678901234568", "Deduction.Omit", "Deduction.Omit"};
     PackedRows rows(plan);
-    for (std::size_t i = 0; i < 600; ++i) {
+    for (std::size_t i = 0; i < 600 + std::size(neighbours); ++i) {
         std::vector<unsigned char> image(360, 0);
-        // Tricky texts among more distinct ones than the store keeps, in every coded width.
-        const std::string value = i % 3 == 0 ? tricky[(i / 3) % std::size(tricky)] : std::to_string(i * 7919 % 100003) + (i % 5 ? "" : ".5");
+        // Tricky texts among more distinct ones than the store keeps, in every coded width, most
+        // of them twice in a row.
+        const std::size_t v = i / 2;
+        const std::string value = i >= 600       ? neighbours[i - 600]
+                                  : v % 3 == 0 ? tricky[(v / 3) % std::size(tricky)]
+                                               : std::to_string(v * 7919 % 100003) + (v % 5 ? "" : ".5");
         put(image, 0, 40, value);
         put(image, 40, 8, i % 2 ? value : "Name " + std::to_string(i % 4));
         put(image, 48, 7, value);
