@@ -216,20 +216,13 @@ void QueueCore::rewritten(std::size_t at, const void* before, const void* after)
 namespace {
 
 constexpr std::size_t kLongestStretch = 255;
-// The code byte of a coded text: the count of bytes that follow as they stand, one of the known
-// texts, or the count of characters held two a byte.
+// The code byte of a coded text: the count of bytes that follow as they stand, or one of the
+// known texts.
 constexpr std::size_t kLongestTextStretch = 127;
-constexpr unsigned kFirstEntryCode = 128, kMostEntries = 96, kFirstDigitsCode = kFirstEntryCode + kMostEntries;
-constexpr std::size_t kFewestDigits = 2, kMostDigits = 255 - kFirstDigitsCode + kFewestDigits;
+constexpr unsigned kFirstEntryCode = 128, kMostEntries = 128;
 constexpr std::size_t kShortestCoded = 8;
 constexpr std::size_t kSmallestBlock = 4096;
-constexpr std::size_t kReadPast = 8;
 
-// The image of `size` bytes at `image` is followed by bytes written, for a reader of whole words.
-[[gnu::always_inline]] inline void sealed(unsigned char* image, std::size_t size)
-{
-    std::memset(image + size, 0, kReadPast);
-}
 constexpr std::size_t kLargestBlock = std::size_t(1) << 20;
 
 // Copies of a few bytes, most of a field's text, in two overlapping moves instead of a call.
@@ -268,9 +261,7 @@ constexpr std::array<std::array<std::uint8_t, 256>, 2> kFollow = [] {
     std::array<std::array<std::uint8_t, 256>, 2> follow{};
     for (unsigned c = 0; c < 256; ++c) {
         follow[0][c] = std::uint8_t(c);
-        follow[1][c] = std::uint8_t(c < kFirstEntryCode    ? c
-                                    : c < kFirstDigitsCode ? 0
-                                                           : (c - kFirstDigitsCode + kFewestDigits + 1) / 2);
+        follow[1][c] = std::uint8_t(c < kFirstEntryCode ? c : 0);
     }
     return follow;
 }();
@@ -278,77 +269,6 @@ constexpr std::array<std::array<std::uint8_t, 256>, 2> kFollow = [] {
 [[gnu::always_inline]] inline std::size_t following(const PackedRows::Stretch& s, unsigned char code)
 {
     return kFollow[s.coded][code];
-}
-
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighBits = 0x80 * kEveryByte;
-constexpr unsigned char kLowestDigit = '*';  // "*+,-./0123456789": sixteen characters in a row
-
-// The first `n` bytes of `text` (at most kMostDigits) two to a byte, when each is one of the
-// sixteen; what `out` gets past the (n + 1) / 2 bytes is of no account. `width` bytes may be
-// read at `text`.
-[[gnu::always_inline]] inline bool packDigits(const unsigned char* text, std::size_t width, std::size_t n, unsigned char* out)
-{
-    const std::size_t count = (n + 7) / 8;
-    unsigned char copy[(kMostDigits + 7) / 8 * 8];
-    if (count * 8 > width) {
-        std::memset(copy, kLowestDigit, sizeof copy);
-        copyBytes(copy, text, n);
-        text = copy;
-    }
-    std::uint64_t words[(kMostDigits + 7) / 8];
-    std::uint64_t outside = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        std::uint64_t w;
-        std::memcpy(&w, text + 8 * k, 8);
-        words[k] = w;
-    }
-    // What lies past the text in its last word reads as '*'.
-    if (const std::size_t tail = n % 8; tail != 0) {
-        const std::uint64_t keep = (std::uint64_t(1) << (8 * tail)) - 1;
-        words[count - 1] = (words[count - 1] & keep) | (kLowestDigit * kEveryByte & ~keep);
-    }
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::uint64_t w = words[k];
-        // A byte below 0x80 stays in its own byte when 0x56 or 0x46 is added: the first sum has
-        // its top bit set from '*' on, the second from past '9' on.
-        outside |= (w & kHighBits) | (~(w + 0x56 * kEveryByte) & kHighBits) | ((w + 0x46 * kEveryByte) & kHighBits);
-    }
-    if (outside != 0) return false;
-    for (std::size_t k = 0; k < count; ++k) {
-        std::uint64_t w = words[k] - kLowestDigit * kEveryByte;
-        w = (w | w >> 4) & 0x00FF00FF00FF00FFULL;
-        w = (w | w >> 8) & 0x0000FFFF0000FFFFULL;
-        w = (w | w >> 16) & 0xFFFFFFFFULL;
-        const auto half = std::uint32_t(w);
-        std::memcpy(out + 4 * k, &half, 4);
-    }
-    return true;
-}
-
-// The `n` characters packed by packDigits from `in`, as whole words of eight into `text`, the
-// bytes past the last character blank. Up to three bytes past the packed ones are read: every
-// image is followed by eight bytes of the block's.
-[[gnu::always_inline]] inline void unpackDigits(const unsigned char* in, std::size_t n, unsigned char* text)
-{
-    const std::size_t count = (n + 7) / 8;
-    for (std::size_t k = 0; k < count; ++k) {
-        std::uint32_t half;
-        std::memcpy(&half, in + 4 * k, 4);
-        std::uint64_t w = half;
-        w = (w | w << 16) & 0x0000FFFF0000FFFFULL;
-        w = (w | w << 8) & 0x00FF00FF00FF00FFULL;
-        w = (w | w << 4) & 0x0F0F0F0F0F0F0F0FULL;
-        w += kLowestDigit * kEveryByte;
-        std::memcpy(text + 8 * k, &w, 8);
-    }
-    if (const std::size_t tail = n % 8; tail != 0) {
-        const std::uint64_t keep = (std::uint64_t(1) << (8 * tail)) - 1;
-        std::uint64_t w;
-        std::memcpy(&w, text + 8 * (count - 1), 8);
-        w = (w & keep) | (std::uint64_t(' ') * kEveryByte & ~keep);
-        std::memcpy(text + 8 * (count - 1), &w, 8);
-    }
 }
 
 [[gnu::always_inline]] inline std::uint64_t load8(const unsigned char* p)
@@ -435,9 +355,6 @@ PackedRows::Plan PackedRows::Plan::of(const RecordLayout& layout, std::size_t ro
 
 unsigned char* PackedRows::room(std::size_t bytes)
 {
-    // Eight bytes more than the image: a reader may take a word past its end, and finds them
-    // written (sealed()).
-    bytes += kReadPast;
     if (blocks_.empty() || used_ + bytes > blockSize_) {
         // Blocks double up to a limit, so a queue of a few rows stays small.
         blockSize_ = std::max({kSmallestBlock, bytes, std::min(blockSize_ * 2, kLargestBlock)});
@@ -467,7 +384,6 @@ PackedRows::Where PackedRows::pack(const void* row)
         out += n;
     }
     const auto size = std::size_t(out - start);
-    sealed(start, size);
     used_ += size;
     held_ += size;
     return place;
@@ -476,7 +392,6 @@ PackedRows::Where PackedRows::pack(const void* row)
 [[gnu::always_inline]] inline unsigned char* PackedRows::packText(const Stretch& s, const unsigned char* field, std::size_t n, unsigned char* out)
 {
     KnownTexts& known = known_[s.texts];
-    known.width = s.size;
     // The field is at least eight bytes wide and blank past n: its first eight bytes and the
     // text's last eight are the whole of a text up to sixteen bytes long.
     const std::uint64_t head = load8(field), tail = load8(field + (n > 8 ? n - 8 : 0));
@@ -518,32 +433,22 @@ PackedRows::Where PackedRows::pack(const void* row)
         *out++ = static_cast<unsigned char>(kFirstEntryCode + known.entries.size() - 1);
         return out;
     }
-    if (n >= kFewestDigits && n <= kMostDigits && packDigits(field, known.width, n, out + 1)) {
-        *out = static_cast<unsigned char>(kFirstDigitsCode + (n - kFewestDigits));
-        return out + 1 + (n + 1) / 2;
-    }
     *out++ = static_cast<unsigned char>(n);
     copyBytes(out, field, n);
     return out + n;
 }
 
-[[gnu::always_inline]] inline const unsigned char* PackedRows::textOf(const Stretch& s, const unsigned char* in, unsigned char* buffer,
-                                        std::size_t& n) const
+[[gnu::always_inline]] inline const unsigned char* PackedRows::textOf(const Stretch& s, const unsigned char* in, std::size_t& n) const
 {
     const unsigned char code = *in;
     if (!s.coded || code < kFirstEntryCode) {
         n = code;
         return in + 1;
     }
-    if (code < kFirstDigitsCode) {
-        const KnownTexts& known = known_[s.texts];
-        const KnownTexts::Entry& e = known.entries[code - kFirstEntryCode];
-        n = e.size;
-        return reinterpret_cast<const unsigned char*>(known.bytes.data()) + e.at;
-    }
-    n = code - kFirstDigitsCode + kFewestDigits;
-    unpackDigits(in + 1, n, buffer);
-    return buffer;
+    const KnownTexts& known = known_[s.texts];
+    const KnownTexts::Entry& e = known.entries[code - kFirstEntryCode];
+    n = e.size;
+    return reinterpret_cast<const unsigned char*>(known.bytes.data()) + e.at;
 }
 
 void PackedRows::widen()
@@ -644,9 +549,7 @@ void PackedRows::compact()
         for (; freedBelow < block; ++freedBelow) old[freedBelow].reset();
         const unsigned char* image = old[block].get() + (place & 0xFFFFFFFFu);
         const std::size_t bytes = imageSize(image);
-        unsigned char* const to = room(bytes);
-        std::memcpy(to, image, bytes);
-        sealed(to, bytes);
+        std::memcpy(room(bytes), image, bytes);
         setWhere(index, Where{std::uint32_t(blocks_.size() - 1), std::uint32_t(used_)});
         used_ += bytes;
         held_ += bytes;
@@ -666,26 +569,15 @@ void PackedRows::unpack(std::size_t index, void* row) const
     // The row with every stretch all fill, then the bytes each stretch holds.
     auto* out = static_cast<unsigned char*>(row);
     std::memcpy(out, plan.empty.data(), plan.rowSize);
-    unsigned char digits[(kMostDigits + 7) / 8 * 8];
     for (const Stretch& s : plan.stretches) {
         const unsigned char code = *in++;
         if (!s.coded || code < kFirstEntryCode) {
             copyBytes(out + s.offset, in, code);
             in += code;
-        } else if (code < kFirstDigitsCode) {
+        } else {
             const KnownTexts& known = known_[s.texts];
             const KnownTexts::Entry& e = known.entries[code - kFirstEntryCode];
             copyBytes(out + s.offset, reinterpret_cast<const unsigned char*>(known.bytes.data()) + e.at, e.size);
-        } else {
-            const std::size_t n = code - kFirstDigitsCode + kFewestDigits;
-            // Whole words go straight into a field with room for them, blank past the text.
-            if ((n + 7) / 8 * 8 <= s.size) {
-                unpackDigits(in, n, out + s.offset);
-            } else {
-                unpackDigits(in, n, digits);
-                copyBytes(out + s.offset, digits, n);
-            }
-            in += (n + 1) / 2;
         }
     }
 }
@@ -696,14 +588,13 @@ void PackedRows::unpackRange(std::size_t index, void* row, std::size_t from, std
     const unsigned char* in = image(index);
     auto* out = static_cast<unsigned char*>(row);
     to = std::min(to, plan.rowSize);
-    unsigned char digits[(kMostDigits + 7) / 8 * 8];
     // Stretches before the range are stepped over by their codes.
     const Stretch* s = plan.stretches.data();
     const Stretch* const end = s + plan.stretches.size();
     for (; s != end && s->offset + s->size <= from; ++s) in += 1 + following(*s, *in);
     for (; s != end && s->offset < to; ++s) {
         std::size_t n;
-        const unsigned char* text = textOf(*s, in, digits, n);
+        const unsigned char* text = textOf(*s, in, n);
         const std::size_t first = std::max<std::size_t>(s->offset, from), last = std::min<std::size_t>(s->offset + s->size, to);
         const std::size_t held = std::clamp<std::size_t>(s->offset + n, first, last);
         copyBytes(out + first, text + (first - s->offset), held - first);

@@ -101,9 +101,8 @@ private:
 // for each gap between fields. A stretch is held as a code byte, mostly the count of its bytes up
 // to its trailing fill (blanks in text, zero bytes elsewhere), then those bytes: a pay-run build
 // holds mostly short texts in wide fields. A text of eight bytes or more may instead be held as
-// one of the first 96 texts the store met in that field (pay dates, line types, allowance
-// names: a year's lines repeat a few), named by the code alone, or, when it is all digits and
-// `*+,-./`, as two characters a byte. Images are laid end to end in blocks that never move, so
+// one of the first 128 texts the store met in that field (pay dates, line types, allowance
+// names: a year's lines repeat a few), named by the code alone. Images are laid end to end in blocks that never move, so
 // the store grows without copying what it holds and keeps no spare room beyond its last block. A
 // rewritten row goes in its old place when it fits there, else it is packed anew at the end;
 // once the images left behind so take half as much room as those in use, the store is packed
@@ -114,7 +113,7 @@ public:
         std::uint32_t offset;
         std::uint8_t size;   // 1 to 255 bytes
         unsigned char fill;  // ' ' or 0
-        bool coded = false;  // a text that may be held as a known text or as digits
+        bool coded = false;  // a text that may be held as a known text
         std::uint8_t texts = 0;  // which of the store's lists of known texts is its own
     };
     // How the images of one row type are cut: stretches in order, end to end over the row.
@@ -238,7 +237,6 @@ private:
         std::uint8_t buckets[256] = {};  // the entry's number + 1, 0 for none
         std::vector<Entry> entries;
         std::string bytes;  // the texts end to end
-        std::size_t width = 0;  // of the stretch
         // The text packed last, when sixteen bytes or fewer, and its code and bytes (at most 17).
         std::uint64_t lastHead = 0, lastTail = 0;
         std::uint32_t lastSize = 0;  // none
@@ -249,9 +247,9 @@ private:
     unsigned char* packText(const Stretch& s, const unsigned char* field, std::size_t n, unsigned char* out);
     unsigned char* packTextAnew(KnownTexts& known, const unsigned char* field, std::size_t n, std::uint64_t head,
                                 std::uint64_t tail, unsigned char* out);
-    // The bytes up to the fill of a stretch whose code byte is at `in`: where they are (decoded
-    // into `buffer` when they are held as digits), and their count.
-    const unsigned char* textOf(const Stretch& s, const unsigned char* in, unsigned char* buffer, std::size_t& n) const;
+    // The bytes up to the fill of a stretch whose code byte is at `in`: where they are, and their
+    // count.
+    const unsigned char* textOf(const Stretch& s, const unsigned char* in, std::size_t& n) const;
 };
 
 // Holds the rows; a base placed before the buffer so nothing of the queue lies in the buffer's

@@ -260,10 +260,9 @@ TEST(PackedRowsTest, RowsRewrittenLongerLeaveLittleBehind)
     EXPECT_GT(one.heldBytes(), before);
 }
 
-// A text may be held as one the store met before in its field, or two characters a byte when it
-// is all digits and "*+,-./": whichever way, it comes back byte for byte, alone or in part, and a
-// row rewritten as it stands is still seen to be unchanged once the field has met more texts
-// than the store keeps.
+// A text may be held as one the store met before in its field, or as it stands: either way it
+// comes back byte for byte, alone or in part, and a row rewritten as it stands is still seen to be
+// unchanged once the field has met more texts than the store keeps.
 TEST(PackedRowsTest, TextsComeBackHoweverTheyAreHeld)
 {
     RecordLayout layout;
@@ -327,9 +326,9 @@ TEST(PackedRowsTest, TextsComeBackHoweverTheyAreHeld)
     }
 }
 
-// A year's lines repeat a few texts (pay dates, line types, names) beside amounts of digits: held
-// as known texts and as digits, they take a fraction of their bytes.
-TEST(PackedRowsTest, RepeatedTextsAndDigitsTakeLittleRoom)
+// A year's lines repeat a few texts (pay dates, line types, names): each takes its code byte alone,
+// however long it is.
+TEST(PackedRowsTest, RepeatedTextsTakeTheirCodeAlone)
 {
     RecordLayout layout;
     for (std::size_t f = 0; f < 4; ++f)
@@ -337,22 +336,20 @@ TEST(PackedRowsTest, RepeatedTextsAndDigitsTakeLittleRoom)
     layout.structSize = 120;
     const PackedRows::Plan plan = PackedRows::Plan::of(layout, 120);
     PackedRows rows(plan);
-    const char* names[] = {"Pay", "Allowance.Omit", "Deduction.Omit"};
+    const char* names[] = {"Pay", "Allowance.Omit", "Deduction.Omit", "A name longer than sixteen"};
     const std::size_t count = 10000;
-    std::size_t bytes = 0;
+    std::size_t distinct = 0;  // the bytes of the texts that do not repeat, as they stand
     for (std::size_t i = 0; i < count; ++i) {
-        std::string fields[] = {std::to_string(43000 + i % 26 * 14), names[i % 3],
-                                std::to_string(i * 37 % 100000) + "." + std::to_string(10 + i % 90),
-                                std::to_string(100000 + i)};
+        const std::string fields[] = {std::to_string(43000 + i % 26 * 14), names[i % 4],
+                                      std::to_string(i * 37 % 100000) + "." + std::to_string(10 + i % 90),
+                                      std::to_string(100000 + i)};
         std::vector<unsigned char> image(120, ' ');
-        for (std::size_t f = 0; f < 4; ++f) {
+        for (std::size_t f = 0; f < 4; ++f)
             std::copy(fields[f].begin(), fields[f].end(), image.begin() + std::ptrdiff_t(f * 30));
-            bytes += 1 + fields[f].size();
-        }
+        distinct += 2 + fields[2].size() + fields[3].size();
         rows.append(image.data());
     }
-    // The dates and names take their code byte alone, the amounts and numbers half their bytes.
-    EXPECT_LT(rows.heldBytes(), bytes * 6 / 10);
+    EXPECT_LE(rows.heldBytes(), distinct + 2 * count);
 }
 
 // Overlapping fields cannot be cut apart: such a row is still kept whole.
