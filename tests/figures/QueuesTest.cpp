@@ -352,6 +352,34 @@ TEST(PackedRowsTest, RepeatedTextsTakeTheirCodeAlone)
     EXPECT_LE(rows.heldBytes(), distinct + 2 * count);
 }
 
+// The places of a long queue lie in pages: deleting a row in the first page, at the edge of one
+// and in the last moves every later row up by one, across the pages.
+TEST(PackedRowsTest, DeletedRowsCloseUpAcrossPages)
+{
+    const PackedRows::Plan plan = PackedRows::Plan::of(RecordLayout{}, 4);
+    PackedRows rows(plan);
+    std::vector<std::uint32_t> numbers;
+    for (std::uint32_t i = 0; i < 40000; ++i) {
+        numbers.push_back(i);
+        rows.append(&i);
+    }
+    for (const std::size_t at : {std::size_t(3), std::size_t(16383), std::size_t(16383), std::size_t(32767), std::size_t(39995)}) {
+        rows.erase(at);
+        numbers.erase(numbers.begin() + std::ptrdiff_t(at));
+    }
+    ASSERT_EQ(rows.size(), numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        std::uint32_t back = 0;
+        rows.unpack(i, &back);
+        ASSERT_EQ(back, numbers[i]) << "row " << i;
+    }
+    std::uint32_t more = 99999;
+    rows.append(&more);
+    std::uint32_t back = 0;
+    rows.unpack(numbers.size(), &back);
+    EXPECT_EQ(back, more);
+}
+
 // Overlapping fields cannot be cut apart: such a row is still kept whole.
 TEST(PackedRowsTest, OverlappingFieldsLeaveTheRowWhole)
 {
