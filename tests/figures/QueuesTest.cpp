@@ -46,6 +46,31 @@ TEST_F(QueuesTest, FindGivesTheFirstMatchingRowAndLeavesTheBufferWhenNothingMatc
     EXPECT_EQ(QPayees.NO, 99);
 }
 
+// What is worked out from a queue is kept until its change count moves: a rewrite that changes
+// the row moves it, one that writes the row as it stands does not, whether or not the queue has
+// been looked up by a field.
+TEST_F(QueuesTest, ARewriteCountsAsAChangeOnlyWhenItChangesTheRow)
+{
+    for (const bool lookedUp : {false, true}) {
+        SCOPED_TRACE(lookedUp ? "looked up" : "never looked up");
+        FreeAllQueues();
+        addPayee(7, "Seven");
+        addPayee(8, "Eight");
+        if (lookedUp) {
+            QPayees.NO = 8;
+            ASSERT_TRUE(QPayees.find(QPayees.NO));
+        }
+        ASSERT_TRUE(QPayees.get(1));
+        const std::uint64_t before = QPayees.changes();
+        ASSERT_TRUE(QPayees.put());
+        EXPECT_EQ(QPayees.changes(), before);
+        QPayees.GROSS = "1234.56";
+        ASSERT_TRUE(QPayees.put());
+        EXPECT_GT(QPayees.changes(), before);
+        EXPECT_EQ(QPayees.row(1).GROSS, "1234.56");
+    }
+}
+
 TEST_F(QueuesTest, IndexFollowsAppendsRewritesDeletesAndSorts)
 {
     for (int i = 1; i <= 5; ++i) {
