@@ -1,12 +1,17 @@
 #include "data/QueuesStore.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/decimal/Decimal.h"
 #include "platform/engine/FieldAccess.h"
@@ -211,7 +216,13 @@ void QueueCore::rewritten(std::size_t at, const void* before, const void* after)
 namespace {
 
 constexpr std::size_t kLongestStretch = 255;
+// The code byte of a coded text: the count of bytes that follow as they stand, or one of the
+// known texts.
+constexpr std::size_t kLongestTextStretch = 127;
+constexpr unsigned kFirstEntryCode = 128, kMostEntries = 128;
+constexpr std::size_t kShortestCoded = 8;
 constexpr std::size_t kSmallestBlock = 4096;
+
 constexpr std::size_t kLargestBlock = std::size_t(1) << 20;
 
 // Copies of a few bytes, most of a field's text, in two overlapping moves instead of a call.
@@ -237,11 +248,60 @@ constexpr std::size_t kLargestBlock = std::size_t(1) << 20;
 void cutInto(std::vector<PackedRows::Stretch>& out, std::size_t offset, std::size_t size, unsigned char fill)
 {
     for (; size > 0;) {
-        const std::size_t n = std::min(size, kLongestStretch);
+        const std::size_t n = std::min(size, fill == ' ' ? kLongestTextStretch : kLongestStretch);
         out.push_back(PackedRows::Stretch{std::uint32_t(offset), std::uint8_t(n), fill});
         offset += n;
         size -= n;
     }
+}
+
+// The bytes that follow each code byte: of a stretch held as it stands (the count itself), and of
+// a coded text.
+constexpr std::array<std::array<std::uint8_t, 256>, 2> kFollow = [] {
+    std::array<std::array<std::uint8_t, 256>, 2> follow{};
+    for (unsigned c = 0; c < 256; ++c) {
+        follow[0][c] = std::uint8_t(c);
+        follow[1][c] = std::uint8_t(c < kFirstEntryCode ? c : 0);
+    }
+    return follow;
+}();
+
+[[gnu::always_inline]] inline std::size_t following(const PackedRows::Stretch& s, unsigned char code)
+{
+    return kFollow[s.coded][code];
+}
+
+[[gnu::always_inline]] inline std::uint64_t load8(const unsigned char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+[[gnu::always_inline]] inline std::size_t slotOf(std::uint64_t head, std::uint64_t tail, std::size_t n)
+{
+    return std::size_t(((head ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ n) * 0x9E3779B97F4A7C15ULL) >> 56);
+}
+
+// lengthBeforeFill, sixteen bytes a step where the processor has the instructions for it: most
+// stretches are texts of thirty bytes or more holding a few characters.
+[[gnu::always_inline]] inline std::size_t trimmedLength(const unsigned char* p, std::size_t size, unsigned char fill)
+{
+#if defined(__SSE2__)
+    if (size >= 16) {
+        const __m128i fills = _mm_set1_epi8(static_cast<char>(fill));
+        std::size_t end = size;
+        for (; end > 16; end -= 16) {
+            const auto differ = unsigned(~_mm_movemask_epi8(_mm_cmpeq_epi8(
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + end - 16)), fills))) & 0xFFFFu;
+            if (differ != 0) return end - 16 + std::size_t(32 - __builtin_clz(differ));
+        }
+        const auto differ = unsigned(~_mm_movemask_epi8(_mm_cmpeq_epi8(
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), fills))) & ((1u << end) - 1);
+        return differ != 0 ? std::size_t(32 - __builtin_clz(differ)) : 0;
+    }
+#endif
+    return lengthBeforeFill(p, size, fill);
 }
 
 } // namespace
@@ -267,52 +327,134 @@ PackedRows::Plan PackedRows::Plan::of(const RecordLayout& layout, std::size_t ro
             at = 0;
             break;
         }
-        // A gap (padding) joins a stretch of zero fill before it.
+        // A gap (padding) joins a stretch of zero fill before it, or else the number after it:
+        // a stretch fewer to step over in every image.
+        std::size_t from = p.offset, size = p.size;
         if (p.offset > at) {
-            if (!plan.stretches.empty() && plan.stretches.back().fill == 0 &&
-                plan.stretches.back().size + (p.offset - at) <= kLongestStretch)
-                plan.stretches.back().size = std::uint8_t(plan.stretches.back().size + (p.offset - at));
+            const std::size_t gap = p.offset - at;
+            if (!plan.stretches.empty() && plan.stretches.back().fill == 0 && plan.stretches.back().size + gap <= kLongestStretch)
+                plan.stretches.back().size = std::uint8_t(plan.stretches.back().size + gap);
+            else if (p.fill == 0 && gap + p.size <= kLongestStretch)
+                from = at, size += gap;
             else
-                cutInto(plan.stretches, at, p.offset - at, 0);
+                cutInto(plan.stretches, at, gap, 0);
         }
-        cutInto(plan.stretches, p.offset, p.size, p.fill);
+        cutInto(plan.stretches, from, size, p.fill);
         at = p.offset + p.size;
     }
     if (at < rowSize) cutInto(plan.stretches, at, rowSize - at, 0);
+    for (Stretch& s : plan.stretches) {
+        if (s.fill != ' ' || s.size < kShortestCoded || plan.codedStretches > 255) continue;
+        s.coded = true;
+        s.texts = std::uint8_t(plan.codedStretches++);
+    }
     plan.empty.resize(rowSize);
     for (const Stretch& s : plan.stretches) std::memset(plan.empty.data() + s.offset, s.fill, s.size);
     return plan;
+}
+
+unsigned char* PackedRows::room(std::size_t bytes)
+{
+    if (blocks_.empty() || used_ + bytes > blockSize_) {
+        // Blocks double up to a limit, so a queue of a few rows stays small.
+        blockSize_ = std::max({kSmallestBlock, bytes, std::min(blockSize_ * 2, kLargestBlock)});
+        blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(blockSize_));
+        used_ = 0;
+    }
+    return blocks_.back().get() + used_;
 }
 
 PackedRows::Where PackedRows::pack(const void* row)
 {
     const Plan& plan = *plan_;
     // The most an image takes: a count and every byte of each stretch.
-    const std::size_t bound = plan.rowSize + plan.stretches.size();
-    if (blocks_.empty() || used_ + bound > blockSize_) {
-        // Blocks double up to a limit, so a queue of a few rows stays small.
-        blockSize_ = std::max({kSmallestBlock, bound, std::min(blockSize_ * 2, kLargestBlock)});
-        blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(blockSize_));
-        used_ = 0;
-    }
+    unsigned char* const start = room(plan.rowSize + plan.stretches.size());
     const Where place{std::uint32_t(blocks_.size() - 1), std::uint32_t(used_)};
-    unsigned char* const start = blocks_.back().get() + used_;
+    if (known_.size() < plan.codedStretches) known_.resize(plan.codedStretches);
     unsigned char* out = start;
     const auto* in = static_cast<const unsigned char*>(row);
     for (const Stretch& s : plan.stretches) {
-        const std::size_t n = lengthBeforeFill(in + s.offset, s.size, s.fill);
+        const std::size_t n = trimmedLength(in + s.offset, s.size, s.fill);
+        if (s.coded && n > 0) {
+            out = packText(s, in + s.offset, n, out);
+            continue;
+        }
         *out++ = static_cast<unsigned char>(n);
         copyBytes(out, in + s.offset, n);
         out += n;
     }
-    used_ += std::size_t(out - start);
+    const auto size = std::size_t(out - start);
+    used_ += size;
+    held_ += size;
     return place;
+}
+
+[[gnu::always_inline]] inline unsigned char* PackedRows::packText(const Stretch& s, const unsigned char* field, std::size_t n, unsigned char* out)
+{
+    KnownTexts& known = known_[s.texts];
+    // The field is at least eight bytes wide and blank past n: its first eight bytes and the
+    // text's last eight are the whole of a text up to sixteen bytes long.
+    const std::uint64_t head = load8(field), tail = load8(field + (n > 8 ? n - 8 : 0));
+    // A field mostly holds what it held in the row before (the employee's number, the pay's
+    // date), and a text packs the same way every time.
+    if (n == known.lastSize && n <= 16 && head == known.lastHead && tail == known.lastTail) {
+        copyBytes(out, known.lastImage, known.lastImageSize);
+        return out + known.lastImageSize;
+    }
+    unsigned char* const start = out;
+    out = packTextAnew(known, field, n, head, tail, out);
+    if (n <= 16) {
+        known.lastSize = std::uint32_t(n);
+        known.lastHead = head;
+        known.lastTail = tail;
+        known.lastImageSize = std::uint8_t(out - start);
+        copyBytes(known.lastImage, start, known.lastImageSize);
+    }
+    return out;
+}
+
+[[gnu::always_inline]] inline unsigned char* PackedRows::packTextAnew(KnownTexts& known, const unsigned char* field,
+                                                                      std::size_t n, std::uint64_t head, std::uint64_t tail,
+                                                                      unsigned char* out)
+{
+    std::size_t slot = slotOf(head, tail, n);
+    for (; known.buckets[slot] != 0; slot = (slot + 1) % std::size(known.buckets)) {
+        const KnownTexts::Entry& e = known.entries[known.buckets[slot] - 1u];
+        if (e.size == n && e.head == head && e.tail == tail &&
+            (n <= 16 || std::memcmp(known.bytes.data() + e.at + 8, field + 8, n - 16) == 0)) {
+            *out++ = static_cast<unsigned char>(kFirstEntryCode + known.buckets[slot] - 1u);
+            return out;
+        }
+    }
+    if (known.entries.size() < kMostEntries) {
+        known.entries.push_back({head, tail, std::uint32_t(known.bytes.size()), std::uint32_t(n)});
+        known.bytes.append(reinterpret_cast<const char*>(field), n);
+        known.buckets[slot] = std::uint8_t(known.entries.size());
+        *out++ = static_cast<unsigned char>(kFirstEntryCode + known.entries.size() - 1);
+        return out;
+    }
+    *out++ = static_cast<unsigned char>(n);
+    copyBytes(out, field, n);
+    return out + n;
+}
+
+[[gnu::always_inline]] inline const unsigned char* PackedRows::textOf(const Stretch& s, const unsigned char* in, std::size_t& n) const
+{
+    const unsigned char code = *in;
+    if (!s.coded || code < kFirstEntryCode) {
+        n = code;
+        return in + 1;
+    }
+    const KnownTexts& known = known_[s.texts];
+    const KnownTexts::Entry& e = known.entries[code - kFirstEntryCode];
+    n = e.size;
+    return reinterpret_cast<const unsigned char*>(known.bytes.data()) + e.at;
 }
 
 void PackedRows::widen()
 {
-    wideAt_.reserve(at_.size() + 1);
-    for (const std::uint32_t n : at_) wideAt_.push_back(Where{n >> kOffsetBits, n & kOffsetMask});
+    for (std::size_t i = 0; i < at_.size(); ++i)
+        wideAt_.push_back(Where{at_[i] >> kOffsetBits, at_[i] & kOffsetMask});
     at_ = {};
     wide_ = true;
 }
@@ -320,8 +462,8 @@ void PackedRows::widen()
 void PackedRows::setWhere(std::size_t index, Where w)
 {
     if (!wide_ && !fitsNarrow(w)) widen();
-    if (wide_) wideAt_.at(index) = w;
-    else at_.at(index) = narrowed(w);
+    if (wide_) wideAt_[index] = w;
+    else at_[index] = narrowed(w);
 }
 
 void PackedRows::append(const void* row)
@@ -332,30 +474,85 @@ void PackedRows::append(const void* row)
     else at_.push_back(narrowed(w));
 }
 
-void PackedRows::replace(std::size_t index, const void* row)
+std::size_t PackedRows::imageSize(const unsigned char* image) const
 {
-    // A rewrite that packs no longer than the image it replaces (an amount cleared or cut to
-    // whole dollars) goes in its place: packed anew at the end, the old image would stay behind
-    // as waste for as long as the queue lives.
-    const Plan& plan = *plan_;
+    const unsigned char* in = image;
+    for (const Stretch& s : plan_->stretches) in += 1 + following(s, *in);
+    return std::size_t(in - image);
+}
+
+bool PackedRows::replace(std::size_t index, const void* row)
+{
     const Where at = where(index);
     unsigned char* const old = blocks_[at.block].get() + at.offset;
-    const auto* in = static_cast<const unsigned char*>(row);
-    std::size_t oldSize = 0, newSize = 0;
-    for (const Stretch& s : plan.stretches) {
-        oldSize += 1 + std::size_t(old[oldSize]);
-        newSize += 1 + lengthBeforeFill(in + s.offset, s.size, s.fill);
+    const std::size_t oldSize = imageSize(old);
+    // Packed at the end first: there it is compared with the old image, and it stays there
+    // when it is longer.
+    const Where fresh = pack(row);
+    unsigned char* const image = blocks_[fresh.block].get() + fresh.offset;
+    const std::size_t size = imageSize(image);
+    if (size == oldSize && std::memcmp(image, old, size) == 0) {
+        used_ -= size;
+        held_ -= size;
+        return false;
     }
-    if (newSize > oldSize) {
-        setWhere(index, pack(row));
-        return;
+    // The row added or moved last grows in its place: a row written and then rewritten at once
+    // leaves nothing behind.
+    const bool last = at.block == blocks_.size() - 1 && std::size_t(at.offset) + oldSize == fresh.offset &&
+                      fresh.block == at.block;
+    if (size <= oldSize || last) {
+        // A rewrite that packs no longer than the image it replaces (an amount cleared or cut to
+        // whole dollars) goes in its place: packed anew at the end, the old image would stay
+        // behind as waste for as long as the queue lives.
+        std::memmove(old, image, size);
+        used_ -= size;
+        if (last) {
+            used_ -= oldSize;
+            used_ += size;
+            held_ -= oldSize;
+        } else {
+            held_ -= size;
+            leftBehind(oldSize - size);
+        }
+        return true;
     }
-    unsigned char* out = old;
-    for (const Stretch& s : plan.stretches) {
-        const std::size_t n = lengthBeforeFill(in + s.offset, s.size, s.fill);
-        *out++ = static_cast<unsigned char>(n);
-        copyBytes(out, in + s.offset, n);
-        out += n;
+    setWhere(index, fresh);
+    leftBehind(oldSize);
+    return true;
+}
+
+void PackedRows::leftBehind(std::size_t bytes)
+{
+    waste_ += bytes;
+    // Packing tight copies what is in use once for every half as much again left behind.
+    constexpr std::size_t kLeastWaste = std::size_t(1) << 16;
+    if (waste_ >= kLeastWaste && waste_ * 3 > held_) compact();
+}
+
+void PackedRows::compact()
+{
+    // The images are copied in the order they lie, and each old block is given back as soon as
+    // its last image is copied: packing tight never holds the store twice over.
+    const std::size_t count = size();
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Where w = where(i);
+        order[i] = {std::uint64_t(w.block) << 32 | w.offset, std::uint32_t(i)};
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<std::unique_ptr<unsigned char[]>> old = std::move(blocks_);
+    blocks_.clear();
+    blockSize_ = used_ = held_ = waste_ = 0;
+    std::size_t freedBelow = 0;
+    for (const auto& [place, index] : order) {
+        const auto block = std::size_t(place >> 32);
+        for (; freedBelow < block; ++freedBelow) old[freedBelow].reset();
+        const unsigned char* image = old[block].get() + (place & 0xFFFFFFFFu);
+        const std::size_t bytes = imageSize(image);
+        std::memcpy(room(bytes), image, bytes);
+        setWhere(index, Where{std::uint32_t(blocks_.size() - 1), std::uint32_t(used_)});
+        used_ += bytes;
+        held_ += bytes;
     }
 }
 
@@ -373,9 +570,15 @@ void PackedRows::unpack(std::size_t index, void* row) const
     auto* out = static_cast<unsigned char*>(row);
     std::memcpy(out, plan.empty.data(), plan.rowSize);
     for (const Stretch& s : plan.stretches) {
-        const std::size_t n = *in++;
-        copyBytes(out + s.offset, in, n);
-        in += n;
+        const unsigned char code = *in++;
+        if (!s.coded || code < kFirstEntryCode) {
+            copyBytes(out + s.offset, in, code);
+            in += code;
+        } else {
+            const KnownTexts& known = known_[s.texts];
+            const KnownTexts::Entry& e = known.entries[code - kFirstEntryCode];
+            copyBytes(out + s.offset, reinterpret_cast<const unsigned char*>(known.bytes.data()) + e.at, e.size);
+        }
     }
 }
 
@@ -385,25 +588,27 @@ void PackedRows::unpackRange(std::size_t index, void* row, std::size_t from, std
     const unsigned char* in = image(index);
     auto* out = static_cast<unsigned char*>(row);
     to = std::min(to, plan.rowSize);
-    // Stretches before the range are stepped over by their counts.
-    for (const Stretch& s : plan.stretches) {
-        if (s.offset >= to) break;
-        const std::size_t n = *in++;
-        if (s.offset + s.size > from) {
-            const std::size_t first = std::max<std::size_t>(s.offset, from), last = std::min<std::size_t>(s.offset + s.size, to);
-            const std::size_t held = std::clamp<std::size_t>(s.offset + n, first, last);
-            copyBytes(out + first, in + (first - s.offset), held - first);
-            if (last > held) std::memset(out + held, s.fill, last - held);
-        }
-        in += n;
+    // Stretches before the range are stepped over by their codes.
+    const Stretch* s = plan.stretches.data();
+    const Stretch* const end = s + plan.stretches.size();
+    for (; s != end && s->offset + s->size <= from; ++s) in += 1 + following(*s, *in);
+    for (; s != end && s->offset < to; ++s) {
+        std::size_t n;
+        const unsigned char* text = textOf(*s, in, n);
+        const std::size_t first = std::max<std::size_t>(s->offset, from), last = std::min<std::size_t>(s->offset + s->size, to);
+        const std::size_t held = std::clamp<std::size_t>(s->offset + n, first, last);
+        copyBytes(out + first, text + (first - s->offset), held - first);
+        if (last > held) std::memset(out + held, s->fill, last - held);
+        in += 1 + following(*s, *in);
     }
 }
 
 void PackedRows::erase(std::size_t index)
 {
-    if (index >= size()) throw std::out_of_range("no such packed row");
-    if (wide_) wideAt_.erase(wideAt_.begin() + std::ptrdiff_t(index));
-    else at_.erase(at_.begin() + std::ptrdiff_t(index));
+    const std::size_t bytes = imageSize(image(index));
+    if (wide_) wideAt_.erase(index);
+    else at_.erase(index);
+    leftBehind(bytes);
 }
 
 } // namespace kvt

@@ -85,6 +85,7 @@ public:
     void appended(const void* row, std::size_t index);
     void rewritten(std::size_t index, const void* before, const void* after);
     void reordered() { indexes_.clear(); }
+    bool indexed() const { return !indexes_.empty(); }
 
 private:
     struct Index {
@@ -96,24 +97,31 @@ private:
 };
 
 // Row images of one layout, each packed on its own. An image is cut into stretches: one for each
-// field (each element of an array, and every 255 bytes of a longer text) and one for each gap
-// between fields. A stretch is held as the count of its bytes up to its trailing fill (blanks in
-// text, zero bytes elsewhere), then those bytes: a pay-run build holds mostly short texts in wide
-// fields. Images are laid end to end in blocks that never move, so the store grows without
-// copying what it holds and keeps no spare room beyond its last block. A rewritten row goes in
-// its old place when it fits there, else it is packed anew at the end.
+// field (each element of an array, and every 255 bytes of a longer field, 127 of a text) and one
+// for each gap between fields. A stretch is held as a code byte, mostly the count of its bytes up
+// to its trailing fill (blanks in text, zero bytes elsewhere), then those bytes: a pay-run build
+// holds mostly short texts in wide fields. A text of eight bytes or more may instead be held as
+// one of the first 128 texts the store met in that field (pay dates, line types, allowance
+// names: a year's lines repeat a few), named by the code alone. Images are laid end to end in blocks that never move, so
+// the store grows without copying what it holds and keeps no spare room beyond its last block. A
+// rewritten row goes in its old place when it fits there, else it is packed anew at the end;
+// once the images left behind so take half as much room as those in use, the store is packed
+// tight again.
 class PackedRows {
 public:
     struct Stretch {
         std::uint32_t offset;
         std::uint8_t size;   // 1 to 255 bytes
         unsigned char fill;  // ' ' or 0
+        bool coded = false;  // a text that may be held as a known text
+        std::uint8_t texts = 0;  // which of the store's lists of known texts is its own
     };
     // How the images of one row type are cut: stretches in order, end to end over the row.
     struct Plan {
         std::size_t rowSize = 0;
         std::vector<Stretch> stretches;
         std::vector<unsigned char> empty;  // the image of a row that is all fill
+        std::size_t codedStretches = 0;
         // The fields of `layout` in rows of `rowSize` bytes; fields that overlap leave the row
         // cut into stretches of zero fill.
         static Plan of(const RecordLayout& layout, std::size_t rowSize);
@@ -128,17 +136,58 @@ public:
     }
     std::size_t size() const { return wide_ ? wideAt_.size() : at_.size(); }
     void append(const void* row);
-    void replace(std::size_t index, const void* row);
+    // False, with nothing changed, when the row is already held as it stands.
+    bool replace(std::size_t index, const void* row);
     void unpack(std::size_t index, void* row) const;
     // Only bytes [from, to) of the image, into the same bytes of `row`.
     void unpackRange(std::size_t index, void* row, std::size_t from, std::size_t to) const;
     void erase(std::size_t index);
+    // Bytes of the blocks taken by images, those in use and those left behind.
+    std::size_t heldBytes() const { return held_; }
 
 private:
     struct Where {
         std::uint32_t block;
         std::uint32_t offset;
     };
+    // A list of places in pages of a fixed count: a queue of millions of rows grows without
+    // copying its places or keeping room for as many again, as one array growing by doubling
+    // would. The first page grows as a small queue needs it.
+    template <typename T>
+    class Paged {
+    public:
+        std::size_t size() const { return size_; }
+        T& operator[](std::size_t i) { return pages_[i >> kShift][i & kMask]; }
+        const T& operator[](std::size_t i) const { return pages_[i >> kShift][i & kMask]; }
+        void push_back(T value)
+        {
+            if (pages_.empty() || pages_.back().size() == kPage) {
+                pages_.emplace_back();
+                if (pages_.size() > 1) pages_.back().reserve(kPage);
+            }
+            pages_.back().push_back(value);
+            ++size_;
+        }
+        void erase(std::size_t i)
+        {
+            std::size_t page = i >> kShift;
+            pages_[page].erase(pages_[page].begin() + std::ptrdiff_t(i & kMask));
+            for (; page + 1 < pages_.size(); ++page) {
+                pages_[page].push_back(pages_[page + 1].front());
+                pages_[page + 1].erase(pages_[page + 1].begin());
+            }
+            if (pages_.back().empty()) pages_.pop_back();
+            --size_;
+        }
+
+    private:
+        static constexpr unsigned kShift = 14;
+        static constexpr std::size_t kPage = std::size_t(1) << kShift;
+        static constexpr std::size_t kMask = kPage - 1;
+        std::vector<std::vector<T>> pages_;
+        std::size_t size_ = 0;
+    };
+
     // A place held in four bytes: the block above, the offset in it below. A block is at most
     // 1 MiB, or holds one image alone at offset 0, so the offset fits; the places of a store
     // past 4096 blocks (some 4 GiB of images) are all held whole from then on. A year of a
@@ -150,23 +199,57 @@ private:
     static std::uint32_t narrowed(Where w) { return w.block << kOffsetBits | w.offset; }
     Where where(std::size_t index) const
     {
-        if (wide_) return wideAt_.at(index);
-        const std::uint32_t n = at_.at(index);
+        if (index >= size()) throw std::out_of_range("no such packed row");
+        if (wide_) return wideAt_[index];
+        const std::uint32_t n = at_[index];
         return {n >> kOffsetBits, n & kOffsetMask};
     }
     void setWhere(std::size_t index, Where w);
     void widen();
+    // Room for `bytes` at the end of the last block, a new block when it has not got it.
+    unsigned char* room(std::size_t bytes);
     Where pack(const void* row);
     const unsigned char* image(std::size_t index) const;
+    std::size_t imageSize(const unsigned char* image) const;
+    // `bytes` of images no row points at any more; packs the store tight once they are many.
+    void leftBehind(std::size_t bytes);
+    void compact();
 
     const Plan* plan_;
     std::uint32_t narrowBlocks_;
     std::vector<std::unique_ptr<unsigned char[]>> blocks_;
     std::size_t blockSize_ = 0;  // of the last block
     std::size_t used_ = 0;       // bytes used of the last block
-    std::vector<std::uint32_t> at_;  // the places, narrowed, until wide_
-    std::vector<Where> wideAt_;
+    std::size_t held_ = 0;       // bytes of all images, in use or left behind
+    std::size_t waste_ = 0;      // bytes of images left behind
+    Paged<std::uint32_t> at_;    // the places, narrowed, until wide_
+    Paged<Where> wideAt_;
     bool wide_ = false;
+
+    // The texts a coded stretch has met first, looked up by a hash of their bytes. A text once
+    // held as an entry is always held so, and one held otherwise never becomes one: a row packs to
+    // one image for as long as the store lives.
+    struct KnownTexts {
+        struct Entry {
+            std::uint64_t head, tail;  // the field's first eight bytes, the text's last eight
+            std::uint32_t at, size;    // where in `bytes`, and how long
+        };
+        std::uint8_t buckets[256] = {};  // the entry's number + 1, 0 for none
+        std::vector<Entry> entries;
+        std::string bytes;  // the texts end to end
+        // The text packed last, when sixteen bytes or fewer, and its code and bytes (at most 17).
+        std::uint64_t lastHead = 0, lastTail = 0;
+        std::uint32_t lastSize = 0;  // none
+        std::uint8_t lastImageSize = 0;
+        unsigned char lastImage[24] = {};
+    };
+    std::vector<KnownTexts> known_;
+    unsigned char* packText(const Stretch& s, const unsigned char* field, std::size_t n, unsigned char* out);
+    unsigned char* packTextAnew(KnownTexts& known, const unsigned char* field, std::size_t n, std::uint64_t head,
+                                std::uint64_t tail, unsigned char* out);
+    // The bytes up to the fill of a stretch whose code byte is at `in`: where they are, and their
+    // count.
+    const unsigned char* textOf(const Stretch& s, const unsigned char* in, std::size_t& n) const;
 };
 
 // Holds the rows; a base placed before the buffer so nothing of the queue lies in the buffer's
@@ -244,11 +327,14 @@ public:
     bool put()
     {
         if (this->pointer_ < 1 || this->pointer_ > this->rows_.size()) return false;
-        const Row before = row(this->pointer_);
         // Rewriting a row as it stands (totals reset to what they already are, say) changes
-        // nothing, and packing it anew would only leave the old image behind as waste.
-        if (std::memcmp(&before, &buffer(), sizeof(Row)) == 0) return true;
-        this->rows_.replace(this->pointer_ - 1, &buffer());
+        // nothing. The row as it was is only unpacked for the lookup indexes to follow it.
+        if (!this->core_.indexed()) {
+            if (this->rows_.replace(this->pointer_ - 1, &buffer())) ++this->changes_;
+            return true;
+        }
+        const Row before = row(this->pointer_);
+        if (!this->rows_.replace(this->pointer_ - 1, &buffer())) return true;
         ++this->changes_;
         this->core_.rewritten(this->pointer_ - 1, &before, &buffer());
         return true;

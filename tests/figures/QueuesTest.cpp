@@ -46,6 +46,31 @@ TEST_F(QueuesTest, FindGivesTheFirstMatchingRowAndLeavesTheBufferWhenNothingMatc
     EXPECT_EQ(QPayees.NO, 99);
 }
 
+// What is worked out from a queue is kept until its change count moves: a rewrite that changes
+// the row moves it, one that writes the row as it stands does not, whether or not the queue has
+// been looked up by a field.
+TEST_F(QueuesTest, ARewriteCountsAsAChangeOnlyWhenItChangesTheRow)
+{
+    for (const bool lookedUp : {false, true}) {
+        SCOPED_TRACE(lookedUp ? "looked up" : "never looked up");
+        FreeAllQueues();
+        addPayee(7, "Seven");
+        addPayee(8, "Eight");
+        if (lookedUp) {
+            QPayees.NO = 8;
+            ASSERT_TRUE(QPayees.find(QPayees.NO));
+        }
+        ASSERT_TRUE(QPayees.get(1));
+        const std::uint64_t before = QPayees.changes();
+        ASSERT_TRUE(QPayees.put());
+        EXPECT_EQ(QPayees.changes(), before);
+        QPayees.GROSS = "1234.56";
+        ASSERT_TRUE(QPayees.put());
+        EXPECT_GT(QPayees.changes(), before);
+        EXPECT_EQ(QPayees.row(1).GROSS, "1234.56");
+    }
+}
+
 TEST_F(QueuesTest, IndexFollowsAppendsRewritesDeletesAndSorts)
 {
     for (int i = 1; i <= 5; ++i) {
@@ -197,6 +222,187 @@ TEST(PackedRowsTest, EveryImageComesBackByteForByte)
             }
         }
     }
+}
+
+// Rows rewritten longer, over and over (a payee's amounts filled in pass after pass), are packed
+// anew each time; what they leave behind is given back once it is half as much as what is in use,
+// and every row still comes back as itself, rewritten in its place or moved, or deleted.
+TEST(PackedRowsTest, RowsRewrittenLongerLeaveLittleBehind)
+{
+    const std::size_t size = 200;
+    const PackedRows::Plan plan = PackedRows::Plan::of(fieldsOver(size), size);
+    PackedRows rows(plan);
+    std::vector<std::vector<unsigned char>> images;
+    // Each pass fills one more stretch's worth of bytes of every row with something not fill.
+    auto filled = [&](std::size_t row, std::size_t pass) {
+        std::vector<unsigned char> image(size, 0);
+        for (std::size_t i = 0; i < std::min(size, 8 + pass * 12); ++i)
+            image[i] = static_cast<unsigned char>('A' + (row + i) % 26);
+        return image;
+    };
+    const std::size_t count = 4000;
+    for (std::size_t i = 0; i < count; ++i) {
+        images.push_back(filled(i, 0));
+        rows.append(images.back().data());
+    }
+    std::size_t inUse = 0;
+    for (std::size_t pass = 1; pass <= 15; ++pass) {
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            images[i] = filled(i, pass);
+            EXPECT_TRUE(rows.replace(i, images[i].data()));
+        }
+        if (pass == 8) {
+            for (std::size_t i = images.size(); i-- > 0;)
+                if (i % 3 == 0) {
+                    rows.erase(i);
+                    images.erase(images.begin() + std::ptrdiff_t(i));
+                }
+        }
+        // What a row of this pass packs to, as a store of fresh rows holds it.
+        PackedRows fresh(plan);
+        for (const auto& image : images) fresh.append(image.data());
+        inUse = fresh.heldBytes();
+        EXPECT_LE(rows.heldBytes(), inUse * 3 / 2 + 65536 + 2 * size) << "pass " << pass;
+    }
+    // Rewriting a row as it stands changes nothing.
+    EXPECT_FALSE(rows.replace(0, images[0].data()));
+    ASSERT_EQ(rows.size(), images.size());
+    std::vector<unsigned char> back(size);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        rows.unpack(i, back.data());
+        ASSERT_EQ(back, images[i]) << "row " << i;
+    }
+    // The row added last grows where it lies: nothing is left behind.
+    PackedRows one(plan);
+    one.append(filled(0, 0).data());
+    one.append(filled(1, 0).data());
+    const std::size_t before = one.heldBytes();
+    ASSERT_TRUE(one.replace(1, filled(1, 5).data()));
+    PackedRows expected(plan);
+    expected.append(filled(0, 0).data());
+    expected.append(filled(1, 5).data());
+    EXPECT_EQ(one.heldBytes(), expected.heldBytes());
+    EXPECT_GT(one.heldBytes(), before);
+}
+
+// A text may be held as one the store met before in its field, or as it stands: either way it
+// comes back byte for byte, alone or in part, and a row rewritten as it stands is still seen to be
+// unchanged once the field has met more texts than the store keeps.
+TEST(PackedRowsTest, TextsComeBackHoweverTheyAreHeld)
+{
+    RecordLayout layout;
+    auto text = [&](std::size_t offset, std::size_t bytes) {
+        layout.fields.push_back(FieldDecl{"T" + std::to_string(offset), FieldType::String, int(bytes), 0, 1, "",
+                                          offset, bytes});
+    };
+    text(0, 40);
+    text(40, 8);
+    text(48, 7);  // too narrow to be coded
+    text(55, 300);
+    layout.fields.push_back(FieldDecl{"N", FieldType::Long, 4, 0, 1, "", 356, 4});
+    layout.structSize = 360;
+    const PackedRows::Plan plan = PackedRows::Plan::of(layout, 360);
+
+    const std::string tricky[] = {
+        "0", "12", "-1234.56", "*+,-./0123456789", std::string(33, '9'), std::string(34, '7'),
+        "12 34", "1)", "1:", "\xB0\xB1", "7.00-", "Allowance.Omit", std::string(40, '5'), "Pay",
+    };
+    std::vector<std::vector<unsigned char>> images;
+    auto put = [](std::vector<unsigned char>& image, std::size_t offset, std::size_t bytes, const std::string& t) {
+        std::fill(image.begin() + std::ptrdiff_t(offset), image.begin() + std::ptrdiff_t(offset + bytes), ' ');
+        std::copy_n(t.begin(), std::min(bytes, t.size()), image.begin() + std::ptrdiff_t(offset));
+    };
+    // After the store has met more texts than it keeps: texts that differ from the one before
+    // only at their end, or not at all.
+    const std::string neighbours[] = {"Allowance.Omit", "Allowance.Omix", "Allowance.Omix", "12345678", "12345679",
+                                      "1234567890123456", "1234567890123457", "1234567890123457", "12345678901234567",
+                                      "12345678901234568", "Deduction.Omit", "Deduction.Omit"};
+    PackedRows rows(plan);
+    for (std::size_t i = 0; i < 600 + std::size(neighbours); ++i) {
+        std::vector<unsigned char> image(360, 0);
+        // Tricky texts among more distinct ones than the store keeps, in every coded width, most
+        // of them twice in a row.
+        const std::size_t v = i / 2;
+        const std::string value = i >= 600       ? neighbours[i - 600]
+                                  : v % 3 == 0 ? tricky[(v / 3) % std::size(tricky)]
+                                               : std::to_string(v * 7919 % 100003) + (v % 5 ? "" : ".5");
+        put(image, 0, 40, value);
+        put(image, 40, 8, i % 2 ? value : "Name " + std::to_string(i % 4));
+        put(image, 48, 7, value);
+        put(image, 55, 300, std::string(126, '1') + value + std::string(i % 150, 'x'));
+        image[356] = static_cast<unsigned char>(i);
+        images.push_back(image);
+        rows.append(image.data());
+    }
+    std::mt19937 random(7);
+    std::vector<unsigned char> back(360);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        rows.unpack(i, back.data());
+        ASSERT_EQ(back, images[i]) << "row " << i;
+        for (int k = 0; k < 4; ++k) {
+            const std::size_t from = random() % 360, to = from + random() % (360 - from + 1);
+            std::vector<unsigned char> part(360, 0xA5), expected(360, 0xA5);
+            std::copy(images[i].begin() + std::ptrdiff_t(from), images[i].begin() + std::ptrdiff_t(to),
+                      expected.begin() + std::ptrdiff_t(from));
+            rows.unpackRange(i, part.data(), from, to);
+            ASSERT_EQ(part, expected) << "row " << i << ", bytes " << from << " to " << to;
+        }
+        EXPECT_FALSE(rows.replace(i, images[i].data())) << "row " << i;
+    }
+}
+
+// A year's lines repeat a few texts (pay dates, line types, names): each takes its code byte alone,
+// however long it is.
+TEST(PackedRowsTest, RepeatedTextsTakeTheirCodeAlone)
+{
+    RecordLayout layout;
+    for (std::size_t f = 0; f < 4; ++f)
+        layout.fields.push_back(FieldDecl{"T" + std::to_string(f), FieldType::String, 30, 0, 1, "", f * 30, 30});
+    layout.structSize = 120;
+    const PackedRows::Plan plan = PackedRows::Plan::of(layout, 120);
+    PackedRows rows(plan);
+    const char* names[] = {"Pay", "Allowance.Omit", "Deduction.Omit", "A name longer than sixteen"};
+    const std::size_t count = 10000;
+    std::size_t distinct = 0;  // the bytes of the texts that do not repeat, as they stand
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string fields[] = {std::to_string(43000 + i % 26 * 14), names[i % 4],
+                                      std::to_string(i * 37 % 100000) + "." + std::to_string(10 + i % 90),
+                                      std::to_string(100000 + i)};
+        std::vector<unsigned char> image(120, ' ');
+        for (std::size_t f = 0; f < 4; ++f)
+            std::copy(fields[f].begin(), fields[f].end(), image.begin() + std::ptrdiff_t(f * 30));
+        distinct += 2 + fields[2].size() + fields[3].size();
+        rows.append(image.data());
+    }
+    EXPECT_LE(rows.heldBytes(), distinct + 2 * count);
+}
+
+// The places of a long queue lie in pages: deleting a row in the first page, at the edge of one
+// and in the last moves every later row up by one, across the pages.
+TEST(PackedRowsTest, DeletedRowsCloseUpAcrossPages)
+{
+    const PackedRows::Plan plan = PackedRows::Plan::of(RecordLayout{}, 4);
+    PackedRows rows(plan);
+    std::vector<std::uint32_t> numbers;
+    for (std::uint32_t i = 0; i < 40000; ++i) {
+        numbers.push_back(i);
+        rows.append(&i);
+    }
+    for (const std::size_t at : {std::size_t(3), std::size_t(16383), std::size_t(16383), std::size_t(32767), std::size_t(39995)}) {
+        rows.erase(at);
+        numbers.erase(numbers.begin() + std::ptrdiff_t(at));
+    }
+    ASSERT_EQ(rows.size(), numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        std::uint32_t back = 0;
+        rows.unpack(i, &back);
+        ASSERT_EQ(back, numbers[i]) << "row " << i;
+    }
+    std::uint32_t more = 99999;
+    rows.append(&more);
+    std::uint32_t back = 0;
+    rows.unpack(numbers.size(), &back);
+    EXPECT_EQ(back, more);
 }
 
 // Overlapping fields cannot be cut apart: such a row is still kept whole.
